@@ -1,0 +1,3 @@
+#include "dictation/AudioCapture.h"
+
+void AudioCapture::scheduleStartupTasks() { }

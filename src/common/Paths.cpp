@@ -1,0 +1,102 @@
+#include "common/Paths.h"
+
+#include "common/Preferences.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace Paths {
+
+bool ensurePrivateDir(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    QDir dir;
+    if (!dir.mkpath(path))
+        return false;
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return QFileInfo(path).isDir();
+}
+
+QString dataDir()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return {};
+    const QString path = base + QStringLiteral("/Brimvel");
+    ensurePrivateDir(path);
+    return path;
+}
+
+QString dataFile(const QString& name)
+{
+    const QString dir = dataDir();
+    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + name;
+}
+
+QString audioDir()
+{
+    return dataFile(QStringLiteral("Audio"));
+}
+
+QString logsDir()
+{
+    const QString path = dataFile(QStringLiteral("Logs"));
+    ensurePrivateDir(path);
+    return path;
+}
+
+QString modelsDir()
+{
+    const QString path = dataFile(QStringLiteral("Models"));
+    ensurePrivateDir(path);
+    return path;
+}
+
+QString configDir()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (base.isEmpty())
+        return {};
+    const QString path = base + QStringLiteral("/Brimvel");
+    ensurePrivateDir(path);
+    return path;
+}
+
+QString tempDir()
+{
+    QString path;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(QString::fromLocal8Bit(runtime)).isDir())
+        path = QString::fromLocal8Bit(runtime) + QStringLiteral("/brimvel");
+    else
+        path = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/brimvel/tmp");
+    ensurePrivateDir(path);
+    return path;
+}
+
+QString tempFile(const QString& name)
+{
+    return tempDir() + QLatin1Char('/') + name;
+}
+
+QString resourcesDir()
+{
+    const QByteArray env = qgetenv("BRIMVEL_RESOURCES_DIR");
+    if (!env.isEmpty())
+        return QDir::cleanPath(QString::fromLocal8Bit(env));
+    const QString pref = Preferences::shared().string(QStringLiteral("resourcesDir"));
+    if (!pref.isEmpty())
+        return QDir::cleanPath(pref);
+    if (QCoreApplication::instance()) {
+        const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/brimvel"));
+        if (QFileInfo(beside).isDir())
+            return beside;
+    }
+    return QStringLiteral(BRIMVEL_INSTALL_RESOURCES_DIR);
+}
+
+} // namespace Paths

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+// The user preferences: one JSON file ($XDG_CONFIG_HOME/Brimvel/preferences.json) that keeps the type of
+// every value (boolean, number, text, list, date, data). Safe to use from any thread; every change is
+// written atomically before the setter returns.
+class Preferences : public QObject {
+    Q_OBJECT
+public:
+    // The process-wide instance, made on first use from the current XDG folders.
+    static Preferences& shared();
+
+    // An instance over a given file (tests; the shared one uses the config folder).
+    explicit Preferences(const QString& filePath, QObject* parent = nullptr);
+
+    QString filePath() const { return m_path; }
+
+    bool contains(const QString& key) const;
+    // The stored value: bool, double, QString, QVariantList, QDateTime or QByteArray; invalid when absent.
+    QVariant value(const QString& key) const;
+    void setValue(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+
+    // "Stored object taken as a boolean": the stored boolean, else `fallback` (absent, or another type).
+    bool objectAsBool(const QString& key, bool fallback) const;
+    // The platform's boolean reading: absent → false; a number → non-zero; a text → true when, after
+    // optional blanks, a sign and zeros, it starts with Y, y, T, t or a digit 1–9.
+    bool boolValue(const QString& key) const;
+    // The platform's integer reading: a number truncated, a text's leading integer, a boolean 0/1, else 0.
+    qint64 integerValue(const QString& key) const;
+    // A number (or a text that holds one, or a boolean), else 0.
+    double doubleValue(const QString& key) const;
+    // The stored text, or a null string when absent or not a text.
+    QString string(const QString& key) const;
+    std::optional<QString> optionalString(const QString& key) const;
+    QByteArray data(const QString& key) const;
+    QDateTime date(const QString& key) const;
+    QStringList stringList(const QString& key) const;
+
+    // The platform's boolean reading of a text (exposed for tests and for values read elsewhere).
+    static bool textReadsTrue(const QString& text);
+
+Q_SIGNALS:
+    void changed(const QString& key);
+
+private:
+    void load();
+    void saveLocked();
+    QVariant fromJson(const QJsonValue& v) const;
+    static QJsonValue toJson(const QVariant& v);
+
+    QString m_path;
+    mutable QMutex m_mutex;
+    QJsonObject m_values;
+};

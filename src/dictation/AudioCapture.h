@@ -1,0 +1,207 @@
+#pragma once
+
+#include "app/UpdateInfo.h"
+#include "dictation/TimedWord.h"
+#include "dictation/TranscriptionItem.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct RecordingState;
+struct TranscriptionState;
+struct ImportState;
+struct DeliveryState;
+struct PlaybackState;
+struct UpdateState;
+
+// The engine: recording, chunked transcription, import, delivery, the notes store and its files,
+// playback, export and the update check. One instance per process (shared()); views observe its
+// properties and call its operations. Published state changes on the main thread only.
+//
+// Each area keeps its private state in a struct of its own (RecordingState, …), defined in that area's
+// header and implemented in AudioCapture<Area>.cpp.
+class AudioCapture : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
+    Q_PROPERTY(bool isProcessingFile READ isProcessingFile NOTIFY isProcessingFileChanged)
+    Q_PROPERTY(bool isDownloadingUpdate READ isDownloadingUpdate NOTIFY isDownloadingUpdateChanged)
+    Q_PROPERTY(QString updateProgressText READ updateProgressText NOTIFY updateProgressTextChanged)
+    Q_PROPERTY(double playheadTime READ playheadTime NOTIFY playheadTimeChanged)
+    Q_PROPERTY(bool isPlayerPlaying READ isPlayerPlaying NOTIFY isPlayerPlayingChanged)
+    Q_PROPERTY(bool soundEnabled READ soundEnabled WRITE setSoundEnabled NOTIFY soundEnabledChanged)
+    Q_PROPERTY(bool autoPasteEnabled READ autoPasteEnabled WRITE setAutoPasteEnabled NOTIFY autoPasteEnabledChanged)
+    Q_PROPERTY(bool copyTranscriptionEnabled READ copyTranscriptionEnabled WRITE setCopyTranscriptionEnabled NOTIFY copyTranscriptionEnabledChanged)
+    Q_PROPERTY(bool analyticsEnabled READ analyticsEnabled WRITE setAnalyticsEnabled NOTIFY analyticsEnabledChanged)
+    Q_PROPERTY(bool launchAtLoginEnabled READ launchAtLoginEnabled WRITE setLaunchAtLoginEnabled NOTIFY launchAtLoginEnabledChanged)
+    Q_PROPERTY(bool autoOpenNoteEnabled READ autoOpenNoteEnabled WRITE setAutoOpenNoteEnabled NOTIFY autoOpenNoteEnabledChanged)
+
+public:
+    static AudioCapture& shared();
+
+    // A fresh engine. The application uses shared(); tests make their own over temporary folders.
+    // `runStartupTasks` false skips the delayed start-up tasks (update check, launch event, dashboard).
+    explicit AudioCapture(bool runStartupTasks = true, QObject* parent = nullptr);
+    ~AudioCapture() override;
+
+    // ---- Published state ----
+    bool isRecording() const { return m_isRecording; }
+    bool isProcessingFile() const { return m_isProcessingFile; }
+    const std::optional<UpdateInfo>& updateInfo() const { return m_updateInfo; }
+    bool isDownloadingUpdate() const { return m_isDownloadingUpdate; }
+    QString updateProgressText() const { return m_updateProgressText; }
+    std::optional<QUuid> playingItemId() const { return m_playingItemId; }
+    double playheadTime() const { return m_playheadTime; }
+    bool isPlayerPlaying() const { return m_isPlayerPlaying; }
+    const QList<TranscriptionItem>& history() const { return m_history; }
+
+    // ---- Preference flags: every assignment publishes and writes its key ----
+    bool soundEnabled() const { return m_soundEnabled; }
+    void setSoundEnabled(bool on);
+    bool autoPasteEnabled() const { return m_autoPasteEnabled; }
+    void setAutoPasteEnabled(bool on);
+    bool copyTranscriptionEnabled() const { return m_copyTranscriptionEnabled; }
+    void setCopyTranscriptionEnabled(bool on);
+    bool analyticsEnabled() const { return m_analyticsEnabled; }
+    void setAnalyticsEnabled(bool on);
+    bool launchAtLoginEnabled() const { return m_launchAtLoginEnabled; }
+    void setLaunchAtLoginEnabled(bool on);
+    bool autoOpenNoteEnabled() const { return m_autoOpenNoteEnabled; }
+    void setAutoOpenNoteEnabled(bool on);
+
+    // ---- Notes store ----
+    QUuid addNote(const QString& text);
+    void markAsRead(const QUuid& id);
+    void appendTextToNote(const QUuid& id, const QString& text);
+    void replaceNoteText(const QUuid& id, const QString& text);
+    // `location` and `length` count UTF-16 units of the note's text; location -1 is "not found".
+    void replaceRangeInNote(const QUuid& id, qsizetype location, qsizetype length, const QString& newText);
+    void deleteItem(qsizetype index);
+    void clearAllHistory();
+    // The history assignment: publishes, then (unless a load runs) saves and refreshes the dashboard.
+    void setHistory(const QList<TranscriptionItem>& items);
+    // Writes "history.json" now (used at quit and by tests; saves are otherwise queued).
+    void flushHistory();
+
+    // ---- Note audio and timing files ----
+    std::optional<QString> audioFileURL(const QUuid& id) const;
+    std::optional<QString> timingsFileURL(const QUuid& id) const;
+    void saveAudioForNote(const QUuid& id, const QString& sourcePath);
+    void saveTimingsForNote(const QUuid& id, const QList<TimedWord>& words, double duration);
+    bool hasAudioFile(const QUuid& id) const;
+    bool hasAudioFile(const TranscriptionItem& item) const { return hasAudioFile(item.id); }
+    void deleteAudioFile(const QUuid& id);
+    static QList<TimedWord> normalizedWords(const QList<TimedWord>& words, double duration);
+
+    // ---- Export ----
+    // `format`: "txt", "md", "csv", "json", "srt" or "vtt". Shows a save panel and writes the file.
+    void exportTranscription(const TranscriptionItem& item, const QString& format);
+
+    // ---- Recording ----
+    void toggleRecording();
+    void startRecording(std::function<bool()> whileHeld = {});
+    void stopRecording();
+    void cancelRecording();
+
+    // ---- Chunked transcription ----
+    // Transcribes a WAV (or, for an import, any media file) chunk by chunk and stores the note. Runs on
+    // the calling (worker) thread and returns when done; `completion` runs on the main thread.
+    void processLongFileInChunks(const QString& filePath, bool isFileImport, double audioDurationSec,
+        std::function<void()> completion = {});
+
+    // ---- Import ----
+    void importAndTranscribeFile();
+    void importFiles(const QList<QUrl>& urls);
+
+    // ---- Delivery into the focused application ----
+    void pasteToActiveApp(const QString& text);
+
+    // ---- Playback ----
+    void preloadAudio(const QUuid& id);
+    void toggleSyncedPlayback(const QUuid& id);
+    void seekSynced(double time, const QUuid& id);
+    void stopSyncedPlayback();
+    void toggleAudioPlayback(const TranscriptionItem& item);
+
+    // ---- Update check and download ----
+    void checkUpdates(bool force = false);
+    void downloadAndInstallUpdate();
+    void cancelUpdateDownload();
+
+    // Setters of published state for the engine's own areas (main thread only).
+    void setIsRecording(bool v);
+    void setIsProcessingFile(bool v);
+    void setUpdateInfo(const std::optional<UpdateInfo>& v);
+    void setIsDownloadingUpdate(bool v);
+    void setUpdateProgressText(const QString& v);
+    void setPlayingItemId(const std::optional<QUuid>& v);
+    void setPlayheadTime(double v);
+    void setIsPlayerPlaying(bool v);
+
+    RecordingState& recordingState() { return *m_recording; }
+    TranscriptionState& transcriptionState() { return *m_transcription; }
+    ImportState& importState() { return *m_import; }
+    DeliveryState& deliveryState() { return *m_delivery; }
+    PlaybackState& playbackState() { return *m_playback; }
+    UpdateState& updateState() { return *m_update; }
+
+Q_SIGNALS:
+    void isRecordingChanged();
+    void isProcessingFileChanged();
+    void updateInfoChanged();
+    void isDownloadingUpdateChanged();
+    void updateProgressTextChanged();
+    void playingItemIdChanged();
+    void playheadTimeChanged();
+    void isPlayerPlayingChanged();
+    void historyChanged();
+    void soundEnabledChanged();
+    void autoPasteEnabledChanged();
+    void copyTranscriptionEnabledChanged();
+    void analyticsEnabledChanged();
+    void launchAtLoginEnabledChanged();
+    void autoOpenNoteEnabledChanged();
+
+private:
+    void readPreferences();
+    void versionBookkeeping();
+    void loadHistory();
+    void saveHistory();
+    // Set up by the recording area: the observer of the microphone's disconnection.
+    void setUpRecordingObservers();
+    // The three delayed start-up tasks.
+    void scheduleStartupTasks();
+
+    std::unique_ptr<RecordingState> m_recording;
+    std::unique_ptr<TranscriptionState> m_transcription;
+    std::unique_ptr<ImportState> m_import;
+    std::unique_ptr<DeliveryState> m_delivery;
+    std::unique_ptr<PlaybackState> m_playback;
+    std::unique_ptr<UpdateState> m_update;
+
+    bool m_isRecording = false;
+    bool m_isProcessingFile = false;
+    std::optional<UpdateInfo> m_updateInfo;
+    bool m_isDownloadingUpdate = false;
+    QString m_updateProgressText;
+    std::optional<QUuid> m_playingItemId;
+    double m_playheadTime = 0;
+    bool m_isPlayerPlaying = false;
+
+    bool m_soundEnabled = true;
+    bool m_autoPasteEnabled = true;
+    bool m_copyTranscriptionEnabled = false;
+    bool m_analyticsEnabled = true;
+    bool m_launchAtLoginEnabled = false;
+    bool m_autoOpenNoteEnabled = true;
+
+    QList<TranscriptionItem> m_history;
+    bool m_isLoadingHistory = false;
+    QString m_tempAudioURL;
+};

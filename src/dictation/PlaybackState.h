@@ -1,0 +1,5 @@
+#pragma once
+
+// The engine's private state for note playback (player, preloading, playhead timer).
+struct PlaybackState {
+};

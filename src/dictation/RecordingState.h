@@ -1,0 +1,5 @@
+#pragma once
+
+// The engine's private state for the running recording (capture, metering, Esc monitors, the remembered target).
+struct RecordingState {
+};

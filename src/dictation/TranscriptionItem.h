@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// One note of the history.
+struct TranscriptionItem {
+    QUuid id;
+    QString date;     // "dd.MM.yyyy, HH:mm"
+    QString text;
+    QString duration; // "12 сек", "3 мин" or "—"
+    std::optional<double> speedup;
+    std::optional<bool> isUnread;
+
+    bool operator==(const TranscriptionItem&) const = default;
+};
+
+// The note's JSON object, members in the order "id", "date", "text", "duration", "speedup", "isUnread";
+// the optional ones only when they have a value.
+QByteArray toJson(const TranscriptionItem& item);
+// Strict reading: the four required members with their types, "id" a valid UUID; the optional ones
+// missing, null or of their type. nullopt otherwise.
+std::optional<TranscriptionItem> transcriptionItemFromJson(const QJsonObject& object);
+
+// "history.json": a compact array, newest first.
+QByteArray historyToJson(const QList<TranscriptionItem>& items);
+// nullopt when the bytes are not an array of valid notes (one bad note makes the whole list unreadable).
+std::optional<QList<TranscriptionItem>> historyFromJson(const QByteArray& bytes, QString* error = nullptr);

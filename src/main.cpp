@@ -1,0 +1,18 @@
+#include "app/ui/MainWindow.h"
+#include "dictation/AudioCapture.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Brimvel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRIMVEL_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("brimvel"));
+
+    AudioCapture::shared();
+
+    MainWindow window;
+    window.show();
+    return app.exec();
+}

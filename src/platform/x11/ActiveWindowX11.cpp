@@ -1,0 +1,6 @@
+#include "platform/ActiveWindow.h"
+
+std::optional<ActiveWindow> ActiveWindow::current()
+{
+    return std::nullopt;
+}

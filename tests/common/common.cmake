@@ -1,0 +1,3 @@
+brimvel_test(tst_number_text ENV "BRIMVEL_TEST_LOCALE=ru_RU.UTF-8")
+brimvel_test(tst_preferences)
+brimvel_test(tst_common_helpers)
