@@ -1,3 +1,21 @@
+#include "app/StartupTasks.h"
+#include "app/Telemetry.h"
+#include "common/Preferences.h"
+#include "dashboard/DashboardStatsStore.h"
 #include "dictation/AudioCapture.h"
 
-void AudioCapture::scheduleStartupTasks() { }
+void AudioCapture::scheduleStartupTasks()
+{
+    StartupTasks::schedule(this,
+        {
+            [this] { checkUpdates(false); },
+            [] {
+                // Counted whether or not analytics is on; the telemetry drops the event when it is off.
+                const qint64 count = StartupTasks::countLaunch(Preferences::shared());
+                QVariantMap params;
+                params.insert(QStringLiteral("launch_count"), count);
+                Telemetry::shared().event(QStringLiteral("app_launch"), params);
+            },
+            [this] { DashboardStatsStore::shared().refresh(history()); },
+        });
+}

@@ -1,5 +1,28 @@
 #pragma once
 
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
 // The engine's private state for the update check and download.
 struct UpdateState {
+    // Made on first use, owned by the engine; lives on the main thread.
+    QNetworkAccessManager* network = nullptr;
+    // The check in flight; a further unforced check waits for its answer instead of asking again.
+    QPointer<QNetworkReply> checkReply;
+    // The running download of the release's asset ("downloadTask"); null when none runs.
+    QPointer<QNetworkReply> downloadReply;
+    // Where the asset is streamed to, hashed as it arrives.
+    std::unique_ptr<QFile> partFile;
+    std::unique_ptr<QCryptographicHash> hash;
+    QString expectedSha256;
+    // Shows the verified file to the user (the file manager). Tests replace it.
+    std::function<void(const QString& path)> revealDownloadedFile;
 };
