@@ -1,0 +1,399 @@
+#include "app/ReleaseFeed.h"
+#include "app/UpdateCheck.h"
+#include "app/UpdateState.h"
+#include "common/Paths.h"
+#include "common/Preferences.h"
+#include "dictation/AudioCapture.h"
+#include "support/LoopbackHttpServer.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const QByteArray kLatest = "/repos/brimvel-test/app/releases/latest";
+
+QByteArray releaseJson(const QString& tag, const QString& name, const QString& assetUrl, const QString& digest = {},
+    const QString& assetName = QStringLiteral("Brimvel-x86_64.AppImage"))
+{
+    QJsonObject asset { { QStringLiteral("name"), assetName }, { QStringLiteral("browser_download_url"), assetUrl } };
+    if (!digest.isEmpty())
+        asset.insert(QStringLiteral("digest"), digest);
+    const QJsonObject o { { QStringLiteral("tag_name"), tag }, { QStringLiteral("name"), name },
+        { QStringLiteral("assets"),
+            QJsonArray { QJsonObject { { QStringLiteral("name"), QStringLiteral("Brimvel.dmg") },
+                             { QStringLiteral("browser_download_url"), QStringLiteral("https://example.org/x.dmg") } },
+                asset } } };
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+QString sha256Hex(const QByteArray& data)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace
+
+class TstUpdateCheck : public QObject {
+    Q_OBJECT
+
+    LoopbackHttpServer m_server;
+    std::unique_ptr<AudioCapture> m_engine;
+    QStringList m_revealed;
+
+    Preferences& prefs() { return Preferences::shared(); }
+    QString updateFile() const { return Paths::tempFile(QStringLiteral("Brimvel_Update.AppImage")); }
+
+    void serveRelease(const QString& tag, const QString& name = QStringLiteral("Build Autumn Fox"),
+        const QByteArray& etag = "\"e1\"")
+    {
+        m_server.route("GET", kLatest,
+            LoopbackHttpServer::Response::json(releaseJson(tag, name, m_server.baseUrl() + QStringLiteral("/dl/app.AppImage")))
+                .header("ETag", etag));
+    }
+
+    // Waits for the reply of one check: the time stamp is written last in every case.
+    bool checkAndWait(bool force)
+    {
+        const QDateTime before = prefs().date(QStringLiteral("lastUpdateCheckAt"));
+        const int requests = m_server.requestCount();
+        m_engine->checkUpdates(force);
+        if (m_server.requestCount() == requests && !m_server.waitForRequests(requests + 1, 3000))
+            return false;
+        return QTest::qWaitFor([&] { return prefs().date(QStringLiteral("lastUpdateCheckAt")) != before; }, 5000);
+    }
+
+    void offerUpdate(const QByteArray& body, const QString& digest, LoopbackHttpServer::Response response = {})
+    {
+        response.body = body;
+        m_server.route("GET", "/dl/app.AppImage", response);
+        m_engine->setUpdateInfo(UpdateInfo { QStringLiteral("v9.0"), QStringLiteral("FOX"),
+            m_server.baseUrl() + QStringLiteral("/dl/app.AppImage"), digest });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.9"));
+        qputenv("BRIMVEL_RELEASE_OWNER", "brimvel-test");
+        qputenv("BRIMVEL_RELEASE_REPOSITORY", "app");
+    }
+
+    void init()
+    {
+        qputenv("BRIMVEL_RELEASE_API_URL", m_server.baseUrl().toUtf8());
+        for (const char* k : { "lastUpdateCheckAt", "cachedUpdateInfo", "updateCheckETag" })
+            prefs().remove(QString::fromLatin1(k));
+        m_server.clearRoutes();
+        m_server.clearRequests();
+        QFile::remove(updateFile());
+        m_engine = std::make_unique<AudioCapture>(false);
+        m_revealed.clear();
+        m_engine->updateState().revealDownloadedFile = [this](const QString& p) { m_revealed << p; };
+    }
+
+    void cleanup() { m_engine.reset(); }
+
+    void compareVersions_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("order");
+        QTest::newRow("v1.10 vs 1.9") << "v1.10" << "1.9" << 1;
+        QTest::newRow("1.2 vs 1.2.0") << "1.2" << "1.2.0" << 0;
+        QTest::newRow("1.3-beta vs 1.2") << "1.3-beta" << "1.2" << -1;
+        QTest::newRow("older") << "1.0.9" << "1.0.10" << -1;
+        QTest::newRow("V stays") << "V2.0" << "1.0" << -1;
+        QTest::newRow("v anywhere") << "1.v5" << "1.4" << 1;
+        QTest::newRow("empty parts") << "2..1" << "2.1" << 0;
+        QTest::newRow("both empty") << "" << "" << 0;
+    }
+    void compareVersions()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, order);
+        QCOMPARE(UpdateCheck::compareVersions(a, b), order);
+        QCOMPARE(UpdateCheck::compareVersions(b, a), -order);
+    }
+
+    void readsTheFeed_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("codename");
+        QTest::addColumn<QString>("sha");
+        const QString url = QStringLiteral("https://github.com/o/r/releases/download/v2/B.AppImage");
+        const QString hex = QString(64, QLatin1Char('A'));
+        QTest::newRow("codename and digest") << releaseJson("v2", "Build Autumn Fox", url, "sha256:" + hex) << true
+                                             << "FOX" << hex.toLower();
+        QTest::newRow("trailing space: empty codename") << releaseJson("v2", "Build ", url) << true << "" << "";
+        QTest::newRow("digest of another kind") << releaseJson("v2", "x", url, "md5:" + hex) << true << "X" << "";
+        QTest::newRow("no AppImage asset") << releaseJson("v2", "x", url, {}, "B.dmg") << false << "" << "";
+        QTest::newRow("relative address") << releaseJson("v2", "x", "/dl/B.AppImage") << false << "" << "";
+        QTest::newRow("tag not a text") << QByteArray(R"({"tag_name":2,"name":"x","assets":[]})") << false << "" << "";
+        QTest::newRow("not an object") << QByteArray("[1]") << false << "" << "";
+        QTest::newRow("not JSON") << QByteArray("<html>") << false << "" << "";
+    }
+    void readsTheFeed()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, ok);
+        const auto r = UpdateCheck::parseLatestRelease(body);
+        QCOMPARE(r.has_value(), ok);
+        if (ok) {
+            QTEST(r->codename, "codename");
+            QTEST(r->assetSha256, "sha");
+        }
+    }
+
+    void progressText()
+    {
+        QCOMPARE(UpdateCheck::progressText(qint64(12.3 * 1048576), 48 * 1048576), QStringLiteral("12 / 48 МБ (25%)"));
+        QCOMPARE(UpdateCheck::progressText(1048576 / 2, 1048576 * 5 / 2), QStringLiteral("0 / 2 МБ (20%)"));
+        QCOMPARE(UpdateCheck::progressText(100, 0), QString());
+        QCOMPARE(UpdateCheck::progressText(100, -1), QString());
+    }
+
+    void assetAddresses_data()
+    {
+        QTest::addColumn<QString>("api");
+        QTest::addColumn<QString>("asset");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("release site") << "https://api.github.com" << "https://github.com/o/r/releases/download/v2/B.AppImage" << true;
+        QTest::newRow("api host") << "https://api.github.com" << "https://api.github.com/x" << true;
+        QTest::newRow("plain http") << "https://api.github.com" << "http://github.com/x" << false;
+        QTest::newRow("other host") << "https://api.github.com" << "https://evil.example/x" << false;
+        QTest::newRow("look-alike host") << "https://api.github.com" << "https://github.com.evil.example/x" << false;
+        QTest::newRow("user info") << "https://api.github.com" << "https://me@github.com/x" << false;
+        QTest::newRow("file") << "https://api.github.com" << "file:///etc/passwd" << false;
+        QTest::newRow("loopback feed") << "http://127.0.0.1:8080" << "http://127.0.0.1:8080/dl" << true;
+        QTest::newRow("loopback feed, other host") << "http://127.0.0.1:8080" << "http://10.0.0.1/dl" << false;
+        QTest::newRow("http feed elsewhere") << "http://feed.example" << "http://feed.example/dl" << false;
+    }
+    void assetAddresses()
+    {
+        QFETCH(QString, api);
+        QFETCH(QString, asset);
+        qputenv("BRIMVEL_RELEASE_API_URL", api.toUtf8());
+        QTEST(ReleaseFeed::isAcceptableAssetUrl(QUrl(asset)), "accepted");
+    }
+
+    void newerReleaseIsPublishedAndCached()
+    {
+        serveRelease(QStringLiteral("v1.10"));
+        QVERIFY(checkAndWait(false));
+        QVERIFY(m_engine->updateInfo());
+        QCOMPARE(m_engine->updateInfo()->version, QStringLiteral("v1.10"));
+        QCOMPARE(m_engine->updateInfo()->codename, QStringLiteral("FOX"));
+        QCOMPARE(prefs().string(QStringLiteral("updateCheckETag")), QStringLiteral("\"e1\""));
+        QCOMPARE(updateInfoFromJson(prefs().data(QStringLiteral("cachedUpdateInfo"))), m_engine->updateInfo());
+        const auto req = m_server.requests().constFirst();
+        QCOMPARE(req.header("accept"), QByteArray("application/vnd.github+json"));
+        QVERIFY(!req.headers.contains("if-none-match"));
+
+        // Within four hours a second unforced check asks nobody and publishes the stored answer.
+        m_engine->setUpdateInfo(std::nullopt);
+        m_engine->checkUpdates(false);
+        QVERIFY(m_engine->updateInfo());
+        QCOMPARE(m_engine->updateInfo()->version, QStringLiteral("v1.10"));
+        QTest::qWait(100);
+        QCOMPARE(m_server.requestCount(), 1);
+
+        // A forced check asks again, with the entity tag; 304 changes nothing but the time stamp.
+        m_server.route("GET", kLatest, LoopbackHttpServer::Response::text("", 304));
+        const QByteArray cached = prefs().data(QStringLiteral("cachedUpdateInfo"));
+        QVERIFY(checkAndWait(true));
+        QCOMPARE(m_server.requests().constLast().header("if-none-match"), QByteArray("\"e1\""));
+        QCOMPARE(m_engine->updateInfo()->version, QStringLiteral("v1.10"));
+        QCOMPARE(prefs().data(QStringLiteral("cachedUpdateInfo")), cached);
+        QCOMPARE(prefs().string(QStringLiteral("updateCheckETag")), QStringLiteral("\"e1\""));
+    }
+
+    void releaseNotNewerClearsEverything()
+    {
+        m_engine->setUpdateInfo(UpdateInfo { QStringLiteral("2.0"), QStringLiteral("X"), QStringLiteral("https://x") });
+        prefs().setValue(QStringLiteral("cachedUpdateInfo"), QByteArray("{}"));
+        serveRelease(QStringLiteral("1.9.0"));
+        QVERIFY(checkAndWait(false));
+        QVERIFY(!m_engine->updateInfo());
+        QVERIFY(!prefs().contains(QStringLiteral("cachedUpdateInfo")));
+        QVERIFY(!prefs().contains(QStringLiteral("updateCheckETag")));
+    }
+
+    // Answers that give no usable release keep what was published and only write the time stamp.
+    void unusableAnswersKeepThePublishedValue_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("storesETag");
+        QTest::newRow("no AppImage asset") << 200 << releaseJson("v3", "x", "https://x/B.dmg", {}, "B.dmg") << true;
+        QTest::newRow("asset on a foreign host") << 200 << releaseJson("v3", "x", "http://203.0.113.5/B.AppImage") << true;
+        QTest::newRow("server error") << 500 << QByteArray(R"({"message":"boom"})") << true;
+        QTest::newRow("body not JSON") << 200 << QByteArray("<html>") << true;
+    }
+    void unusableAnswersKeepThePublishedValue()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        const UpdateInfo before { QStringLiteral("2.0"), QStringLiteral("X"), QStringLiteral("https://x") };
+        m_engine->setUpdateInfo(before);
+        m_server.route("GET", kLatest, LoopbackHttpServer::Response::json(body, status).header("ETag", "\"e2\""));
+        QVERIFY(checkAndWait(false));
+        QCOMPARE(m_engine->updateInfo(), std::optional<UpdateInfo>(before));
+        QVERIFY(!prefs().contains(QStringLiteral("cachedUpdateInfo")));
+        QCOMPARE(prefs().string(QStringLiteral("updateCheckETag")), QStringLiteral("\"e2\""));
+    }
+
+    void noServerStillWritesTheTimeStamp()
+    {
+        qputenv("BRIMVEL_RELEASE_API_URL", "http://127.0.0.1:1");
+        m_engine->checkUpdates(false);
+        QTRY_VERIFY_WITH_TIMEOUT(prefs().contains(QStringLiteral("lastUpdateCheckAt")), 5000);
+    }
+
+    void throttledCheckDropsAStaleCache()
+    {
+        prefs().setValue(QStringLiteral("lastUpdateCheckAt"), QDateTime::currentDateTimeUtc().addSecs(-3600));
+        prefs().setValue(QStringLiteral("cachedUpdateInfo"),
+            toJson(UpdateInfo { QStringLiteral("1.9.0"), QStringLiteral("OLD"), QStringLiteral("https://x") }));
+        m_engine->setUpdateInfo(UpdateInfo { QStringLiteral("1.9.0"), QStringLiteral("OLD"), QStringLiteral("https://x") });
+        m_engine->checkUpdates(false);
+        QVERIFY(!m_engine->updateInfo());
+        QVERIFY(!prefs().contains(QStringLiteral("cachedUpdateInfo")));
+
+        // Nothing stored: nothing is published, no request.
+        m_engine->setUpdateInfo(UpdateInfo { QStringLiteral("5"), QString(), QString() });
+        m_engine->checkUpdates(false);
+        QVERIFY(m_engine->updateInfo());
+        QTest::qWait(100);
+        QCOMPARE(m_server.requestCount(), 0);
+    }
+
+    void expiredOrFutureTimeStampAsksTheServer_data()
+    {
+        QTest::addColumn<qint64>("offsetSecs");
+        QTest::newRow("four hours ago") << qint64(-14400);
+        QTest::newRow("in the future") << qint64(600);
+    }
+    void expiredOrFutureTimeStampAsksTheServer()
+    {
+        QFETCH(qint64, offsetSecs);
+        prefs().setValue(QStringLiteral("lastUpdateCheckAt"), QDateTime::currentDateTimeUtc().addSecs(offsetSecs));
+        serveRelease(QStringLiteral("2.0"));
+        QVERIFY(checkAndWait(false));
+        QCOMPARE(m_server.requestCount(), 1);
+        QVERIFY(m_engine->updateInfo());
+    }
+
+    void downloadVerifiesAndShowsTheFile()
+    {
+        const QByteArray body(3 * 1048576 + 123, 'x');
+        LoopbackHttpServer::Response slow;
+        // Qt reports progress at most every 300 ms: pace the body so some reports fall mid-way.
+        slow.chunkSize = 256 * 1024;
+        slow.chunkDelayMs = 80;
+        offerUpdate(body, sha256Hex(body), slow);
+        QStringList texts;
+        connect(m_engine.get(), &AudioCapture::updateProgressTextChanged, this,
+            [&] { texts << m_engine->updateProgressText(); });
+        m_engine->downloadAndInstallUpdate();
+        QVERIFY(m_engine->isDownloadingUpdate());
+        QCOMPARE(m_engine->updateProgressText(), QStringLiteral("Подключение..."));
+        // A second request while one runs is ignored.
+        m_engine->downloadAndInstallUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_engine->isDownloadingUpdate(), 10000);
+        QCOMPARE(m_engine->updateProgressText(), QStringLiteral("Открытие..."));
+        QCOMPARE(m_server.requestCount("/dl/app.AppImage"), 1);
+        QCOMPARE(texts.constFirst(), QStringLiteral("Подключение..."));
+        QVERIFY(texts.contains(QStringLiteral("3 / 3 МБ (100%)")));
+        QVERIFY(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.endsWith(QLatin1String("%)")) && !t.contains(QLatin1String("100%")); }));
+        QCOMPARE(m_revealed, QStringList { updateFile() });
+        QFile f(updateFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), body);
+        // Shown, never made runnable.
+        QVERIFY(!(f.permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther)));
+    }
+
+    void failedDownloadsLeaveNoFile_data()
+    {
+        QTest::addColumn<QString>("digest");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("dropAfter");
+        const QString good = sha256Hex(QByteArray(200000, 'y'));
+        QTest::newRow("digest mismatch") << sha256Hex("other") << 200 << qint64(-1);
+        QTest::newRow("no digest published") << QString() << 200 << qint64(-1);
+        QTest::newRow("HTTP 404") << good << 404 << qint64(-1);
+        QTest::newRow("dropped connection") << good << 200 << qint64(1000);
+    }
+    void failedDownloadsLeaveNoFile()
+    {
+        QFETCH(QString, digest);
+        QFETCH(int, status);
+        QFETCH(qint64, dropAfter);
+        // A leftover from an earlier run is removed first, whatever happens.
+        QFile leftover(updateFile());
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.write("old");
+        leftover.close();
+        LoopbackHttpServer::Response r;
+        r.status = status;
+        r.dropAfterBytes = dropAfter;
+        offerUpdate(QByteArray(200000, 'y'), digest, r);
+        m_engine->downloadAndInstallUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_engine->isDownloadingUpdate(), 10000);
+        QCOMPARE(m_engine->updateProgressText(), QStringLiteral("Ошибка"));
+        QVERIFY(!QFile::exists(updateFile()));
+        QVERIFY(!QFile::exists(updateFile() + QStringLiteral(".part")));
+        QVERIFY(m_revealed.isEmpty());
+    }
+
+    void refusedAddressIsNeverFetched()
+    {
+        qputenv("BRIMVEL_RELEASE_API_URL", "https://api.github.com");
+        m_engine->setUpdateInfo(UpdateInfo { QStringLiteral("9"), QString(),
+            m_server.baseUrl() + QStringLiteral("/dl/app.AppImage"), sha256Hex("x") });
+        m_engine->downloadAndInstallUpdate();
+        QVERIFY(!m_engine->isDownloadingUpdate());
+        QCOMPARE(m_engine->updateProgressText(), QStringLiteral("Ошибка"));
+        QTest::qWait(100);
+        QCOMPARE(m_server.requestCount(), 0);
+    }
+
+    void cancelEndsQuietly()
+    {
+        const QByteArray body(2 * 1048576, 'z');
+        LoopbackHttpServer::Response slow;
+        slow.chunkSize = 16 * 1024;
+        slow.chunkDelayMs = 20;
+        offerUpdate(body, sha256Hex(body), slow);
+        m_engine->downloadAndInstallUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->updateProgressText().endsWith(QLatin1String("%)")), 5000);
+        m_engine->cancelUpdateDownload();
+        QVERIFY(!m_engine->isDownloadingUpdate());
+        QCOMPARE(m_engine->updateProgressText(), QString());
+        QSignalSpy texts(m_engine.get(), &AudioCapture::updateProgressTextChanged);
+        QTest::qWait(300);
+        QCOMPARE(texts.count(), 0);
+        QVERIFY(!QFile::exists(updateFile() + QStringLiteral(".part")));
+        QVERIFY(!QFile::exists(updateFile()));
+
+        // Cancelling with nothing running only resets the state.
+        m_engine->cancelUpdateDownload();
+        QCOMPARE(m_engine->updateProgressText(), QString());
+    }
+
+    void noUpdateNoDownload()
+    {
+        m_engine->setUpdateInfo(std::nullopt);
+        m_engine->downloadAndInstallUpdate();
+        QVERIFY(!m_engine->isDownloadingUpdate());
+        QCOMPARE(m_engine->updateProgressText(), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstUpdateCheck)
+#include "tst_update_check.moc"

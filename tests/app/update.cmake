@@ -1,0 +1,1 @@
+brimvel_test(tst_update_check LIBS Qt6::Network)
