@@ -5,75 +5,75 @@
     <name>Brimvel</name>
     <message>
         <source>Подключение...</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecting...</translation>
     </message>
     <message>
         <source>Ошибка</source>
-        <translation type="unfinished"></translation>
+        <translation>Error</translation>
     </message>
     <message>
         <source>Открытие...</source>
-        <translation type="unfinished"></translation>
+        <translation>Opening...</translation>
     </message>
     <message>
         <source>HotKey.ModeToggle</source>
-        <translation type="unfinished"></translation>
+        <translation>Toggle</translation>
     </message>
     <message>
         <source>HotKey.ModePushToTalk</source>
-        <translation type="unfinished"></translation>
+        <translation>Push to talk</translation>
     </message>
     <message>
         <source>HotKey.Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Press a shortcut…</translation>
     </message>
     <message>
         <source>HotKey.Taken</source>
-        <translation type="unfinished"></translation>
+        <translation>Shortcut is taken</translation>
     </message>
     <message>
         <source>Mic.ModeSystem</source>
-        <translation type="unfinished"></translation>
+        <translation>System default</translation>
     </message>
     <message>
         <source>Mic.ModeNoBluetooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Built-in instead of Bluetooth</translation>
     </message>
     <message>
         <source>Mic.ModeSpecific</source>
-        <translation type="unfinished"></translation>
+        <translation>Specific device</translation>
     </message>
     <message>
         <source>RecognitionModel.Russian</source>
-        <translation type="unfinished"></translation>
+        <translation>Russian (GigaAM)</translation>
     </message>
     <message>
         <source>RecognitionModel.EnglishTurbo</source>
-        <translation type="unfinished"></translation>
+        <translation>English (Whisper Turbo)</translation>
     </message>
     <message>
         <source>RecognitionModel.EnglishMedium</source>
-        <translation type="unfinished"></translation>
+        <translation>English (Whisper Medium)</translation>
     </message>
     <message>
         <source>RecognitionModel.Installed</source>
-        <translation type="unfinished"></translation>
+        <translation>Installed</translation>
     </message>
     <message>
         <source>DownloadStatus.Connecting</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecting...</translation>
     </message>
     <message>
         <source>DownloadStatus.Ready</source>
-        <translation type="unfinished"></translation>
+        <translation>Ready</translation>
     </message>
     <message>
         <source>DownloadStatus.Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Download failed</translation>
     </message>
     <message>
         <source>%1 / %2 МБ (%3%)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 / %2 MB (%3%)</translation>
     </message>
 </context>
 </TS>

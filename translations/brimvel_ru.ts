@@ -17,59 +17,59 @@
     </message>
     <message>
         <source>HotKey.ModeToggle</source>
-        <translation type="unfinished"></translation>
+        <translation>Переключение</translation>
     </message>
     <message>
         <source>HotKey.ModePushToTalk</source>
-        <translation type="unfinished"></translation>
+        <translation>Удерживать для записи</translation>
     </message>
     <message>
         <source>HotKey.Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Нажмите сочетание…</translation>
     </message>
     <message>
         <source>HotKey.Taken</source>
-        <translation type="unfinished"></translation>
+        <translation>Сочетание занято</translation>
     </message>
     <message>
         <source>Mic.ModeSystem</source>
-        <translation type="unfinished"></translation>
+        <translation>Системный по умолчанию</translation>
     </message>
     <message>
         <source>Mic.ModeNoBluetooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Встроенный вместо Bluetooth</translation>
     </message>
     <message>
         <source>Mic.ModeSpecific</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбранное устройство</translation>
     </message>
     <message>
         <source>RecognitionModel.Russian</source>
-        <translation type="unfinished"></translation>
+        <translation>Русский (GigaAM)</translation>
     </message>
     <message>
         <source>RecognitionModel.EnglishTurbo</source>
-        <translation type="unfinished"></translation>
+        <translation>Английский (Whisper Turbo)</translation>
     </message>
     <message>
         <source>RecognitionModel.EnglishMedium</source>
-        <translation type="unfinished"></translation>
+        <translation>Английский (Whisper Medium)</translation>
     </message>
     <message>
         <source>RecognitionModel.Installed</source>
-        <translation type="unfinished"></translation>
+        <translation>Установлена</translation>
     </message>
     <message>
         <source>DownloadStatus.Connecting</source>
-        <translation type="unfinished"></translation>
+        <translation>Подключение...</translation>
     </message>
     <message>
         <source>DownloadStatus.Ready</source>
-        <translation type="unfinished"></translation>
+        <translation>Готово</translation>
     </message>
     <message>
         <source>DownloadStatus.Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка загрузки</translation>
     </message>
     <message>
         <source>%1 / %2 МБ (%3%)</source>
