@@ -1,0 +1,1 @@
+brimvel_test(tst_startup_tasks LIBS Qt6::Network)

@@ -1,0 +1,63 @@
+#include "app/StartupTasks.h"
+#include "app/UpdateInfo.h"
+#include "common/Preferences.h"
+#include "dictation/AudioCapture.h"
+#include "support/LoopbackHttpServer.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstStartupTasks : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void countsLaunches()
+    {
+        QTemporaryDir dir;
+        Preferences p(dir.filePath(QStringLiteral("p.json")));
+        QCOMPARE(StartupTasks::countLaunch(p), 1);
+        QCOMPARE(StartupTasks::countLaunch(p), 2);
+        QCOMPARE(p.value(QStringLiteral("launch_count")).toDouble(), 2.0);
+        p.setValue(QStringLiteral("launch_count"), QStringLiteral("41"));
+        QCOMPARE(StartupTasks::countLaunch(p), 42);
+    }
+
+    // One wait covers both: the tasks of a live owner run once each in their order; those of an owner
+    // that is gone never run. Meanwhile a real engine runs its own three tasks.
+    void runInOrderOncePerOwner()
+    {
+        LoopbackHttpServer server;
+        qputenv("BRIMVEL_RELEASE_API_URL", server.baseUrl().toUtf8());
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+        Preferences& prefs = Preferences::shared();
+        prefs.remove(QStringLiteral("launch_count"));
+        // Checked an hour ago, with a newer release stored: the engine publishes it without asking.
+        prefs.setValue(QStringLiteral("lastActiveVersion"), QStringLiteral("1.0"));
+        prefs.setValue(QStringLiteral("lastUpdateCheckAt"), QDateTime::currentDateTimeUtc().addSecs(-3600));
+        prefs.setValue(QStringLiteral("cachedUpdateInfo"),
+            toJson(UpdateInfo { QStringLiteral("v1.1"), QStringLiteral("FOX"), QStringLiteral("https://github.com/x") }));
+
+        QStringList ran;
+        QObject live;
+        auto* gone = new QObject;
+        StartupTasks::schedule(&live,
+            { [&] { ran << QStringLiteral("update"); }, [&] { ran << QStringLiteral("launch"); },
+                [&] { ran << QStringLiteral("dashboard"); } });
+        StartupTasks::schedule(gone, { [&] { ran << QStringLiteral("gone"); }, {}, {} });
+        delete gone;
+
+        AudioCapture engine(true);
+        QVERIFY(!engine.updateInfo());
+        QTRY_COMPARE_WITH_TIMEOUT(ran.size(), 3, 8000);
+        QCOMPARE(ran, (QStringList { QStringLiteral("update"), QStringLiteral("launch"), QStringLiteral("dashboard") }));
+        QTest::qWait(100);
+        QCOMPARE(ran.size(), 3);
+
+        QCOMPARE(prefs.integerValue(QStringLiteral("launch_count")), 1);
+        QVERIFY(engine.updateInfo());
+        QCOMPARE(engine.updateInfo()->version, QStringLiteral("v1.1"));
+        QCOMPARE(server.requestCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstStartupTasks)
+#include "tst_startup_tasks.moc"
