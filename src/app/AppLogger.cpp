@@ -65,7 +65,13 @@ QString logLevelName(LogLevel level)
 
 AppLogger& AppLogger::shared()
 {
-    static AppLogger* instance = new AppLogger;
+    static AppLogger* instance = [] {
+        auto* logger = new AppLogger;
+        // The first entry may come from a worker thread; the list belongs to the main thread.
+        if (QCoreApplication::instance() && logger->thread() != QCoreApplication::instance()->thread())
+            logger->moveToThread(QCoreApplication::instance()->thread());
+        return logger;
+    }();
     return *instance;
 }
 
