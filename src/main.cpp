@@ -1,5 +1,5 @@
-#include "app/ui/MainWindow.h"
-#include "dictation/AudioCapture.h"
+#include "app/SingleInstance.h"
+#include "app/ui/BrimvelApp.h"
 
 #include <QApplication>
 
@@ -9,10 +9,15 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Brimvel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRIMVEL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("brimvel"));
+    // Closing the main window hides it; the tray or a second start brings it back, "Завершить" quits.
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    AudioCapture::shared();
+    SingleInstance instance(SingleInstance::defaultSocketPath());
+    if (!instance.claim())
+        return 0;
 
-    MainWindow window;
-    window.show();
+    BrimvelApp brimvel;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &brimvel, &BrimvelApp::showMainWindow);
+    brimvel.launch();
     return app.exec();
 }

@@ -1,0 +1,45 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppLogger.h"
+#include "common/Preferences.h"
+#include "dictation/AudioCapture.h"
+
+#include <QCoreApplication>
+
+AppDelegate::AppDelegate(AudioCapture& engine, QObject* parent)
+    : QObject(parent)
+    , m_engine(engine)
+{
+}
+
+AppDelegate::~AppDelegate() = default;
+
+QString AppDelegate::launchDetails(const QString& version, bool micGranted, bool accessibilityGranted)
+{
+    const auto flag = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
+    return QStringLiteral("версия ") + (version.isEmpty() ? QStringLiteral("?") : version) + QStringLiteral(", микрофон: ")
+        + flag(micGranted) + QStringLiteral(", доступ AX: ") + flag(accessibilityGranted);
+}
+
+HotKeyWiring::Engine AppDelegate::engineControls(AudioCapture& engine)
+{
+    AudioCapture* e = &engine;
+    return {
+        [e] { return e->isRecording(); },
+        [e] { e->toggleRecording(); },
+        [e](std::function<bool()> whileHeld) { e->startRecording(std::move(whileHeld)); },
+        [e] { e->stopRecording(); },
+    };
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    const bool mic = false;
+    const bool ax = false;
+    AppLogger::shared().info(QStringLiteral("App"), QStringLiteral("Запуск Brimvel"),
+        launchDetails(QCoreApplication::applicationVersion(), mic, ax));
+
+    m_wiring = std::make_unique<HotKeyWiring>(engineControls(m_engine), [] {
+        return Preferences::shared().string(QStringLiteral("hotkey.mode")) == QLatin1String("pushToTalk");
+    });
+}
