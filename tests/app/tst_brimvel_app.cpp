@@ -1,0 +1,70 @@
+#include "app/AppLogger.h"
+#include "app/AppTranslator.h"
+#include "app/ui/AppCommands.h"
+#include "app/ui/BrimvelApp.h"
+#include "app/ui/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QtTest>
+
+// The running application on a real X display: its window, its menus and what it logs at launch.
+class TstBrimvelApp : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Keep the start-up update check away from the outside world.
+        qputenv("BRIMVEL_RELEASE_API_URL", "http://127.0.0.1:1");
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    }
+
+    void startsWithWindowAndMenus()
+    {
+        BrimvelApp app;
+        app.launch();
+        MainWindow* window = app.mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->size(), QSize(990, 710));
+        QCOMPARE(window->minimumSize(), QSize(990, 710));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(qAbs(window->geometry().center().x() - screen.center().x()) <= 1);
+        // A system whose language we have no texts for shows the interface in Russian.
+        QCOMPARE(AppTranslator::installedLanguage(), QStringLiteral("ru"));
+
+        const QList<QAction*> menus = window->menuBar()->actions();
+        QCOMPARE(menus.size(), 3);
+        QCOMPARE(menus[0]->text(), QStringLiteral("Brimvel"));
+
+        QTRY_VERIFY(!AppLogger::shared().entries().isEmpty());
+        const LogEntry launch = AppLogger::shared().entries().constLast();
+        QCOMPARE(launch.source, QStringLiteral("App"));
+        QCOMPARE(launch.message, QStringLiteral("Запуск Brimvel"));
+        QVERIFY(launch.details && launch.details->startsWith(QStringLiteral("версия 1.0.0, микрофон: ")));
+
+        // What a person sees: the window with its first menu open.
+        QMenu* first = menus[0]->menu();
+        window->menuBar()->setActiveAction(menus[0]);
+        QVERIFY(QTest::qWaitForWindowExposed(first));
+        QTest::qWait(200);
+        const QString out = qEnvironmentVariable("BRIMVEL_TEST_OUTPUT");
+        QVERIFY(!out.isEmpty());
+        QDir().mkpath(out);
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        QVERIFY(shot.save(out + QStringLiteral("/brimvel_app_menu.png")));
+        first->close();
+
+        // Closing hides the window; "Развернуть Бримвел" brings it back.
+        window->close();
+        QVERIFY(!window->isVisible());
+        app.commands()->showMainWindowAction()->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+};
+
+QTEST_MAIN(TstBrimvelApp)
+#include "tst_brimvel_app.moc"
