@@ -2,6 +2,7 @@
 
 #include "common/Paths.h"
 
+#include <QCoreApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -46,6 +47,10 @@ bool SingleInstance::claim()
         qWarning("SingleInstance: cannot listen on %s: %s", qPrintable(m_path), qPrintable(m_server->errorString()));
         return true; // run anyway: a missing meeting point must not keep the application from starting
     }
+    // A quitting instance stops answering at once: a relaunched copy that starts while this one still
+    // writes its files must not hand itself over to it.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_server, &QLocalServer::close);
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* s = m_server->nextPendingConnection()) {
             connect(s, &QLocalSocket::readyRead, this, [this, s] {
