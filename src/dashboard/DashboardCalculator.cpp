@@ -13,6 +13,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr const char* kPartsOfDay[4] = {
@@ -96,21 +100,6 @@ int sizeClass(qint64 chars)
     if (chars < 2000)
         return 3;
     return 4;
-}
-
-qint64 blankSeparatedWords(const QString& text)
-{
-    qint64 count = 0;
-    bool inWord = false;
-    for (const QChar c : text) {
-        if (c == u' ') {
-            inWord = false;
-        } else if (!inWord) {
-            inWord = true;
-            ++count;
-        }
-    }
-    return count;
 }
 
 int twoDigits(QStringView s, qsizetype at)
@@ -214,24 +203,95 @@ QList<TimelinePoint> latestPoints(const std::vector<PeriodEntry>& sorted, size_t
 
 // Code units that are always a whole user-perceived character on their own: Basic Latin to the spacing
 // modifiers, Cyrillic without its combining marks, and the general punctuation dashes, quotes and
-// ellipsis. Texts made only of these (no "\r\n" pair) count one character per unit.
-bool isStandaloneUnit(char16_t u)
+// ellipsis. Texts made only of these (and no "\r\n" pair) count one character per unit, without the
+// costlier grapheme segmentation.
+inline bool isStandaloneUnit(char16_t u)
 {
-    return u < 0x0300 || (u >= 0x0400 && u <= 0x0482) || (u >= 0x048A && u <= 0x052F) || (u >= 0x2010 && u <= 0x2027);
+    return (u < 0x0300) | (char16_t(u - 0x0400) <= 0x82) | (char16_t(u - 0x048A) <= 0xA5) | (char16_t(u - 0x2010) <= 0x17);
+}
+
+struct TextCounts {
+    qint64 characters = 0;
+    qint64 words = 0; // pieces between blanks (U+0020 only)
+};
+
+#if defined(__SSE2__)
+// Eight units at a time: the same tests as the scalar loop below.
+qsizetype textCountsSse2(const char16_t* p, qsizetype n, qint64& words, bool& special)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i blank = _mm_set1_epi16(' ');
+    const __m128i cr = _mm_set1_epi16('\r');
+    const auto atMost = [zero](__m128i x, int limit) {
+        return _mm_cmpeq_epi16(_mm_subs_epu16(x, _mm_set1_epi16(short(limit))), zero);
+    };
+    const auto minus = [](__m128i x, int base) { return _mm_sub_epi16(x, _mm_set1_epi16(short(base))); };
+    __m128i notStandalone = zero;
+    // Word starts are counted per lane (a start is -1 in its lane) and summed before a lane could overflow.
+    __m128i startCounts = zero;
+    int blocks = 0;
+    const auto flush = [&] {
+        alignas(16) quint16 lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), startCounts);
+        for (const quint16 lane : lanes)
+            words += lane;
+        startCounts = zero;
+        blocks = 0;
+    };
+    qsizetype i = 1;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i previous = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+        const __m128i starts = _mm_andnot_si128(_mm_cmpeq_epi16(v, blank), _mm_cmpeq_epi16(previous, blank));
+        startCounts = _mm_sub_epi16(startCounts, starts);
+        if (++blocks == 0xFFFF)
+            flush();
+        __m128i ok = _mm_or_si128(_mm_or_si128(atMost(v, 0x02FF), atMost(minus(v, 0x0400), 0x82)),
+            _mm_or_si128(atMost(minus(v, 0x048A), 0xA5), atMost(minus(v, 0x2010), 0x17)));
+        ok = _mm_andnot_si128(_mm_cmpeq_epi16(v, cr), ok);
+        notStandalone = _mm_or_si128(notStandalone, _mm_cmpeq_epi16(ok, zero));
+    }
+    flush();
+    special = _mm_movemask_epi8(notStandalone) != 0;
+    return i;
+}
+#endif
+
+// The history's texts are its bulk: one pass counts the words and checks whether every unit is a whole
+// character by itself.
+TextCounts textCounts(const QString& text)
+{
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    if (n == 0)
+        return {};
+    qint64 words = p[0] != u' ';
+    bool special = !isStandaloneUnit(p[0]) || p[0] == u'\r';
+    qsizetype i = 1;
+#if defined(__SSE2__)
+    bool specialInBlocks = false;
+    i = textCountsSse2(p, n, words, specialInBlocks);
+    special |= specialInBlocks;
+#endif
+    for (; i < n; ++i) {
+        words += (p[i] != u' ') & (p[i - 1] == u' ');
+        special |= !isStandaloneUnit(p[i]) || p[i] == u'\r';
+    }
+    if (!special)
+        return TextCounts { n, words };
+    return TextCounts { TextUnits::graphemeCount(text), words };
 }
 
 } // namespace
 
 qint64 DashboardCalculator::characterCount(const QString& text)
 {
-    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = p[i];
-        if (!isStandaloneUnit(u) || (u == u'\r' && i + 1 < n && p[i + 1] == u'\n'))
-            return TextUnits::graphemeCount(text);
-    }
-    return n;
+    return textCounts(text).characters;
+}
+
+qint64 DashboardCalculator::wordCount(const QString& text)
+{
+    return textCounts(text).words;
 }
 
 double DashboardCalculator::durationSeconds(const QString& duration)
@@ -295,12 +355,32 @@ DashboardCalculator DashboardCalculator::calculate(const QList<TranscriptionItem
     return calculate(history, range, QDateTime::currentDateTime());
 }
 
-DashboardCalculator DashboardCalculator::calculate(
-    const QList<TranscriptionItem>& history, StatsRange range, const QDateTime& now)
-{
-    if (history.isEmpty())
-        return empty();
+namespace {
 
+// What the figures need of one note; the same for every period, so worked out once per history.
+struct NoteFacts {
+    double secs;
+    qint64 chars;
+    qint64 words;
+    std::optional<double> speedup;
+    std::optional<NoteTime> time;
+};
+
+std::vector<NoteFacts> collectFacts(const QList<TranscriptionItem>& history)
+{
+    std::vector<NoteFacts> facts;
+    facts.reserve(size_t(history.size()));
+    DayCache dayCache;
+    for (const TranscriptionItem& note : history) {
+        const TextCounts counts = textCounts(note.text);
+        facts.push_back(NoteFacts { DashboardCalculator::durationSeconds(note.duration), counts.characters, counts.words,
+            note.speedup, noteTime(note.date, dayCache) });
+    }
+    return facts;
+}
+
+DashboardCalculator figures(const std::vector<NoteFacts>& facts, StatsRange range, const QDateTime& now)
+{
     const qint64 nowMs = now.toMSecsSinceEpoch();
     const QDate today = now.date();
     const QDate monday = today.addDays(1 - today.dayOfWeek());
@@ -336,21 +416,20 @@ DashboardCalculator DashboardCalculator::calculate(
     QHash<qint64, int> notesPerDay;
     QHash<qint64, double> hoursPerDay;
     std::vector<PeriodEntry> entries;
-    entries.reserve(size_t(history.size()));
-    DayCache dayCache;
+    entries.reserve(facts.size());
 
-    for (const TranscriptionItem& note : history) {
-        const double secs = durationSeconds(note.duration);
-        const qint64 chars = characterCount(note.text);
+    for (const NoteFacts& note : facts) {
+        const double secs = note.secs;
+        const qint64 chars = note.chars;
         totalChars += chars;
-        totalWords += blankSeparatedWords(note.text);
+        totalWords += note.words;
         if (note.speedup && *note.speedup > 0) {
             speedSum += *note.speedup;
             ++speedCount;
         }
         totalSeconds += secs;
 
-        const auto t = noteTime(note.date, dayCache);
+        const auto& t = note.time;
         if (!t)
             continue;
         const int part = partOfDay(t->hour);
@@ -371,7 +450,7 @@ DashboardCalculator DashboardCalculator::calculate(
     }
 
     DashboardCalculator v;
-    const int n = int(history.size());
+    const int n = int(facts.size());
     v.totalNotes = n;
 
     const Level* level = std::find_if(std::begin(kLevels), std::end(kLevels), [n](const Level& l) { return n <= l.upTo; });
@@ -424,4 +503,24 @@ DashboardCalculator DashboardCalculator::calculate(
         v.savedTrend.append(TimelinePoint { start, 0, hoursPerDay.value(key, 0.0), 0 });
     }
     return v;
+}
+
+} // namespace
+
+DashboardCalculator DashboardCalculator::calculate(
+    const QList<TranscriptionItem>& history, StatsRange range, const QDateTime& now)
+{
+    if (history.isEmpty())
+        return empty();
+    return figures(collectFacts(history), range, now);
+}
+
+QMap<StatsRange, DashboardCalculator> DashboardCalculator::calculatePeriods(
+    const QList<TranscriptionItem>& history, const QDateTime& now)
+{
+    QMap<StatsRange, DashboardCalculator> result;
+    const std::vector<NoteFacts> facts = history.isEmpty() ? std::vector<NoteFacts>() : collectFacts(history);
+    for (const StatsRange range : StatsRanges::allCases())
+        result.insert(range, history.isEmpty() ? empty() : figures(facts, range, now));
+    return result;
 }

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -45,6 +46,8 @@ public:
     // Never fails: unreadable dates and durations are absorbed. Safe to run on several threads at once.
     static DashboardCalculator calculate(const QList<TranscriptionItem>& history, StatsRange range);
     static DashboardCalculator calculate(const QList<TranscriptionItem>& history, StatsRange range, const QDateTime& now);
+    // The three periods at once, equal to three calls of calculate(); each note's text is read only once.
+    static QMap<StatsRange, DashboardCalculator> calculatePeriods(const QList<TranscriptionItem>& history, const QDateTime& now);
 
     // A note's `date` text ("dd.MM.yyyy, HH:mm", local time); nullopt when the text does not fit.
     static std::optional<QDateTime> noteDate(QStringView text);
@@ -52,4 +55,6 @@ public:
     static double durationSeconds(const QString& duration);
     // User-perceived characters of a text.
     static qint64 characterCount(const QString& text);
+    // Pieces of a text between blanks (U+0020 only; tabs and line breaks do not separate).
+    static qint64 wordCount(const QString& text);
 };

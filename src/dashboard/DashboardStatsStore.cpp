@@ -15,14 +15,13 @@ DashboardStatsStore& DashboardStatsStore::shared()
 DashboardStatsStore::DashboardStatsStore(Clock clock, Calculation calculation, QObject* parent)
     : QObject(parent)
     , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
-    , m_calculation(calculation ? std::move(calculation)
-                                : Calculation([](const QList<TranscriptionItem>& h, StatsRange r, const QDateTime& now) {
-                                      return DashboardCalculator::calculate(h, r, now);
-                                  }))
+    , m_calculation(calculation ? std::move(calculation) : Calculation(&DashboardCalculator::calculatePeriods))
 {
     m_queue.setObjectName(QStringLiteral("brimvel.dashboard.calc"));
     m_queue.setMaxThreadCount(1);
     m_queue.setThreadPriority(QThread::LowPriority);
+    // Keep the worker once made, so a refresh does not pay for starting a thread.
+    m_queue.setExpiryTimeout(-1);
 }
 
 DashboardStatsStore::~DashboardStatsStore()
@@ -54,9 +53,7 @@ void DashboardStatsStore::refresh(const QList<TranscriptionItem>& history)
         return;
     const Calculation calculation = m_calculation;
     m_queue.start([this, history, sig, now, calculation] {
-        QMap<StatsRange, DashboardCalculator> figures;
-        for (const StatsRange range : StatsRanges::allCases())
-            figures.insert(range, calculation(history, range, now));
+        const QMap<StatsRange, DashboardCalculator> figures = calculation(history, now);
         MainThread::post(this, [this, sig, figures] { handBack(sig, figures); });
     });
 }
@@ -75,5 +72,5 @@ DashboardCalculator DashboardStatsStore::value(const QList<TranscriptionItem>& h
     const auto it = m_byRange.constFind(range);
     if (it != m_byRange.constEnd())
         return *it;
-    return m_calculation(history, range, m_clock());
+    return DashboardCalculator::calculate(history, range, m_clock());
 }

@@ -20,12 +20,13 @@ class DashboardStatsStore : public QObject {
     Q_OBJECT
 public:
     using Clock = std::function<QDateTime()>;
-    using Calculation = std::function<DashboardCalculator(const QList<TranscriptionItem>&, StatsRange, const QDateTime&)>;
+    // Computes the three periods of a history at a moment (one job).
+    using Calculation = std::function<QMap<StatsRange, DashboardCalculator>(const QList<TranscriptionItem>&, const QDateTime&)>;
 
     static DashboardStatsStore& shared();
 
     // A store of its own (tests). `clock` gives "now" (default: the system clock); `calculation` computes
-    // one period (default: DashboardCalculator::calculate).
+    // the three periods of a job (default: DashboardCalculator::calculatePeriods).
     explicit DashboardStatsStore(Clock clock = {}, Calculation calculation = {}, QObject* parent = nullptr);
     ~DashboardStatsStore() override;
 

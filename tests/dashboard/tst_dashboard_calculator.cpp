@@ -1,3 +1,4 @@
+#include "common/TextUnits.h"
 #include "dashboard/DashboardCalculator.h"
 
 #include <QCoreApplication>
@@ -166,6 +167,27 @@ private Q_SLOTS:
         QCOMPARE(DashboardCalculator::characterCount(text), count);
     }
 
+    // Long texts go through the wide loop eight units at a time: a special character or a word start at
+    // any offset must count as in a short text.
+    void countsAtEveryOffset()
+    {
+        const QString base = QStringLiteral("Съешь ещё этих мягких французских булок, да выпей же чаю — «да».");
+        for (const QString& special : { QStringLiteral("е\u0301"), QStringLiteral("👍🏽"), QStringLiteral("\r\n"), QStringLiteral("\u200D") }) {
+            for (qsizetype at = 0; at <= base.size(); ++at) {
+                const QString text = base.left(at) + special + base.mid(at);
+                QCOMPARE(DashboardCalculator::characterCount(text), TextUnits::graphemeCount(text));
+            }
+        }
+        QCOMPARE(DashboardCalculator::characterCount(base.repeated(50)), base.size() * 50);
+        for (qsizetype at = 0; at < 40; ++at) {
+            const QString text = QString(at, u' ') + QStringLiteral("раз  два\nтри\tчетыре ") + QString(at % 9, u'ж');
+            QCOMPARE(DashboardCalculator::wordCount(text), qint64(at % 9 ? 3 : 2));
+        }
+        QCOMPARE(DashboardCalculator::wordCount(QStringLiteral("ab ").repeated(70000)), qint64(70000));
+        QCOMPARE(DashboardCalculator::wordCount(QString()), qint64(0));
+        QCOMPARE(DashboardCalculator::wordCount(QStringLiteral(" слово ")), qint64(1));
+    }
+
     // Which notes each period holds, and which of them its per-day rows show.
     void periods_data()
     {
@@ -256,6 +278,17 @@ private Q_SLOTS:
         QTEST(v.aiPower, "aiPower");
         QTEST(v.totalMinutes, "totalMinutes");
         QTEST(v.a4Pages, "a4Pages");
+    }
+
+    void periodsAtOnceMatchEachPeriod()
+    {
+        const QList<TranscriptionItem> history { note("17.12.2025, 10:00", "Привет мир", "2 мин", 3.0), note("—"),
+            note("10.12.2025, 20:00", "ё\u0301", "40 сек"), note("01.06.2025, 07:00", "", "1.5 мин", 0.0) };
+        const auto all = DashboardCalculator::calculatePeriods(history, kNow);
+        QCOMPARE(all.keys(), StatsRanges::allCases());
+        for (const StatsRange r : StatsRanges::allCases())
+            QCOMPARE(all.value(r), DashboardCalculator::calculate(history, r, kNow));
+        QCOMPARE(DashboardCalculator::calculatePeriods({}, kNow).value(StatsRange::All), DashboardCalculator::empty());
     }
 
     void savedTrendClampsEachNote()

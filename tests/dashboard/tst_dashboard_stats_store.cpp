@@ -24,9 +24,9 @@ struct Fixture {
         auto clock = now;
         auto counter = calls;
         store = std::make_unique<DashboardStatsStore>([clock] { return *clock; },
-            [counter](const QList<TranscriptionItem>& h, StatsRange r, const QDateTime& at) {
+            [counter](const QList<TranscriptionItem>& h, const QDateTime& at) {
                 ++*counter;
-                return DashboardCalculator::calculate(h, r, at);
+                return DashboardCalculator::calculatePeriods(h, at);
             });
     }
 
@@ -63,7 +63,7 @@ private Q_SLOTS:
         for (const StatsRange r : StatsRanges::allCases())
             QCOMPARE(f.store->byRange().value(r), DashboardCalculator::empty());
         QVERIFY(f.store->computedSignature() != 0);
-        QCOMPARE(f.calls->load(), 3);
+        QCOMPARE(f.calls->load(), 1);
     }
 
     void onlyANewSignatureComputes()
@@ -73,7 +73,7 @@ private Q_SLOTS:
         QList<TranscriptionItem> history { note("17.12.2025, 10:00"), note("16.12.2025, 09:00") };
         f.store->refresh(history);
         QVERIFY(spy.wait());
-        QCOMPARE(f.calls->load(), 3);
+        QCOMPARE(f.calls->load(), 1);
         QCOMPARE(f.store->byRange(), f.expected(history));
 
         // Unchanged, a note's text edited, a note marked read: nothing computed, the figures stay.
@@ -84,7 +84,7 @@ private Q_SLOTS:
         f.store->refresh(history);
         QCOMPARE(f.store->byRange(), published);
         f.settle();
-        QCOMPARE(f.calls->load(), 6);
+        QCOMPARE(f.calls->load(), 2); // the first history's job and the settling one
 
         // Adding, deleting, clearing: one computation and one publication each.
         history.prepend(note("17.12.2025, 14:00"));
@@ -94,7 +94,7 @@ private Q_SLOTS:
             f.store->refresh(next);
             QVERIFY(spy.wait());
             QCOMPARE(spy.count(), publications + 1);
-            QCOMPARE(f.calls->load(), calls + 3);
+            QCOMPARE(f.calls->load(), calls + 1);
             QCOMPARE(f.store->byRange(), f.expected(next));
         }
         QCOMPARE(f.store->byRange().value(StatsRange::Month), DashboardCalculator::empty());
@@ -114,7 +114,7 @@ private Q_SLOTS:
         *f.now = QDateTime(QDate(2025, 12, 18), QTime(0, 5)); // after midnight
         f.store->refresh(history);
         QVERIFY(spy.wait());
-        QCOMPARE(f.calls->load(), 6);
+        QCOMPARE(f.calls->load(), 2);
         QCOMPARE(f.store->byRange(), f.expected(history));
         QVERIFY(f.store->byRange() != yesterday);
         QCOMPARE(f.store->byRange().value(StatsRange::Week).activity.last().date, QDate(2025, 12, 18).startOfDay());
@@ -131,8 +131,8 @@ private Q_SLOTS:
         f.store->refresh(a);
         f.store->refresh(a);
         f.settle();
-        QCOMPARE(f.calls->load(), 3 * 3);
-        QCOMPARE(spy.count(), 2); // a, then the settling history
+        QCOMPARE(f.calls->load(), 3); // a twice, then the settling history
+        QCOMPARE(spy.count(), 2);
 
         // A, B, A before any result: three jobs, and A's figures stay published.
         spy.clear();
@@ -140,7 +140,7 @@ private Q_SLOTS:
         f.store->refresh(b);
         f.store->refresh(a);
         QTRY_COMPARE(spy.count(), 3);
-        QCOMPARE(f.calls->load(), 3 * 3 + 3 * 3);
+        QCOMPARE(f.calls->load(), 3 + 3);
         QCOMPARE(f.store->byRange(), f.expected(a));
     }
 
@@ -151,17 +151,15 @@ private Q_SLOTS:
         QList<TranscriptionItem> history { note("17.12.2025, 10:00") };
 
         QCOMPARE(f.store->value(history, StatsRange::Week), DashboardCalculator::calculate(history, StatsRange::Week, *f.now));
-        QCOMPARE(f.calls->load(), 1);
         QVERIFY(f.store->byRange().isEmpty());
+        QCOMPARE(f.store->computedSignature(), quint64(0));
 
         f.store->refresh(history);
         QVERIFY(spy.wait());
         const DashboardCalculator stored = f.store->byRange().value(StatsRange::Month);
         history.prepend(note("17.12.2025, 14:00"));
-        const int calls = f.calls->load();
         QCOMPARE(f.store->value(history, StatsRange::Month), stored);
         QCOMPARE(f.store->value(history, StatsRange::Month).totalNotes, 1);
-        QCOMPARE(f.calls->load(), calls);
     }
 
     void signature()
