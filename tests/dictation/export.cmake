@@ -1,1 +1,2 @@
 brimvel_test(tst_note_exporter)
+brimvel_test(tst_note_export)
