@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
-
 #include <atomic>
 #include <cstdio>
 
@@ -25,9 +24,10 @@ QList<TranscriptionItem> makeHistory(int count)
         for (int k = 0; k < n; ++k)
             text += words[int(rng.bounded(words.size()))] + (k % 12 == 11 ? QStringLiteral(". ") : QStringLiteral(" "));
         const int secs = 3 + int(rng.bounded(600));
-        const QString duration = secs < 60 ? QStringLiteral("%1 сек").arg(secs) : QStringLiteral("%1 мин").arg(secs / 60);
-        history.append(TranscriptionItem { QUuid::createUuid(), at.toString(QStringLiteral("dd.MM.yyyy, HH:mm")), text, duration,
-            1.0 + rng.bounded(40.0), false });
+        const QString duration
+            = secs < 60 ? QStringLiteral("%1 сек").arg(secs) : QStringLiteral("%1 мин").arg(secs / 60);
+        history.append(TranscriptionItem { QUuid::createUuid(), at.toString(QStringLiteral("dd.MM.yyyy, HH:mm")), text,
+            duration, 1.0 + rng.bounded(40.0), false });
         at = at.addSecs(-qint64(rng.bounded(4 * 3600)));
     }
     return history;
@@ -64,11 +64,13 @@ int main(int argc, char* argv[])
         const double all = total.nsecsElapsed() / 1e6;
         if (all < best) {
             best = all;
-            std::printf("calculate over 10,000 notes: week %.1f ms, month %.1f ms, all %.1f ms\n", each[0], each[1], each[2]);
+            std::printf(
+                "calculate over 10,000 notes: week %.1f ms, month %.1f ms, all %.1f ms\n", each[0], each[1], each[2]);
         }
     }
     std::printf("three separate calls (best of 5): %.1f ms\n", best);
-    std::printf("all three periods in one job, as a refresh runs them (best of 5): %.1f ms (goal < 100 ms)\n", bestTogether);
+    std::printf(
+        "all three periods in one job, as a refresh runs them (best of 5): %.1f ms (goal < 100 ms)\n", bestTogether);
 
     std::atomic<int> done { 0 };
     DashboardStatsStore store({}, [&done](const QList<TranscriptionItem>& h, const QDateTime& at) {

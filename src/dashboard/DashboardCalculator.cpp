@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QHash>
 #include <QTime>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -149,8 +148,8 @@ public:
         info.startMs = info.date.startOfDay().toMSecsSinceEpoch();
         const qint64 nextMs = info.date.addDays(1).startOfDay().toMSecsSinceEpoch();
         const QDateTime noon(info.date, QTime(12, 0));
-        info.plain24Hours = nextMs - info.startMs == 86400000
-            && noon.toMSecsSinceEpoch() - info.startMs == 12 * 3600000LL;
+        info.plain24Hours
+            = nextMs - info.startMs == 86400000 && noon.toMSecsSinceEpoch() - info.startMs == 12 * 3600000LL;
         info.weekday = weekdayPosition(info.date);
         return *m_days.insert(key, info);
     }
@@ -207,7 +206,8 @@ QList<TimelinePoint> latestPoints(const std::vector<PeriodEntry>& sorted, size_t
 // costlier grapheme segmentation.
 inline bool isStandaloneUnit(char16_t u)
 {
-    return (u < 0x0300) | (char16_t(u - 0x0400) <= 0x82) | (char16_t(u - 0x048A) <= 0xA5) | (char16_t(u - 0x2010) <= 0x17);
+    return (u < 0x0300) | (char16_t(u - 0x0400) <= 0x82) | (char16_t(u - 0x048A) <= 0xA5)
+        | (char16_t(u - 0x2010) <= 0x17);
 }
 
 struct TextCounts {
@@ -373,8 +373,8 @@ std::vector<NoteFacts> collectFacts(const QList<TranscriptionItem>& history)
     DayCache dayCache;
     for (const TranscriptionItem& note : history) {
         const TextCounts counts = textCounts(note.text);
-        facts.push_back(NoteFacts { DashboardCalculator::durationSeconds(note.duration), counts.characters, counts.words,
-            note.speedup, noteTime(note.date, dayCache) });
+        facts.push_back(NoteFacts { DashboardCalculator::durationSeconds(note.duration), counts.characters,
+            counts.words, note.speedup, noteTime(note.date, dayCache) });
     }
     return facts;
 }
@@ -453,11 +453,13 @@ DashboardCalculator figures(const std::vector<NoteFacts>& facts, StatsRange rang
     const int n = int(facts.size());
     v.totalNotes = n;
 
-    const Level* level = std::find_if(std::begin(kLevels), std::end(kLevels), [n](const Level& l) { return n <= l.upTo; });
+    const Level* level
+        = std::find_if(std::begin(kLevels), std::end(kLevels), [n](const Level& l) { return n <= l.upTo; });
     if (level != std::end(kLevels)) {
         v.levelName = text(level->name);
         const Level* next = level + 1;
-        v.levelProgress = LevelProgress { n, level->upTo + 1, text(next != std::end(kLevels) ? next->name : kTopLevel), false };
+        v.levelProgress
+            = LevelProgress { n, level->upTo + 1, text(next != std::end(kLevels) ? next->name : kTopLevel), false };
     } else {
         v.levelName = text(kTopLevel);
         v.levelProgress = LevelProgress { n, n, text(kTopLevel), true };
@@ -487,7 +489,8 @@ DashboardCalculator figures(const std::vector<NoteFacts>& facts, StatsRange rang
     for (int i = 0; i < 5; ++i)
         v.sizeHistogram.append(SizeBucketStat { QString::fromLatin1(kSizeClasses[i]), sizes[i] });
 
-    std::stable_sort(entries.begin(), entries.end(), [](const PeriodEntry& a, const PeriodEntry& b) { return a.ms < b.ms; });
+    std::stable_sort(
+        entries.begin(), entries.end(), [](const PeriodEntry& a, const PeriodEntry& b) { return a.ms < b.ms; });
     v.timeline = latestPoints(entries, 20);
     v.recentNotes = latestPoints(entries, 48);
 

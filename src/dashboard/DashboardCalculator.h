@@ -8,7 +8,6 @@
 #include <QList>
 #include <QMap>
 #include <QString>
-
 #include <optional>
 
 // The dashboard's figures of one period, and their calculation from the notes history. The single
@@ -17,22 +16,22 @@
 // string tables when the value is built.
 class DashboardCalculator {
 public:
-    QString hoursSaved;   // "%.2f" hours
-    QString aiPower;      // "%.1fx" mean speed factor
+    QString hoursSaved; // "%.2f" hours
+    QString aiPower; // "%.1fx" mean speed factor
     QString levelName;
-    QString a4Pages;      // "%.1f" pages of 1,800 characters
+    QString a4Pages; // "%.1f" pages of 1,800 characters
     QString peakActivity; // a part of the day
-    int wpm = 0;          // 130 to 210 (0 only when empty)
+    int wpm = 0; // 130 to 210 (0 only when empty)
     QString totalMinutes; // "%.1f"
     int totalNotes = 0;
-    QList<DayTrendStat> weeklyTrend;      // 7 rows, Monday first
-    QList<TimeOfDayStat> timeOfDay;       // morning, day, evening, night
-    QList<TimelinePoint> timeline;        // the period's latest 20 notes, oldest first
-    QList<SizeBucketStat> sizeHistogram;  // 5 rows, smallest first
+    QList<DayTrendStat> weeklyTrend; // 7 rows, Monday first
+    QList<TimeOfDayStat> timeOfDay; // morning, day, evening, night
+    QList<TimelinePoint> timeline; // the period's latest 20 notes, oldest first
+    QList<SizeBucketStat> sizeHistogram; // 5 rows, smallest first
     QList<DayTrendStat> weekdayAggregate; // 7 rows, Monday first, chars 0
-    QList<ActivityPoint> activity;        // one row a day over the last 7, 30 or 84 days, ending today
-    QList<TimelinePoint> savedTrend;      // hours saved per day, same days
-    QList<TimelinePoint> recentNotes;     // the period's latest 48 notes, oldest first
+    QList<ActivityPoint> activity; // one row a day over the last 7, 30 or 84 days, ending today
+    QList<TimelinePoint> savedTrend; // hours saved per day, same days
+    QList<TimelinePoint> recentNotes; // the period's latest 48 notes, oldest first
     LevelProgress levelProgress;
 
     bool operator==(const DashboardCalculator&) const = default;
@@ -45,9 +44,11 @@ public:
     // The figures of `history` (newest first) for `range`, as of now in the local calendar and time zone.
     // Never fails: unreadable dates and durations are absorbed. Safe to run on several threads at once.
     static DashboardCalculator calculate(const QList<TranscriptionItem>& history, StatsRange range);
-    static DashboardCalculator calculate(const QList<TranscriptionItem>& history, StatsRange range, const QDateTime& now);
+    static DashboardCalculator calculate(
+        const QList<TranscriptionItem>& history, StatsRange range, const QDateTime& now);
     // The three periods at once, equal to three calls of calculate(); each note's text is read only once.
-    static QMap<StatsRange, DashboardCalculator> calculatePeriods(const QList<TranscriptionItem>& history, const QDateTime& now);
+    static QMap<StatsRange, DashboardCalculator> calculatePeriods(
+        const QList<TranscriptionItem>& history, const QDateTime& now);
 
     // A note's `date` text ("dd.MM.yyyy, HH:mm", local time); nullopt when the text does not fit.
     static std::optional<QDateTime> noteDate(QStringView text);

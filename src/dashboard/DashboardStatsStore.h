@@ -9,7 +9,6 @@
 #include <QMap>
 #include <QObject>
 #include <QThreadPool>
-
 #include <functional>
 
 // The dashboard's figures of all three periods, computed in advance on a queue of the store's own and
@@ -21,7 +20,8 @@ class DashboardStatsStore : public QObject {
 public:
     using Clock = std::function<QDateTime()>;
     // Computes the three periods of a history at a moment (one job).
-    using Calculation = std::function<QMap<StatsRange, DashboardCalculator>(const QList<TranscriptionItem>&, const QDateTime&)>;
+    using Calculation
+        = std::function<QMap<StatsRange, DashboardCalculator>(const QList<TranscriptionItem>&, const QDateTime&)>;
 
     static DashboardStatsStore& shared();
 

@@ -1,6 +1,5 @@
-#include "dictation/AudioCapture.h"
-
 #include "app/AppLogger.h"
+#include "dictation/AudioCapture.h"
 #include "dictation/NoteExporter.h"
 #include "dictation/SavePanel.h"
 #include "dictation/TextFormatter.h"
@@ -30,12 +29,13 @@ QList<TimedWord> storedWords(const std::optional<QString>& path)
 
 void AudioCapture::exportTranscription(const TranscriptionItem& item, const QString& format)
 {
-    const auto destination = SavePanel::run(QCoreApplication::translate("Brimvel", "Сохранить транскрипцию"),
-        NoteExporter::proposedFileName(item, format));
+    const auto destination = SavePanel::run(
+        QCoreApplication::translate("Brimvel", "Сохранить транскрипцию"), NoteExporter::proposedFileName(item, format));
     if (!destination)
         return;
 
-    const QList<TimedWord> words = NoteExporter::usesTimings(format) ? storedWords(timingsFileURL(item.id)) : QList<TimedWord> {};
+    const QList<TimedWord> words
+        = NoteExporter::usesTimings(format) ? storedWords(timingsFileURL(item.id)) : QList<TimedWord> {};
     const QByteArray bytes = NoteExporter::content(item, format, words, &TextFormatter::formatIntoParagraphs);
 
     QSaveFile file(*destination);

@@ -4,9 +4,10 @@
 #include "common/UuidText.h"
 
 #include <QTextBoundaryFinder>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -38,7 +39,8 @@ qsizetype blankSeparatedWordCount(const QString& text)
     return count;
 }
 
-QString clockText(double seconds, char separator)
+// Writes "%02d:%02d:%02d<sep>%03d" of the time into `buf` (at least 32 bytes); returns the length.
+int clockText(double seconds, char separator, char* buf)
 {
     double rounded = std::round(seconds * 1000.0); // halves away from zero
     // A corrupt timing file may hold absurd times; keep the arithmetic defined instead of overflowing.
@@ -50,8 +52,41 @@ QString clockText(double seconds, char separator)
     const qint64 minutes = (ms % 3600000) / 60000;
     const qint64 secs = (ms % 60000) / 1000;
     const qint64 millis = ms % 1000;
-    return QString::asprintf("%02lld:%02lld:%02lld%c%03lld", static_cast<long long>(hours),
+    if (ms >= 0 && hours < 100) {
+        // The usual case, without the cost of a formatted print.
+        const auto two = [](char* p, qint64 v) {
+            p[0] = char('0' + v / 10);
+            p[1] = char('0' + v % 10);
+        };
+        two(buf, hours);
+        buf[2] = ':';
+        two(buf + 3, minutes);
+        buf[5] = ':';
+        two(buf + 6, secs);
+        buf[8] = separator;
+        buf[9] = char('0' + millis / 100);
+        two(buf + 10, millis % 100);
+        return 12;
+    }
+    return std::snprintf(buf, 32, "%02lld:%02lld:%02lld%c%03lld", static_cast<long long>(hours),
         static_cast<long long>(minutes), static_cast<long long>(secs), separator, static_cast<long long>(millis));
+}
+
+QString clockText(double seconds, char separator)
+{
+    char buf[32];
+    return QString::fromLatin1(buf, clockText(seconds, separator, buf));
+}
+
+void appendCueTimes(QString& out, const SubtitleCue& cue, char separator)
+{
+    char buf[80];
+    int n = clockText(cue.start, separator, buf);
+    std::memcpy(buf + n, " --> ", 5);
+    n += 5;
+    n += clockText(cue.end, separator, buf + n);
+    buf[n++] = '\n';
+    out.append(QLatin1StringView(buf, n));
 }
 
 // A blank line ends a cue in SubRip and WebVTT: a WebVTT reader drops the rest of the cue and the cues
@@ -98,9 +133,9 @@ QByteArray NoteExporter::content(const TranscriptionItem& item, const QString& f
     if (lower == u"csv") {
         QString escaped = text;
         escaped.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-        const QString body = QChar(0xFEFF) + csvField(QStringLiteral("Дата")) + u',' + csvField(QStringLiteral("Длительность"))
-            + u',' + csvField(QStringLiteral("Текст")) + u'\n' + csvField(item.date) + u',' + csvField(item.duration) + u','
-            + csvField(escaped);
+        const QString body = QChar(0xFEFF) + csvField(QStringLiteral("Дата")) + u','
+            + csvField(QStringLiteral("Длительность")) + u',' + csvField(QStringLiteral("Текст")) + u'\n'
+            + csvField(item.date) + u',' + csvField(item.duration) + u',' + csvField(escaped);
         return body.toUtf8();
     }
     if (lower == u"json") {
@@ -125,8 +160,8 @@ QByteArray NoteExporter::content(const TranscriptionItem& item, const QString& f
             .toUtf8();
     }
     if (lower == u"md") {
-        return (QStringLiteral("# Транскрипция Бримвел\n**Дата:** ") + item.date + QStringLiteral("\n**Длительность:** ")
-            + item.duration + QStringLiteral("\n\n---\n\n") + formatted)
+        return (QStringLiteral("# Транскрипция Бримвел\n**Дата:** ") + item.date
+            + QStringLiteral("\n**Длительность:** ") + item.duration + QStringLiteral("\n\n---\n\n") + formatted)
             .toUtf8();
     }
     return formatted.toUtf8();
@@ -211,10 +246,14 @@ QString NoteExporter::vttTime(double seconds)
 QString NoteExporter::srtContent(const QList<SubtitleCue>& cues)
 {
     QString out;
+    out.reserve(cues.size() * 64);
     qsizetype number = 0;
     for (const SubtitleCue& cue : cues) {
-        out += QString::number(++number) + u'\n' + srtTime(cue.start) + QStringLiteral(" --> ") + srtTime(cue.end) + u'\n'
-            + cueTextForFile(cue.text) + QStringLiteral("\n\n");
+        out.append(QString::number(++number));
+        out.append(u'\n');
+        appendCueTimes(out, cue, ',');
+        out.append(cueTextForFile(cue.text));
+        out.append(QStringLiteral("\n\n"));
     }
     return out;
 }
@@ -222,7 +261,11 @@ QString NoteExporter::srtContent(const QList<SubtitleCue>& cues)
 QString NoteExporter::vttContent(const QList<SubtitleCue>& cues)
 {
     QString out = QStringLiteral("WEBVTT\n\n");
-    for (const SubtitleCue& cue : cues)
-        out += vttTime(cue.start) + QStringLiteral(" --> ") + vttTime(cue.end) + u'\n' + cueTextForFile(cue.text) + QStringLiteral("\n\n");
+    out.reserve(cues.size() * 64 + 8);
+    for (const SubtitleCue& cue : cues) {
+        appendCueTimes(out, cue, '.');
+        out.append(cueTextForFile(cue.text));
+        out.append(QStringLiteral("\n\n"));
+    }
     return out;
 }

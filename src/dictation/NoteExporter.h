@@ -8,7 +8,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 // The bytes of a note saved as a file: plain text, Markdown, CSV, JSON, SubRip and WebVTT. Pure

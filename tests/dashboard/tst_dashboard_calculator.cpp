@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QTranslator>
 #include <QtTest>
-
 #include <numeric>
 
 // Runs in Europe/Berlin (clock changes on 30.03 and 26.10.2025) under ru_RU.UTF-8, a comma locale.
@@ -29,8 +28,7 @@ QString dateText(const QDateTime& dt)
     return dt.toString(QStringLiteral("dd.MM.yyyy, HH:mm"));
 }
 
-template <typename Row>
-int total(const QList<Row>& rows)
+template <typename Row> int total(const QList<Row>& rows)
 {
     return std::accumulate(rows.begin(), rows.end(), 0, [](int sum, const Row& r) { return sum + r.count; });
 }
@@ -74,7 +72,8 @@ private Q_SLOTS:
         QCOMPARE(e.weeklyTrend.first().id(), QStringLiteral("ПН"));
         QCOMPARE(e.sizeHistogram.last().id(), QStringLiteral("2000+"));
 
-        const DashboardCalculator blank = DashboardCalculator::calculate({ note(dateText(kNow), QString()) }, StatsRange::All, kNow);
+        const DashboardCalculator blank
+            = DashboardCalculator::calculate({ note(dateText(kNow), QString()) }, StatsRange::All, kNow);
         QCOMPARE(blank.a4Pages, QStringLiteral("0.0"));
         QVERIFY(blank.wpm >= 130);
         QVERIFY(blank != e);
@@ -130,8 +129,8 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("expected");
         QTest::newRow("plain") << "16.12.2025, 14:05" << QDateTime(QDate(2025, 12, 16), QTime(14, 5));
         QTest::newRow("day the clock goes back") << "26.10.2025, 12:00" << QDateTime::fromSecsSinceEpoch(1761476400);
-        QTest::newRow("day after the clock went forward") << "30.03.2025, 12:00"
-                                                          << QDateTime(QDate(2025, 3, 30), QTime(12, 0));
+        QTest::newRow("day after the clock went forward")
+            << "30.03.2025, 12:00" << QDateTime(QDate(2025, 3, 30), QTime(12, 0));
         QTest::newRow("skipped by the clock") << "30.03.2025, 02:30" << QDateTime();
         QTest::newRow("single digits") << "1.2.2025, 9:05" << QDateTime();
         QTest::newRow("no such day") << "31.02.2025, 10:00" << QDateTime();
@@ -172,7 +171,8 @@ private Q_SLOTS:
     void countsAtEveryOffset()
     {
         const QString base = QStringLiteral("Съешь ещё этих мягких французских булок, да выпей же чаю — «да».");
-        for (const QString& special : { QStringLiteral("е\u0301"), QStringLiteral("👍🏽"), QStringLiteral("\r\n"), QStringLiteral("\u200D") }) {
+        for (const QString& special : { QStringLiteral("е\u0301"), QStringLiteral("👍🏽"), QStringLiteral("\r\n"),
+                 QStringLiteral("\u200D") }) {
             for (qsizetype at = 0; at <= base.size(); ++at) {
                 const QString text = base.left(at) + special + base.mid(at);
                 QCOMPARE(DashboardCalculator::characterCount(text), TextUnits::graphemeCount(text));
@@ -203,10 +203,13 @@ private Q_SLOTS:
             << StatsRange::Week << QStringList { "10.12.2025, 20:00", "11.12.2025, 00:00" } << 2 << 1 << 7;
         QTest::newRow("week: a future note is in the period, on no day row")
             << StatsRange::Week << QStringList { "18.12.2025, 10:00", "17.12.2025, 23:59" } << 2 << 1 << 7;
-        QTest::newRow("month: 30 days")
-            << StatsRange::Month << QStringList { "17.11.2025, 15:00", "17.11.2025, 14:59", "18.11.2025, 00:00" } << 2 << 1 << 30;
+        QTest::newRow("month: 30 days") << StatsRange::Month
+                                        << QStringList { "17.11.2025, 15:00", "17.11.2025, 14:59", "18.11.2025, 00:00" }
+                                        << 2 << 1 << 30;
         QTest::newRow("all: 84 day rows, older notes still counted, clock change day included")
-            << StatsRange::All << QStringList { "26.10.2025, 10:00", "30.03.2025, 12:00", "01.01.2010, 08:00", "25.09.2025, 00:00", "24.09.2025, 23:59" }
+            << StatsRange::All
+            << QStringList { "26.10.2025, 10:00", "30.03.2025, 12:00", "01.01.2010, 08:00", "25.09.2025, 00:00",
+                   "24.09.2025, 23:59" }
             << 5 << 2 << 84;
         QTest::newRow("unreadable dates count nowhere")
             << StatsRange::Month << QStringList { "вчера", "17.12.2025 10:00" } << 0 << 0 << 30;
@@ -252,22 +255,39 @@ private Q_SLOTS:
 
         const QString tenWords = QStringLiteral("раз два три четыре пять шесть семь восемь девять десять");
         QTest::newRow("10 words in a minute: 130")
-            << QList<TranscriptionItem> { note("17.12.2025, 10:00", tenWords, "1 мин", 2.0), note("x", "", "0 сек", 0.0), note("x", "", "0 сек") }
-            << 130 << "0.00" << "2.0x" << "1.0" << "0.0";
+            << QList<TranscriptionItem> { note("17.12.2025, 10:00", tenWords, "1 мин", 2.0),
+                   note("x", "", "0 сек", 0.0), note("x", "", "0 сек") }
+            << 130 << "0.00"
+            << "2.0x"
+            << "1.0"
+            << "0.0";
         QString thousand;
         for (int i = 0; i < 1000; ++i)
             thousand += QStringLiteral("ab ");
         QTest::newRow("1000 words in 2 minutes: 210")
-            << QList<TranscriptionItem> { note("17.12.2025, 10:00", thousand, "2 мин", 3.0), note("x", "", "0 сек", 4.0) }
-            << 210 << "0.22" << "3.5x" << "2.0" << "1.7";
+            << QList<TranscriptionItem> { note("17.12.2025, 10:00", thousand, "2 мин", 3.0),
+                   note("x", "", "0 сек", 4.0) }
+            << 210 << "0.22"
+            << "3.5x"
+            << "2.0"
+            << "1.7";
         QTest::newRow("300 words in 2 minutes: 150, blanks and line breaks")
             << QList<TranscriptionItem> { note("x", QString(QStringLiteral("  a  b\nc d ")).repeated(100), "120 сек") }
-            << 150 << "0.06" << "35.0x" << "2.0" << "0.6";
-        QTest::newRow("no recorded time: 160")
-            << QList<TranscriptionItem> { note("x", "a", "0 сек") } << 160 << "0.00" << "35.0x" << "0.0" << "0.0";
+            << 150 << "0.06"
+            << "35.0x"
+            << "2.0"
+            << "0.6";
+        QTest::newRow("no recorded time: 160") << QList<TranscriptionItem> { note("x", "a", "0 сек") } << 160 << "0.00"
+                                               << "35.0x"
+                                               << "0.0"
+                                               << "0.0";
         QTest::newRow("hours saved clamps the total only")
-            << QList<TranscriptionItem> { note("17.12.2025, 10:00", QString(12000, u'я'), "0 мин"), note("17.12.2025, 11:00", "", "30 мин") }
-            << 130 << "0.50" << "35.0x" << "30.0" << "6.7";
+            << QList<TranscriptionItem> { note("17.12.2025, 10:00", QString(12000, u'я'), "0 мин"),
+                   note("17.12.2025, 11:00", "", "30 мин") }
+            << 130 << "0.50"
+            << "35.0x"
+            << "30.0"
+            << "6.7";
     }
     void wholeHistoryFigures()
     {
@@ -328,11 +348,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("peak");
         QTest::addColumn<QList<int>>("periodCounts");
         QTest::newRow("morning and evening tie: morning")
-            << QStringList { "17.12.2025, 18:00", "17.12.2025, 06:00", "01.01.2020, 23:59", "17.12.2025, 11:59" } << "УТРО"
-            << QList<int> { 2, 0, 1, 0 };
+            << QStringList { "17.12.2025, 18:00", "17.12.2025, 06:00", "01.01.2020, 23:59", "17.12.2025, 11:59" }
+            << "УТРО" << QList<int> { 2, 0, 1, 0 };
         QTest::newRow("day and night tie: day")
-            << QStringList { "17.12.2025, 00:00", "17.12.2025, 05:59", "17.12.2025, 12:00", "01.01.2020, 17:59" } << "ДЕНЬ"
-            << QList<int> { 0, 1, 0, 2 };
+            << QStringList { "17.12.2025, 00:00", "17.12.2025, 05:59", "17.12.2025, 12:00", "01.01.2020, 17:59" }
+            << "ДЕНЬ" << QList<int> { 0, 1, 0, 2 };
         QTest::newRow("unreadable dates only: morning") << QStringList { "—" } << "УТРО" << QList<int> { 0, 0, 0, 0 };
     }
     void partsOfDay()
@@ -386,7 +406,8 @@ private Q_SLOTS:
     {
         QList<TranscriptionItem> history; // newest first
         for (int i = 25; i >= 1; --i)
-            history << note(QStringLiteral("%1.12.2025, 10:00").arg(i - 8 > 0 ? i - 8 : 1, 2, 10, QChar(u'0')), "аб", "1 мин", i);
+            history << note(
+                QStringLiteral("%1.12.2025, 10:00").arg(i - 8 > 0 ? i - 8 : 1, 2, 10, QChar(u'0')), "аб", "1 мин", i);
         // Two notes with the same date text keep their history order.
         const DashboardCalculator v = DashboardCalculator::calculate(history, StatsRange::All, kNow);
         QCOMPARE(v.recentNotes.size(), 25);
@@ -401,7 +422,8 @@ private Q_SLOTS:
         QCOMPARE(v.recentNotes[0].speedup, 9.0);
         QCOMPARE(v.recentNotes[8].speedup, 1.0);
         // A note without a speed factor counts 1.0 here.
-        const DashboardCalculator one = DashboardCalculator::calculate({ note("17.12.2025, 10:00") }, StatsRange::Week, kNow);
+        const DashboardCalculator one
+            = DashboardCalculator::calculate({ note("17.12.2025, 10:00") }, StatsRange::Week, kNow);
         QCOMPARE(one.timeline.first().speedup, 1.0);
     }
 

@@ -2,7 +2,6 @@
 
 #include <QSignalSpy>
 #include <QtTest>
-
 #include <atomic>
 #include <memory>
 
@@ -150,7 +149,8 @@ private Q_SLOTS:
         QSignalSpy spy(f.store.get(), &DashboardStatsStore::byRangeChanged);
         QList<TranscriptionItem> history { note("17.12.2025, 10:00") };
 
-        QCOMPARE(f.store->value(history, StatsRange::Week), DashboardCalculator::calculate(history, StatsRange::Week, *f.now));
+        QCOMPARE(f.store->value(history, StatsRange::Week),
+            DashboardCalculator::calculate(history, StatsRange::Week, *f.now));
         QVERIFY(f.store->byRange().isEmpty());
         QCOMPARE(f.store->computedSignature(), quint64(0));
 
@@ -165,7 +165,8 @@ private Q_SLOTS:
     void signature()
     {
         const QDate day(2025, 12, 17);
-        const QList<TranscriptionItem> h { note("17.12.2025, 10:00"), note("16.12.2025, 10:00"), note("15.12.2025, 10:00") };
+        const QList<TranscriptionItem> h { note("17.12.2025, 10:00"), note("16.12.2025, 10:00"),
+            note("15.12.2025, 10:00") };
         QVERIFY(DashboardStatsStore::signature({}, day) != 0);
         QCOMPARE(DashboardStatsStore::signature(h, day), DashboardStatsStore::signature(h, day));
         QVERIFY(DashboardStatsStore::signature(h, day) != DashboardStatsStore::signature(h, day.addDays(1)));

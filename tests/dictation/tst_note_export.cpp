@@ -34,9 +34,10 @@ TranscriptionItem goldenNote()
 
 QList<TimedWord> goldenWords()
 {
-    const QStringList words = QStringLiteral("Он сказал: \"Привет, мир!\" Потом ушёл. Вернулся к обеду. Это «новая» строка, "
-                                             "а в ней / косая черта и ещё много слов подряд без точки")
-                                  .split(u' ');
+    const QStringList words
+        = QStringLiteral("Он сказал: \"Привет, мир!\" Потом ушёл. Вернулся к обеду. Это «новая» строка, "
+                         "а в ней / косая черта и ещё много слов подряд без точки")
+              .split(u' ');
     QList<TimedWord> out;
     double t = 0.25;
     for (const QString& w : words) {
@@ -133,7 +134,8 @@ private Q_SLOTS:
                                                 "2\n00:00:01,250 --> 00:00:03,250\nА тут их целых пять.\n\n");
         QTest::newRow("seconds") << QByteArray(R"({"words":[{"text":"Раз.","start":1.5,"end":2}],"duration":3})")
                                  << QStringLiteral("1\n00:00:01,500 --> 00:00:02,000\nРаз.\n\n");
-        QTest::newRow("milliseconds") << QByteArray(R"({"words":[{"text":"Раз","start":1500,"end":2000.5}],"duration":3})")
+        QTest::newRow("milliseconds") << QByteArray(
+            R"({"words":[{"text":"Раз","start":1500,"end":2000.5}],"duration":3})")
                                       << QStringLiteral("1\n00:00:01,500 --> 00:00:02,001\nРаз\n\n");
         QTest::newRow("no file") << QByteArray() << fromText;
         QTest::newRow("no words") << QByteArray(R"({"words":[],"duration":3})") << fromText;

@@ -46,10 +46,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("txt") << "16.12.2025, 14:05" << "txt" << QStringLiteral("Заметка_16.12.2025, 14-05.txt");
-        QTest::newRow("srt") << "01.02.2025, 09:30" << "srt" << QStringLiteral("Заметка_01.02.2025, 09-30.srt");
-        QTest::newRow("capitals kept") << "01.02.2025, 09:30" << "SRT" << QStringLiteral("Заметка_01.02.2025, 09-30.SRT");
-        QTest::newRow("every colon") << "1:2:3" << "md" << QStringLiteral("Заметка_1-2-3.md");
+        QTest::newRow("txt") << "16.12.2025, 14:05"
+                             << "txt" << QStringLiteral("Заметка_16.12.2025, 14-05.txt");
+        QTest::newRow("srt") << "01.02.2025, 09:30"
+                             << "srt" << QStringLiteral("Заметка_01.02.2025, 09-30.srt");
+        QTest::newRow("capitals kept") << "01.02.2025, 09:30"
+                                       << "SRT" << QStringLiteral("Заметка_01.02.2025, 09-30.SRT");
+        QTest::newRow("every colon") << "1:2:3"
+                                     << "md" << QStringLiteral("Заметка_1-2-3.md");
     }
     void proposedFileName()
     {
@@ -87,15 +91,14 @@ private Q_SLOTS:
             << "00:00:00,500|00:00:06,500|раз два три\n"
                "00:00:06,600|00:00:07,100|четыре";
 
-        QTest::newRow("just under 6 s stays open")
-            << QList<TimedWord> { w("раз", 0.5, 1), w("два", 1, 6.49), w("три", 6.5, 6.8) }
-            << "00:00:00,500|00:00:06,800|раз два три";
+        QTest::newRow("just under 6 s stays open") << QList<TimedWord> { w("раз", 0.5, 1), w("два", 1, 6.49),
+            w("три", 6.5, 6.8) } << "00:00:00,500|00:00:06,800|раз два три";
 
-        QTest::newRow("a single short word") << QList<TimedWord> { w("да", 1.0, 1.05) } << "00:00:01,000|00:00:01,500|да";
+        QTest::newRow("a single short word")
+            << QList<TimedWord> { w("да", 1.0, 1.05) } << "00:00:01,000|00:00:01,500|да";
 
-        QTest::newRow("an empty word and a mark inside a word do not close")
-            << QList<TimedWord> { w("", 0, 0.1), w("3.5", 0.2, 0.4), w("метра", 0.5, 0.9) }
-            << "00:00:00,000|00:00:00,900| 3.5 метра";
+        QTest::newRow("an empty word and a mark inside a word do not close") << QList<TimedWord> { w("", 0, 0.1),
+            w("3.5", 0.2, 0.4), w("метра", 0.5, 0.9) } << "00:00:00,000|00:00:00,900| 3.5 метра";
 
         QTest::newRow("a mark with an accent on it is another character")
             << QList<TimedWord> { w(QStringLiteral("так.\u0301"), 0, 0.5), w("дальше", 0.6, 1) }
@@ -114,14 +117,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("marks and blanks") << QStringLiteral("Привет!  Как дела?\nХорошо")
-                                          << QStringList { "Привет!", "Как дела?", "Хорошо" };
-        QTest::newRow("every mark ends a piece") << QStringLiteral("Раз... Два?!")
-                                                 << QStringList { "Раз.", ".", ".", "Два?", "!" };
+        QTest::newRow("marks and blanks")
+            << QStringLiteral("Привет!  Как дела?\nХорошо") << QStringList { "Привет!", "Как дела?", "Хорошо" };
+        QTest::newRow("every mark ends a piece")
+            << QStringLiteral("Раз... Два?!") << QStringList { "Раз.", ".", ".", "Два?", "!" };
         QTest::newRow("ellipsis character") << QStringLiteral("Ну… ладно") << QStringList { "Ну…", "ладно" };
-        QTest::newRow("inner line breaks stay") << QStringLiteral(" Первый\n\nабзац. ")
-                                                << QStringList { QStringLiteral("Первый\n\nабзац.") };
-        QTest::newRow("accented mark is not an end") << QStringLiteral("a.\u0301 b") << QStringList { QStringLiteral("a.\u0301 b") };
+        QTest::newRow("inner line breaks stay")
+            << QStringLiteral(" Первый\n\nабзац. ") << QStringList { QStringLiteral("Первый\n\nабзац.") };
+        QTest::newRow("accented mark is not an end")
+            << QStringLiteral("a.\u0301 b") << QStringList { QStringLiteral("a.\u0301 b") };
         QTest::newRow("blank only") << QStringLiteral(" \n\t ") << QStringList {};
         QTest::newRow("empty") << QString() << QStringList {};
     }
@@ -157,13 +161,20 @@ private Q_SLOTS:
         QTest::addColumn<double>("seconds");
         QTest::addColumn<QString>("srt");
         QTest::addColumn<QString>("vtt");
-        QTest::newRow("zero") << 0.0 << "00:00:00,000" << "00:00:00.000";
-        QTest::newRow("rounded up") << 3723.4567 << "01:02:03,457" << "01:02:03.457";
-        QTest::newRow("half a millisecond rounds away from zero") << 0.0005 << "00:00:00,001" << "00:00:00.001";
-        QTest::newRow("last millisecond of the hour") << 3599.999 << "00:59:59,999" << "00:59:59.999";
-        QTest::newRow("rounding carries into the hour") << 3599.9996 << "01:00:00,000" << "01:00:00.000";
-        QTest::newRow("hours beyond two digits") << 360000.25 << "100:00:00,250" << "100:00:00.250";
-        QTest::newRow("absurd time stays defined") << 1e300 << "2500000000:00:00,000" << "2500000000:00:00.000";
+        QTest::newRow("zero") << 0.0 << "00:00:00,000"
+                              << "00:00:00.000";
+        QTest::newRow("rounded up") << 3723.4567 << "01:02:03,457"
+                                    << "01:02:03.457";
+        QTest::newRow("half a millisecond rounds away from zero") << 0.0005 << "00:00:00,001"
+                                                                  << "00:00:00.001";
+        QTest::newRow("last millisecond of the hour") << 3599.999 << "00:59:59,999"
+                                                      << "00:59:59.999";
+        QTest::newRow("rounding carries into the hour") << 3599.9996 << "01:00:00,000"
+                                                        << "01:00:00.000";
+        QTest::newRow("hours beyond two digits") << 360000.25 << "100:00:00,250"
+                                                 << "100:00:00.250";
+        QTest::newRow("absurd time stays defined") << 1e300 << "2500000000:00:00,000"
+                                                   << "2500000000:00:00.000";
     }
     void clockTexts()
     {
@@ -196,12 +207,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("txt") << "txt"
-                             << QStringLiteral("Бримвел — Транскрипция\nДата: 16.12.2025, 14:05\nДлительность: 3 мин\n\n"
-                                               "<Он сказал: \"Да\".\nПотом ушёл>")
+                             << QStringLiteral(
+                                    "Бримвел — Транскрипция\nДата: 16.12.2025, 14:05\nДлительность: 3 мин\n\n"
+                                    "<Он сказал: \"Да\".\nПотом ушёл>")
                                     .toUtf8();
         QTest::newRow("md") << "md"
-                            << QStringLiteral("# Транскрипция Бримвел\n**Дата:** 16.12.2025, 14:05\n**Длительность:** 3 мин\n\n"
-                                              "---\n\n<Он сказал: \"Да\".\nПотом ушёл>")
+                            << QStringLiteral(
+                                   "# Транскрипция Бримвел\n**Дата:** 16.12.2025, 14:05\n**Длительность:** 3 мин\n\n"
+                                   "---\n\n<Он сказал: \"Да\".\nПотом ушёл>")
                                    .toUtf8();
         QTest::newRow("csv: BOM, doubled quotes, no final line feed")
             << "csv"
@@ -213,8 +226,8 @@ private Q_SLOTS:
                                            << QStringLiteral("1\n00:00:00,000 --> 00:00:01,200\nОн сказал: \"Да\".\n\n"
                                                              "2\n00:00:01,250 --> 00:00:02,450\nПотом ушёл\n\n")
                                                   .toUtf8();
-        QTest::newRow("unknown format: the formatted text alone") << "docx"
-                                                                  << QStringLiteral("<Он сказал: \"Да\".\nПотом ушёл>").toUtf8();
+        QTest::newRow("unknown format: the formatted text alone")
+            << "docx" << QStringLiteral("<Он сказал: \"Да\".\nПотом ушёл>").toUtf8();
     }
     void contents()
     {
@@ -251,7 +264,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QList<SubtitleCue>>("cues");
-        QList<SubtitleCue> cues { cue(0, 1.2, QStringLiteral("Привет, \"мир\".")), cue(1.25, 3.25, QStringLiteral("Первый\n\nабзац и второй.")),
+        QList<SubtitleCue> cues { cue(0, 1.2, QStringLiteral("Привет, \"мир\".")),
+            cue(1.25, 3.25, QStringLiteral("Первый\n\nабзац и второй.")),
             cue(3599.9996, 3725.5, QStringLiteral("Через час — «ещё».")) };
         QTest::newRow("srt") << "srt" << cues;
         QTest::newRow("vtt") << "vtt" << cues;
@@ -275,7 +289,8 @@ private Q_SLOTS:
         QVERIFY2(errors.isEmpty(), errors.constData());
         QCOMPARE(ffmpeg.exitCode(), 0);
         // ffmpeg writes a line break inside a cue as CR LF.
-        const QString readBack = QString::fromUtf8(ffmpeg.readAllStandardOutput()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QString readBack
+            = QString::fromUtf8(ffmpeg.readAllStandardOutput()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QCOMPARE(readBack, NoteExporter::srtContent(cues));
     }
 };
