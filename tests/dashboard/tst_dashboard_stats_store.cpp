@@ -1,4 +1,5 @@
 #include "dashboard/DashboardStatsStore.h"
+#include "dictation/AudioCapture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -160,6 +161,21 @@ private Q_SLOTS:
         history.prepend(note("17.12.2025, 14:00"));
         QCOMPARE(f.store->value(history, StatsRange::Month), stored);
         QCOMPARE(f.store->value(history, StatsRange::Month).totalNotes, 1);
+    }
+
+    // The notes store refreshes the shared store after each change of the history.
+    void notesStoreChangesReachTheStore()
+    {
+        AudioCapture engine(false);
+        DashboardStatsStore& shared = DashboardStatsStore::shared();
+        QSignalSpy spy(&shared, &DashboardStatsStore::byRangeChanged);
+        engine.addNote(QStringLiteral("Новая заметка"));
+        QVERIFY(spy.wait());
+        QCOMPARE(shared.byRange().value(StatsRange::Week).totalNotes, 1);
+        QCOMPARE(shared.byRange().value(StatsRange::Week).timeline.size(), 1);
+        engine.clearAllHistory();
+        QVERIFY(spy.wait());
+        QCOMPARE(shared.byRange().value(StatsRange::All), DashboardCalculator::empty());
     }
 
     void signature()
