@@ -57,7 +57,12 @@ public:
 class TstDashboardCalculator : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QVERIFY2(qgetenv("TZ") == "Europe/Berlin", "the test expects TZ=Europe/Berlin"); }
+    void initTestCase()
+    {
+        // The clock-change rows need the zone's rules (tzdata), not just the variable.
+        QCOMPARE(QDateTime(QDate(2025, 12, 17), QTime(12, 0)).offsetFromUtc(), 3600);
+        QCOMPARE(QDateTime(QDate(2025, 7, 1), QTime(12, 0)).offsetFromUtc(), 7200);
+    }
 
     void emptyValue()
     {
