@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 #include "app/ui/BrimvelApp.h"
+#include "dictation/ui/FileSavePanel.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     if (!instance.claim())
         return 0;
 
+    FileSavePanel::install();
     BrimvelApp brimvel;
     QObject::connect(&instance, &SingleInstance::activationRequested, &brimvel, &BrimvelApp::showMainWindow);
     brimvel.launch();
