@@ -75,5 +75,141 @@
         <source>%1 / %2 МБ (%3%)</source>
         <translation>%1 / %2 MB (%3%)</translation>
     </message>
+    <message>
+        <source>О программе</source>
+        <translation>About Brimvel</translation>
+    </message>
+    <message>
+        <source>Открыть аудиофайл...</source>
+        <translation>Open Audio File...</translation>
+    </message>
+    <message>
+        <source>Найти в стенограмме…</source>
+        <translation>Find in Transcript…</translation>
+    </message>
+    <message>
+        <source>Найти далее</source>
+        <translation>Find Next</translation>
+    </message>
+    <message>
+        <source>Найти ранее</source>
+        <translation>Find Previous</translation>
+    </message>
+    <message>
+        <source>Скопировать последнюю запись</source>
+        <translation>Copy Last Note</translation>
+    </message>
+    <message>
+        <source>Транскрибировать аудиофайл...</source>
+        <translation>Transcribe Audio File...</translation>
+    </message>
+    <message>
+        <source>Развернуть Бримвел</source>
+        <translation>Show Brimvel</translation>
+    </message>
+    <message>
+        <source>Завершить</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Правка</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>УТРО</source>
+        <translation>MORNING</translation>
+    </message>
+    <message>
+        <source>ДЕНЬ</source>
+        <translation>AFTERNOON</translation>
+    </message>
+    <message>
+        <source>ВЕЧЕР</source>
+        <translation>EVENING</translation>
+    </message>
+    <message>
+        <source>НОЧЬ</source>
+        <translation>NIGHT</translation>
+    </message>
+    <message>
+        <source>ПН</source>
+        <translation>MON</translation>
+    </message>
+    <message>
+        <source>ВТ</source>
+        <translation>TUE</translation>
+    </message>
+    <message>
+        <source>СР</source>
+        <translation>WED</translation>
+    </message>
+    <message>
+        <source>ЧТ</source>
+        <translation>THU</translation>
+    </message>
+    <message>
+        <source>ПТ</source>
+        <translation>FRI</translation>
+    </message>
+    <message>
+        <source>СБ</source>
+        <translation>SAT</translation>
+    </message>
+    <message>
+        <source>ВС</source>
+        <translation>SUN</translation>
+    </message>
+    <message>
+        <source>НОВИЧОК</source>
+        <translation>NEWCOMER</translation>
+    </message>
+    <message>
+        <source>ПОЛЬЗОВАТЕЛЬ</source>
+        <translation>USER</translation>
+    </message>
+    <message>
+        <source>ЛЮБИТЕЛЬ</source>
+        <translation>ENTHUSIAST</translation>
+    </message>
+    <message>
+        <source>ОПЫТНЫЙ</source>
+        <translation>EXPERIENCED</translation>
+    </message>
+    <message>
+        <source>СПЕЦИАЛИСТ</source>
+        <translation>SPECIALIST</translation>
+    </message>
+    <message>
+        <source>ЭКСПЕРТ</source>
+        <translation>EXPERT</translation>
+    </message>
+    <message>
+        <source>ПРОФИ</source>
+        <translation>PRO</translation>
+    </message>
+    <message>
+        <source>МАСТЕР</source>
+        <translation>MASTER</translation>
+    </message>
+    <message>
+        <source>ВИРТУОЗ</source>
+        <translation>VIRTUOSO</translation>
+    </message>
+    <message>
+        <source>ЛЕГЕНДА</source>
+        <translation>LEGEND</translation>
+    </message>
+    <message>
+        <source>НЕТ ДАННЫХ</source>
+        <translation>NO DATA</translation>
+    </message>
+    <message>
+        <source>Сохранить транскрипцию</source>
+        <translation>Save Transcript</translation>
+    </message>
 </context>
 </TS>

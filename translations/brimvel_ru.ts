@@ -75,5 +75,141 @@
         <source>%1 / %2 МБ (%3%)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>О программе</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Открыть аудиофайл...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Найти в стенограмме…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Найти далее</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Найти ранее</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Скопировать последнюю запись</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Транскрибировать аудиофайл...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Развернуть Бримвел</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Завершить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Правка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>УТРО</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ДЕНЬ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ВЕЧЕР</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>НОЧЬ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ПН</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ВТ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>СР</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ЧТ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ПТ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>СБ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ВС</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>НОВИЧОК</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ПОЛЬЗОВАТЕЛЬ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ЛЮБИТЕЛЬ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ОПЫТНЫЙ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>СПЕЦИАЛИСТ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ЭКСПЕРТ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ПРОФИ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>МАСТЕР</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ВИРТУОЗ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ЛЕГЕНДА</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>НЕТ ДАННЫХ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сохранить транскрипцию</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
