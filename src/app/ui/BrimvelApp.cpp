@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 static void initBrimvelResources()
 {
@@ -47,8 +48,13 @@ BrimvelApp::~BrimvelApp()
 
 void BrimvelApp::createTrayIcon()
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        // Started with the session, we may come up before the panel that holds the tray: look again for
+        // a minute before leaving the menu bar as the only place of these commands.
+        if (m_trayRetries++ < 30)
+            QTimer::singleShot(2000, this, &BrimvelApp::createTrayIcon);
         return;
+    }
     m_trayMenu = new QMenu;
     m_commands->populateTrayMenu(m_trayMenu);
     m_tray = new QSystemTrayIcon(menuBarIcon());

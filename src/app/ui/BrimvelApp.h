@@ -45,4 +45,5 @@ private:
     MainWindow* m_window = nullptr;
     QMenu* m_trayMenu = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
+    int m_trayRetries = 0;
 };
