@@ -20,6 +20,8 @@ UIDropdownMenu::UIDropdownMenu(QWidget* trigger, QWidget* parent)
         layout->addWidget(trigger);
     }
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // A click leaves the keyboard focus where it was; Tab still reaches the button.
+    setFocusPolicy(Qt::TabFocus);
     TactileButtonStyle::apply(this);
     connect(this, &QAbstractButton::clicked, this, &UIDropdownMenu::onClicked);
 }

@@ -24,6 +24,8 @@ UIDropdownPicker::UIDropdownPicker(QWidget* parent)
     setFont(Kit::font(13, QFont::Medium));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setEnabled(false);
+    // A click leaves the keyboard focus where it was; Tab still reaches the button.
+    setFocusPolicy(Qt::TabFocus);
     TactileButtonStyle::apply(this);
     connect(this, &QAbstractButton::clicked, this, &UIDropdownPicker::onClicked);
 }

@@ -16,6 +16,8 @@ UITextButton::UITextButton(Kind kind, const QString& title, QWidget* parent)
     setText(title);
     setFont(Kit::font(13, QFont::Medium));
     setCursor(Qt::PointingHandCursor);
+    // A click leaves the keyboard focus where it was; Tab still reaches the button.
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     TactileButtonStyle::apply(this);
 }
