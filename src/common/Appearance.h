@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QObject>
 #include <QDBusVariant>
+#include <QObject>
 #include <QPalette>
-
 #include <optional>
 
 // Light or dark: which value of every palette colour is drawn. Read from, in this order: an override set

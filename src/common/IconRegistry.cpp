@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QCache>
+#include <QDir>
 #include <QHash>
 #include <QIcon>
 #include <QImageReader>
@@ -77,27 +78,33 @@ const Row kTable[] = {
     { "questionmark", Source::Theme, "dialog-question-symbolic" },
 };
 
-#define SVG(body) "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 16 16\">" body "</svg>"
+#define SVG(body)                                                                                                      \
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 16 16\">" body "</svg>"
 
 // Our own drawings, black on transparent, tinted when drawn.
 const QHash<QString, QByteArray>& bundled()
 {
     static const QHash<QString, QByteArray> drawings = {
         { QStringLiteral("sparkles"),
-            SVG("<path d=\"M6.5 1 C7.1 4.6 8.1 5.6 11.7 6.2 C8.1 6.8 7.1 7.8 6.5 11.4 C5.9 7.8 4.9 6.8 1.3 6.2 C4.9 5.6 "
+            SVG("<path d=\"M6.5 1 C7.1 4.6 8.1 5.6 11.7 6.2 C8.1 6.8 7.1 7.8 6.5 11.4 C5.9 7.8 4.9 6.8 1.3 6.2 C4.9 "
+                "5.6 "
                 "5.9 4.6 6.5 1 Z\"/><path d=\"M12.3 8.8 C12.6 10.5 13.2 11.1 14.9 11.4 C13.2 11.7 12.6 12.3 12.3 14 "
-                "C12 12.3 11.4 11.7 9.7 11.4 C11.4 11.1 12 10.5 12.3 8.8 Z\"/><circle cx=\"3.2\" cy=\"13\" r=\"1.2\"/>") },
+                "C12 12.3 11.4 11.7 9.7 11.4 C11.4 11.1 12 10.5 12.3 8.8 Z\"/><circle cx=\"3.2\" cy=\"13\" "
+                "r=\"1.2\"/>") },
         { QStringLiteral("waveform"),
-            SVG("<rect x=\"0.8\" y=\"6.5\" width=\"1.6\" height=\"3\" rx=\"0.8\"/><rect x=\"3.6\" y=\"4\" width=\"1.6\" "
+            SVG("<rect x=\"0.8\" y=\"6.5\" width=\"1.6\" height=\"3\" rx=\"0.8\"/><rect x=\"3.6\" y=\"4\" "
+                "width=\"1.6\" "
                 "height=\"8\" rx=\"0.8\"/><rect x=\"6.4\" y=\"1.5\" width=\"1.6\" height=\"13\" rx=\"0.8\"/><rect "
                 "x=\"9.2\" y=\"4.5\" width=\"1.6\" height=\"7\" rx=\"0.8\"/><rect x=\"12\" y=\"3\" width=\"1.6\" "
                 "height=\"10\" rx=\"0.8\"/><rect x=\"14.6\" y=\"6.5\" width=\"1.2\" height=\"3\" rx=\"0.6\"/>") },
         { QStringLiteral("bolt.fill"), SVG("<path d=\"M9.5 0.8 L3 9.2 H7.4 L6.3 15.2 L13 6.6 H8.6 Z\"/>") },
         { QStringLiteral("chart.bar.fill"),
-            SVG("<rect x=\"1.5\" y=\"9\" width=\"3.4\" height=\"5.5\" rx=\"1\"/><rect x=\"6.3\" y=\"5.5\" width=\"3.4\" "
+            SVG("<rect x=\"1.5\" y=\"9\" width=\"3.4\" height=\"5.5\" rx=\"1\"/><rect x=\"6.3\" y=\"5.5\" "
+                "width=\"3.4\" "
                 "height=\"9\" rx=\"1\"/><rect x=\"11.1\" y=\"1.5\" width=\"3.4\" height=\"13\" rx=\"1\"/>") },
         { QStringLiteral("clock.fill"),
-            SVG("<path fill-rule=\"evenodd\" d=\"M0.5 8 A7.5 7.5 0 1 0 15.5 8 A7.5 7.5 0 1 0 0.5 8 Z M7.2 3.5 H8.8 V7.4 "
+            SVG("<path fill-rule=\"evenodd\" d=\"M0.5 8 A7.5 7.5 0 1 0 15.5 8 A7.5 7.5 0 1 0 0.5 8 Z M7.2 3.5 H8.8 "
+                "V7.4 "
                 "L11.4 9.4 L10.5 10.7 L7.2 8.2 Z\"/>") },
         { QStringLiteral("xmark.circle.fill"),
             SVG("<path fill-rule=\"evenodd\" d=\"M0.5 8 A7.5 7.5 0 1 0 15.5 8 A7.5 7.5 0 1 0 0.5 8 Z M9.70 5.17 L10.83 "
@@ -111,14 +118,17 @@ const QHash<QString, QByteArray>& bundled()
                 "x=\"1.2\" y=\"4.8\" width=\"13.6\" height=\"9.2\" rx=\"1.6\" fill=\"none\" stroke=\"black\" "
                 "stroke-width=\"1.5\"/><rect x=\"1.2\" y=\"8.2\" width=\"13.6\" height=\"1.3\"/>") },
         { QStringLiteral("text.quote"),
-            SVG("<rect x=\"1.2\" y=\"2.5\" width=\"1.6\" height=\"11\" rx=\"0.8\"/><rect x=\"5\" y=\"3.2\" width=\"9.8\" "
+            SVG("<rect x=\"1.2\" y=\"2.5\" width=\"1.6\" height=\"11\" rx=\"0.8\"/><rect x=\"5\" y=\"3.2\" "
+                "width=\"9.8\" "
                 "height=\"1.6\" rx=\"0.8\"/><rect x=\"5\" y=\"7.2\" width=\"9.8\" height=\"1.6\" rx=\"0.8\"/><rect "
                 "x=\"5\" y=\"11.2\" width=\"6.5\" height=\"1.6\" rx=\"0.8\"/>") },
         { QStringLiteral("tag"),
-            SVG("<path fill-rule=\"evenodd\" d=\"M1.2 1.2 H7.6 L14.8 8.4 L8.4 14.8 L1.2 7.6 Z M3.4 4.6 A1.2 1.2 0 1 0 5.8 "
+            SVG("<path fill-rule=\"evenodd\" d=\"M1.2 1.2 H7.6 L14.8 8.4 L8.4 14.8 L1.2 7.6 Z M3.4 4.6 A1.2 1.2 0 1 0 "
+                "5.8 "
                 "4.6 A1.2 1.2 0 1 0 3.4 4.6 Z\"/>") },
         { QStringLiteral("lightbulb"),
-            SVG("<path fill=\"none\" stroke=\"black\" stroke-width=\"1.5\" d=\"M5.6 11 C5.6 9.2 3 8.3 3 5.6 A5 5 0 0 1 13 "
+            SVG("<path fill=\"none\" stroke=\"black\" stroke-width=\"1.5\" d=\"M5.6 11 C5.6 9.2 3 8.3 3 5.6 A5 5 0 0 1 "
+                "13 "
                 "5.6 C13 8.3 10.4 9.2 10.4 11 Z\"/><rect x=\"5.6\" y=\"12.3\" width=\"4.8\" height=\"1.4\" "
                 "rx=\"0.7\"/><rect x=\"6.4\" y=\"14.3\" width=\"3.2\" height=\"1.2\" rx=\"0.6\"/>") },
         { QStringLiteral("target"),
@@ -152,6 +162,25 @@ void ensureThemeFallback()
     if (done)
         return;
     done = true;
+    // Some platform plugins (offscreen, bare X) search only Qt's resources: add the XDG icon folders.
+    QStringList paths = QIcon::themeSearchPaths();
+    QStringList dataDirs = qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (dataDirs.isEmpty())
+        dataDirs = { QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share") };
+    QStringList wanted = { QDir::homePath() + QStringLiteral("/.icons") };
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"));
+    wanted << dataHome + QStringLiteral("/icons");
+    for (const QString& dir : dataDirs)
+        wanted << dir + QStringLiteral("/icons");
+    bool added = false;
+    for (const QString& dir : wanted) {
+        if (!paths.contains(dir) && QDir(dir).exists()) {
+            paths << dir;
+            added = true;
+        }
+    }
+    if (added)
+        QIcon::setThemeSearchPaths(paths);
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     // Without a desktop session (tests, bare X) there is no theme at all: use the one the setup installs.
@@ -219,8 +248,8 @@ QStringList IconRegistry::names()
 QPixmap IconRegistry::pixmap(const QString& name, int logicalSize, const QColor& color, qreal devicePixelRatio)
 {
     const int px = qMax(1, qRound(logicalSize * devicePixelRatio));
-    const QString key = name % QLatin1Char('|') % QString::number(px) % QLatin1Char('|')
-        % QString::number(color.rgba(), 16);
+    const QString key
+        = name % QLatin1Char('|') % QString::number(px) % QLatin1Char('|') % QString::number(color.rgba(), 16);
     static QMutex mutex;
     static QCache<QString, QImage> cache(400);
     {

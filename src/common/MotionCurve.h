@@ -15,7 +15,10 @@ public:
     static MotionCurve easeIn(double seconds) { return MotionCurve(Timed { CubicBezier::easeIn(), seconds }); }
     static MotionCurve easeOut(double seconds) { return MotionCurve(Timed { CubicBezier::easeOut(), seconds }); }
     static MotionCurve easeInOut(double seconds) { return MotionCurve(Timed { CubicBezier::easeInOut(), seconds }); }
-    static MotionCurve bezier(const CubicBezier& curve, double seconds) { return MotionCurve(Timed { curve, seconds }); }
+    static MotionCurve bezier(const CubicBezier& curve, double seconds)
+    {
+        return MotionCurve(Timed { curve, seconds });
+    }
     static MotionCurve spring(double response, double dampingFraction);
     // The toolkit's default animation: a smooth spring without bounce.
     static MotionCurve standard() { return spring(0.5, 1.0); }

@@ -18,7 +18,7 @@ const QColor kSystemYellowDark(255, 214, 10);
 #define BRIMVEL_PALETTE_COLOR(name, light, dark)                                                                       \
     const DynamicColor& Palette::name()                                                                                \
     {                                                                                                                  \
-        static const DynamicColor color = DynamicColor::dynamic(QStringLiteral(light), QStringLiteral(dark));           \
+        static const DynamicColor color = DynamicColor::dynamic(QStringLiteral(light), QStringLiteral(dark));          \
         return color;                                                                                                  \
     }
 

@@ -31,8 +31,8 @@ private Q_SLOTS:
         auto portalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"));
         QVERIFY(portalBus.isConnected());
         FakePortalSettings settings;
-        QVERIFY(portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &settings,
-            QDBusConnection::ExportAllSlots));
+        QVERIFY(portalBus.registerObject(
+            QStringLiteral("/org/freedesktop/portal/desktop"), &settings, QDBusConnection::ExportAllSlots));
         QVERIFY(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
 
         Appearance appearance(true);

@@ -4,7 +4,6 @@
 #include "common/Spring.h"
 
 #include <QtTest>
-
 #include <cmath>
 
 class TstMotion : public QObject {
@@ -54,7 +53,8 @@ private Q_SLOTS:
                 x += v * dt;
                 if (step % 5000 == 0)
                     QVERIFY2(std::abs(spring.valueAt(step * dt) - x) < 2e-3,
-                        qPrintable(QStringLiteral("response %1 damping %2 t %3").arg(response).arg(damping).arg(step * dt)));
+                        qPrintable(
+                            QStringLiteral("response %1 damping %2 t %3").arg(response).arg(damping).arg(step * dt)));
             }
         }
     }

@@ -50,17 +50,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("light");
         QTest::addColumn<QString>("dark");
-        QTest::newRow("uiCanvas") << "uiCanvas" << "#f5f5f5" << "#000000";
-        QTest::newRow("uiPaper") << "uiPaper" << "#ffffff" << "#121212";
-        QTest::newRow("uiSidebar") << "uiSidebar" << "#fafafa" << "#09090b";
-        QTest::newRow("uiInk") << "uiInk" << "#0a0a0a" << "#fafafa";
-        QTest::newRow("uiInkSoft") << "uiInkSoft" << "#171717" << "#d4d4d8";
-        QTest::newRow("uiMidGray") << "uiMidGray" << "#737373" << "#a1a1aa";
-        QTest::newRow("uiHairline") << "uiHairline" << "#e5e5e5" << "#27272a";
-        QTest::newRow("uiWarn") << "uiWarn" << "#ff9f0a" << "#f59e0b";
-        QTest::newRow("uiEmber") << "uiEmber" << "#e7000b" << "#ef4444";
-        QTest::newRow("uiAccent") << "uiAccent" << "#0a0a0a" << "#fafafa";
-        QTest::newRow("uiOnInk") << "uiOnInk" << "#ffffff" << "#000000";
+        QTest::newRow("uiCanvas") << "uiCanvas"
+                                  << "#f5f5f5"
+                                  << "#000000";
+        QTest::newRow("uiPaper") << "uiPaper"
+                                 << "#ffffff"
+                                 << "#121212";
+        QTest::newRow("uiSidebar") << "uiSidebar"
+                                   << "#fafafa"
+                                   << "#09090b";
+        QTest::newRow("uiInk") << "uiInk"
+                               << "#0a0a0a"
+                               << "#fafafa";
+        QTest::newRow("uiInkSoft") << "uiInkSoft"
+                                   << "#171717"
+                                   << "#d4d4d8";
+        QTest::newRow("uiMidGray") << "uiMidGray"
+                                   << "#737373"
+                                   << "#a1a1aa";
+        QTest::newRow("uiHairline") << "uiHairline"
+                                    << "#e5e5e5"
+                                    << "#27272a";
+        QTest::newRow("uiWarn") << "uiWarn"
+                                << "#ff9f0a"
+                                << "#f59e0b";
+        QTest::newRow("uiEmber") << "uiEmber"
+                                 << "#e7000b"
+                                 << "#ef4444";
+        QTest::newRow("uiAccent") << "uiAccent"
+                                  << "#0a0a0a"
+                                  << "#fafafa";
+        QTest::newRow("uiOnInk") << "uiOnInk"
+                                 << "#ffffff"
+                                 << "#000000";
     }
     void paletteValues()
     {

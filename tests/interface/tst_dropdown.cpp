@@ -245,7 +245,8 @@ private Q_SLOTS:
         QTest::newRow("below") << QRect(100, 100, 120, 30) << QSize(160, 200) << QPoint(100, 134);
         QTest::newRow("above when no room") << QRect(100, 600, 120, 30) << QSize(160, 200) << QPoint(100, 396);
         QTest::newRow("above even past the top") << QRect(100, 100, 120, 30) << QSize(160, 690) << QPoint(100, -594);
-        QTest::newRow("shifted left at the right edge") << QRect(950, 100, 40, 30) << QSize(160, 100) << QPoint(840, 134);
+        QTest::newRow("shifted left at the right edge")
+            << QRect(950, 100, 40, 30) << QSize(160, 100) << QPoint(840, 134);
         QTest::newRow("never left of the frame") << QRect(950, 100, 40, 30) << QSize(1200, 100) << QPoint(0, 134);
     }
     void placement()

@@ -15,10 +15,7 @@ private:
     UIDropdownPicker* m_picker = nullptr;
     QProcess m_other;
 
-    static void xdotool(const QStringList& args)
-    {
-        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), args), 0);
-    }
+    static void xdotool(const QStringList& args) { QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), args), 0); }
 
     void open()
     {

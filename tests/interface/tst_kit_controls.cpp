@@ -1,4 +1,5 @@
 #include "common/Appearance.h"
+#include "common/IconRegistry.h"
 #include "interface/kit/PlainLabel.h"
 #include "interface/kit/ShimmerModifier.h"
 #include "interface/kit/TactileButtonStyle.h"
@@ -225,8 +226,8 @@ private Q_SLOTS:
     void segmentedControl()
     {
         UISegmented control;
-        control.setSegments({ { QStringLiteral("Неделя"), 7 }, { QStringLiteral("Месяц"), 30 },
-            { QStringLiteral("Всё"), 0 } });
+        control.setSegments(
+            { { QStringLiteral("Неделя"), 7 }, { QStringLiteral("Месяц"), 30 }, { QStringLiteral("Всё"), 0 } });
         control.setSelection(7);
         control.resize(300, control.sizeHint().height());
         control.show();
@@ -268,6 +269,14 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(control.pillMotion().state(), QAbstractAnimation::Stopped);
         QCOMPARE(control.pillRect(), third);
+    }
+
+    void themeSymbolsUnderTheWidgetApplication()
+    {
+        // The widget application's platform may search no icon folders at all: the registry adds them.
+        const QImage fallback = IconRegistry::pixmap(QStringLiteral("no.such.symbol"), 16, Qt::black).toImage();
+        QVERIFY(IconRegistry::pixmap(QStringLiteral("chevron.down"), 16, Qt::black).toImage() != fallback);
+        QVERIFY(IconRegistry::pixmap(QStringLiteral("magnifyingglass"), 16, Qt::black).toImage() != fallback);
     }
 
     void plainLabelElidesToLines()

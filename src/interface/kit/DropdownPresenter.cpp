@@ -37,8 +37,8 @@ void DropdownPresenter::present(QWidget* anchor, QWidget* content, int contentWi
     panel->setCornerRadius(12);
     const int width = std::max(contentWidth, 160);
     content->setParent(panel);
-    const int contentHeight = content->hasHeightForWidth() ? content->heightForWidth(contentWidth)
-                                                           : content->sizeHint().height();
+    const int contentHeight
+        = content->hasHeightForWidth() ? content->heightForWidth(contentWidth) : content->sizeHint().height();
     const int height = std::max(contentHeight, 8);
     content->setGeometry((width - contentWidth) / 2, 0, contentWidth, contentHeight);
     content->show();

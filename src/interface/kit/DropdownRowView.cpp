@@ -68,8 +68,8 @@ void DropdownRowView::paintEvent(QPaintEvent*)
     }
     int textRight = right - 4;
     if (m_row.isSelected) {
-        Kit::drawSymbol(p, QRectF(right - 11, 0, 11, height()), QStringLiteral("checkmark"), 11,
-            Palette::uiAccent().resolved());
+        Kit::drawSymbol(
+            p, QRectF(right - 11, 0, 11, height()), QStringLiteral("checkmark"), 11, Palette::uiAccent().resolved());
         textRight = right - 11 - 4;
     }
     p.setFont(font());

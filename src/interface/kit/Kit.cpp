@@ -73,5 +73,6 @@ void Kit::drawSymbol(QPainter& painter, const QRectF& rect, const QString& name,
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QPixmap pm = IconRegistry::pixmap(name, pixelSize, color, dpr);
     const QSizeF size(pixelSize, pixelSize);
-    painter.drawPixmap(QRectF(rect.center() - QPointF(size.width() / 2, size.height() / 2), size), pm, QRectF(pm.rect()));
+    painter.drawPixmap(
+        QRectF(rect.center() - QPointF(size.width() / 2, size.height() / 2), size), pm, QRectF(pm.rect()));
 }

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QTextLayout>
+#include <cmath>
 
 PlainLabel::PlainLabel(const QString& text, QWidget* parent)
     : QWidget(parent)
@@ -129,10 +130,11 @@ int PlainLabel::heightForWidth(int width) const
 
 QSize PlainLabel::sizeHint() const
 {
-    const QFontMetrics fm(font());
+    // Rounded up: the wrapping measures in fractions of a pixel.
+    const QFontMetricsF fm(font());
     int widest = 0;
     for (const QString& line : m_text.split(QChar(u'\n')))
-        widest = std::max(widest, fm.horizontalAdvance(line));
+        widest = std::max(widest, int(std::ceil(fm.horizontalAdvance(line))) + 1);
     widest = std::max(widest, 1);
     return QSize(widest, heightForWidth(widest));
 }
@@ -158,8 +160,8 @@ void PlainLabel::paintEvent(QPaintEvent*)
         y = height() - total;
     const Qt::Alignment horizontal = m_alignment & Qt::AlignHorizontal_Mask;
     for (const QString& line : lines) {
-        p.drawText(QRect(0, y, width(), fm.lineSpacing()), int(horizontal | Qt::AlignVCenter | Qt::TextSingleLine),
-            line);
+        p.drawText(
+            QRect(0, y, width(), fm.lineSpacing()), int(horizontal | Qt::AlignVCenter | Qt::TextSingleLine), line);
         y += fm.lineSpacing();
     }
 }

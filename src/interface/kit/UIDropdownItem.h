@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 // One entry of a UIDropdownMenu: an action (label, optional symbol, handler) or a divider.

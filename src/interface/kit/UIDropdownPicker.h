@@ -3,7 +3,6 @@
 #include "interface/kit/UIDropdownOption.h"
 
 #include <QAbstractButton>
-
 #include <optional>
 
 class DropdownOpener;

@@ -164,7 +164,7 @@ void UISegmented::paintEvent(QPaintEvent*)
         p.setPen(i == selected ? Palette::uiInk().resolved() : Palette::uiMidGray().resolved());
         const QRectF r = segmentRect(i);
         const QFontMetrics fm(f);
-        p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine,
-            fm.elidedText(m_segments[i].text, Qt::ElideRight, int(r.width())));
+        p.drawText(
+            r, Qt::AlignCenter | Qt::TextSingleLine, fm.elidedText(m_segments[i].text, Qt::ElideRight, int(r.width())));
     }
 }

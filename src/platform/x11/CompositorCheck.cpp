@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
-
 #include <X11/Xlib.h>
 
 bool CompositorCheck::isRunning()

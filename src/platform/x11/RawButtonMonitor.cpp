@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
-
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
