@@ -26,7 +26,7 @@ const Row kTable[] = {
     { "chevron.up", Source::Theme, "pan-up-symbolic" },
     { "chevron.right", Source::Theme, "pan-end-symbolic" },
     { "checkmark", Source::Theme, "object-select-symbolic" },
-    { "checkmark.circle.fill", Source::Theme, "emblem-ok-symbolic" },
+    { "checkmark.circle.fill", Source::Bundled, "checkmark.circle.fill" },
     { "xmark", Source::Theme, "window-close-symbolic" },
     { "xmark.circle.fill", Source::Bundled, "xmark.circle.fill" },
     { "xmark.octagon", Source::Theme, "dialog-error-symbolic" },
@@ -110,6 +110,9 @@ const QHash<QString, QByteArray>& bundled()
             SVG("<path fill-rule=\"evenodd\" d=\"M0.5 8 A7.5 7.5 0 1 0 15.5 8 A7.5 7.5 0 1 0 0.5 8 Z M9.70 5.17 L10.83 "
                 "6.30 L9.13 8.00 L10.83 9.70 L9.70 10.83 L8.00 9.13 L6.30 10.83 L5.17 9.70 L6.87 8.00 L5.17 6.30 L6.30 "
                 "5.17 L8.00 6.87 Z\"/>") },
+        { QStringLiteral("checkmark.circle.fill"),
+            SVG("<path fill-rule=\"evenodd\" d=\"M0.5 8 A7.5 7.5 0 1 0 15.5 8 A7.5 7.5 0 1 0 0.5 8 Z M4.2 8.2 L5.3 7.1 "
+                "L7 8.8 L10.7 5.1 L11.8 6.2 L7 11 Z\"/>") },
         { QStringLiteral("arrow.down.circle.fill"),
             SVG("<path fill-rule=\"evenodd\" d=\"M0.5 8 A7.5 7.5 0 1 0 15.5 8 A7.5 7.5 0 1 0 0.5 8 Z M7.20 3.50 L8.80 "
                 "3.50 L8.80 8.60 L10.90 6.50 L12.00 7.60 L8.00 11.60 L4.00 7.60 L5.10 6.50 L7.20 8.60 Z\"/>") },

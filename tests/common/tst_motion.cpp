@@ -40,7 +40,7 @@ private Q_SLOTS:
     void springMatchesItsEquation()
     {
         // Integrate x'' = -k (x - 1) - c x' step by step and compare with the closed form.
-        for (const auto [response, damping] : { std::pair { 0.2, 0.6 }, { 0.3, 0.8 }, { 0.5, 1.0 }, { 0.4, 1.5 } }) {
+        for (const auto& [response, damping] : { std::pair { 0.2, 0.6 }, { 0.3, 0.8 }, { 0.5, 1.0 }, { 0.4, 1.5 } }) {
             const Spring spring(response, damping);
             const double omega = 2.0 * M_PI / response;
             const double k = omega * omega;

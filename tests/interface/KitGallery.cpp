@@ -218,6 +218,7 @@ KitGallery::KitGallery(QWidget* parent)
     right->addWidget(caption(QStringLiteral("SHIMMER (paused mid-sweep)")));
     auto* skeleton = new SkeletonBars;
     auto* shimmer = ShimmerModifier::apply(skeleton);
+    shimmer->motion().repeatForever(0.0, 1.0);
     shimmer->motion().pause();
     shimmer->motion().setCurrentTime(450);
     right->addWidget(skeleton);

@@ -135,6 +135,10 @@ private Q_SLOTS:
         QCOMPARE(ShimmerModifier::bandLeft(200, 1.0), 260.0);
         QWidget placeholder;
         auto* shimmer = ShimmerModifier::apply(&placeholder);
+        // Starts when first shown, then loops for good.
+        QCOMPARE(shimmer->motion().state(), QAbstractAnimation::Stopped);
+        placeholder.show();
+        QCOMPARE(shimmer->motion().state(), QAbstractAnimation::Running);
         QCOMPARE(shimmer->motion().loopCount(), -1);
         QCOMPARE(shimmer->motion().duration(), 1150);
         shimmer->motion().setCurrentTime(575);
@@ -158,6 +162,7 @@ private Q_SLOTS:
         bar->setParent(&host);
         bar->setGeometry(0, 0, 200, 30);
         auto* shimmer = ShimmerModifier::apply(bar);
+        shimmer->motion().repeatForever(0.0, 1.0);
         shimmer->motion().pause();
         shimmer->motion().setCurrentTime(575); // band centred on the middle
         host.setAttribute(Qt::WA_TranslucentBackground);

@@ -1,5 +1,6 @@
 #include "interface/kit/ShimmerModifier.h"
 
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QWidget>
@@ -8,7 +9,10 @@ ShimmerModifier* ShimmerModifier::apply(QWidget* widget)
 {
     auto* effect = new ShimmerModifier(widget);
     widget->setGraphicsEffect(effect);
-    effect->m_phase.repeatForever(0.0, 1.0);
+    if (widget->isVisible())
+        effect->m_phase.repeatForever(0.0, 1.0);
+    else
+        widget->installEventFilter(effect);
     return effect;
 }
 
@@ -17,6 +21,16 @@ ShimmerModifier::ShimmerModifier(QWidget* widget)
     , m_phase(MotionCurve::linear(1.15), 0.0)
 {
     connect(&m_phase, &MotionAnimation::valueChanged, this, [this] { update(); });
+}
+
+bool ShimmerModifier::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        watched->removeEventFilter(this);
+        if (m_phase.state() == QAbstractAnimation::Stopped && m_phase.loopCount() != -1)
+            m_phase.repeatForever(0.0, 1.0);
+    }
+    return false;
 }
 
 void ShimmerModifier::draw(QPainter* painter)

@@ -10,7 +10,7 @@
 class ShimmerModifier : public QGraphicsEffect {
     Q_OBJECT
 public:
-    // Installs the shimmer on `widget` (which owns it) and starts its loop.
+    // Installs the shimmer on `widget` (which owns it); the loop starts when the widget is first shown.
     static ShimmerModifier* apply(QWidget* widget);
 
     double phase() const { return m_phase.value(); }
@@ -22,6 +22,7 @@ public:
 
 protected:
     void draw(QPainter* painter) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit ShimmerModifier(QWidget* widget);
