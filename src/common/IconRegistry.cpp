@@ -29,7 +29,7 @@ const Row kTable[] = {
     { "checkmark.circle.fill", Source::Bundled, "checkmark.circle.fill" },
     { "xmark", Source::Theme, "window-close-symbolic" },
     { "xmark.circle.fill", Source::Bundled, "xmark.circle.fill" },
-    { "xmark.octagon", Source::Theme, "dialog-error-symbolic" },
+    { "xmark.octagon", Source::Bundled, "xmark.octagon" },
     { "play.fill", Source::Theme, "media-playback-start-symbolic" },
     { "pause.fill", Source::Theme, "media-playback-pause-symbolic" },
     { "doc.on.doc", Source::Theme, "edit-copy-symbolic" },
@@ -48,8 +48,8 @@ const Row kTable[] = {
     { "square.and.arrow.up", Source::Theme, "document-send-symbolic" },
     { "square.and.pencil", Source::Theme, "document-edit-symbolic" },
     { "pencil.and.outline", Source::Theme, "accessories-text-editor-symbolic" },
-    { "info.circle", Source::Theme, "dialog-information-symbolic" },
-    { "i.circle", Source::Theme, "dialog-information-symbolic" },
+    { "info.circle", Source::Bundled, "info.circle" },
+    { "i.circle", Source::Bundled, "info.circle" },
     { "exclamationmark.triangle", Source::Theme, "dialog-warning-symbolic" },
     { "exclamationmark.triangle.fill", Source::Theme, "dialog-warning-symbolic" },
     { "lock.fill", Source::Theme, "changes-prevent-symbolic" },
@@ -60,22 +60,22 @@ const Row kTable[] = {
     { "book.fill", Source::Theme, "accessories-dictionary-symbolic" },
     { "terminal.fill", Source::Theme, "utilities-terminal-symbolic" },
     { "rectangle.stack.fill", Source::Theme, "view-paged-symbolic" },
-    { "slider.horizontal.3", Source::Theme, "preferences-other-symbolic" },
+    { "slider.horizontal.3", Source::Bundled, "slider.horizontal.3" },
     { "waveform", Source::Bundled, "waveform" },
     { "bolt.fill", Source::Bundled, "bolt.fill" },
     // The prompt templates' symbols.
     { "sparkles", Source::Bundled, "sparkles" },
-    { "wrench.and.screwdriver", Source::Theme, "applications-engineering-symbolic" },
+    { "wrench.and.screwdriver", Source::Bundled, "wrench.and.screwdriver" },
     { "briefcase", Source::Bundled, "briefcase" },
     { "text.quote", Source::Bundled, "text.quote" },
     { "checklist", Source::Theme, "view-list-bullet-symbolic" },
-    { "character.cursor.ibeam", Source::Theme, "insert-text-symbolic" },
-    { "globe", Source::Theme, "web-browser-symbolic" },
+    { "character.cursor.ibeam", Source::Bundled, "character.cursor.ibeam" },
+    { "globe", Source::Bundled, "globe" },
     { "tag", Source::Bundled, "tag" },
     { "lightbulb", Source::Bundled, "lightbulb" },
     { "target", Source::Bundled, "target" },
     { "envelope", Source::Theme, "mail-unread-symbolic" },
-    { "questionmark", Source::Theme, "dialog-question-symbolic" },
+    { "questionmark", Source::Bundled, "questionmark" },
 };
 
 #define SVG(body)                                                                                                      \
@@ -138,6 +138,38 @@ const QHash<QString, QByteArray>& bundled()
             SVG("<circle cx=\"8\" cy=\"8\" r=\"6.8\" fill=\"none\" stroke=\"black\" stroke-width=\"1.4\"/><circle "
                 "cx=\"8\" cy=\"8\" r=\"3.9\" fill=\"none\" stroke=\"black\" stroke-width=\"1.4\"/><circle cx=\"8\" "
                 "cy=\"8\" r=\"1.5\"/>") },
+        { QStringLiteral("info.circle"),
+            SVG("<circle cx=\"8\" cy=\"8\" r=\"6.8\" fill=\"none\" stroke=\"black\" stroke-width=\"1.4\"/><rect "
+                "x=\"7.25\" "
+                "y=\"7\" width=\"1.5\" height=\"4.8\" rx=\"0.6\"/><circle cx=\"8\" cy=\"4.9\" r=\"0.95\"/>") },
+        { QStringLiteral("slider.horizontal.3"),
+            SVG("<g stroke=\"black\" stroke-width=\"1.4\" stroke-linecap=\"round\" fill=\"none\"><path d=\"M1.5 3.5 "
+                "H14.5 "
+                "M1.5 8 H14.5 M1.5 12.5 H14.5\"/></g><circle cx=\"10.5\" cy=\"3.5\" r=\"2\"/><circle cx=\"5\" cy=\"8\" "
+                "r=\"2\"/><circle cx=\"9\" cy=\"12.5\" r=\"2\"/>") },
+        { QStringLiteral("wrench.and.screwdriver"),
+            SVG("<g stroke=\"black\" stroke-linecap=\"round\" fill=\"none\"><path stroke-width=\"2\" d=\"M3 13 L9.2 "
+                "6.8\"/>"
+                "<path stroke-width=\"1.6\" d=\"M10.2 2.2 A3.2 3.2 0 1 0 13.8 5.8 L12 6 L10 4 Z\"/><path "
+                "stroke-width=\"1.6\" d=\"M13 13 L8.5 8.5\"/><path stroke-width=\"2.6\" d=\"M4 2.5 L6.3 4.8\"/></g>") },
+        { QStringLiteral("character.cursor.ibeam"),
+            SVG("<g stroke=\"black\" stroke-width=\"1.5\" stroke-linecap=\"round\" stroke-linejoin=\"round\" "
+                "fill=\"none\"><path d=\"M1.2 13 L4.8 3 L8.4 13 M2.6 9.5 H7\"/><path d=\"M12.5 2.5 V13.5 M10.8 2.2 "
+                "H14.2 "
+                "M10.8 13.8 H14.2\"/></g>") },
+        { QStringLiteral("globe"),
+            SVG("<g stroke=\"black\" stroke-width=\"1.3\" fill=\"none\"><circle cx=\"8\" cy=\"8\" r=\"6.8\"/><ellipse "
+                "cx=\"8\" cy=\"8\" rx=\"2.9\" ry=\"6.8\"/><path d=\"M1.2 8 H14.8 M2.3 4.5 H13.7 M2.3 11.5 "
+                "H13.7\"/></g>") },
+        { QStringLiteral("questionmark"),
+            SVG("<path fill=\"none\" stroke=\"black\" stroke-width=\"1.8\" stroke-linecap=\"round\" d=\"M4.8 5 A3.2 "
+                "3.2 0 1 "
+                "1 9.4 7.9 C8.4 8.5 8 9 8 10.3\"/><circle cx=\"8\" cy=\"13.4\" r=\"1.15\"/>") },
+        { QStringLiteral("xmark.octagon"),
+            SVG("<path fill-rule=\"evenodd\" d=\"M15.02 10.91 L10.91 15.02 L5.09 15.02 L0.98 10.91 L0.98 5.09 L5.09 "
+                "0.98 L10.91 0.98 L15.02 5.09 Z "
+                "M9.70 5.17 L10.83 6.30 L9.13 8.00 L10.83 9.70 L9.70 10.83 L8.00 9.13 L6.30 10.83 L5.17 9.70 L6.87 "
+                "8.00 L5.17 6.30 L6.30 5.17 L8.00 6.87 Z\"/>") },
         { QStringLiteral("fallback"),
             SVG("<rect x=\"2\" y=\"2\" width=\"12\" height=\"12\" rx=\"3\" fill=\"none\" stroke=\"black\" "
                 "stroke-width=\"1.5\" stroke-dasharray=\"2.5 1.8\"/>") },
