@@ -14,6 +14,8 @@
 #include <QSaveFile>
 #include <QTextBoundaryFinder>
 
+#include <utility>
+
 namespace {
 
 const QString kLegacyHistoryKey = QStringLiteral("transcription_history");
@@ -112,7 +114,10 @@ void writePending(NotesState* state)
 
 void AudioCapture::setHistory(const QList<TranscriptionItem>& items)
 {
-    m_history = items;
+    // The note operations change the list in place and pass it back in: with no snapshot holding it,
+    // nothing is copied.
+    if (&items != &m_history)
+        m_history = items;
     Q_EMIT historyChanged();
     if (!m_isLoadingHistory) {
         saveHistory();
@@ -126,14 +131,20 @@ void AudioCapture::saveHistory()
     if (path.isEmpty())
         return;
     NotesState* state = m_notes.get();
-    std::lock_guard lock(state->mutex);
-    // A copy of the list shares its notes: the main thread pays for the copy, the queue for the encoding.
-    state->pending = m_history;
-    state->pendingPath = path;
-    if (!state->writeScheduled) {
-        state->writeScheduled = true;
-        state->writer.enqueue([state] { writePending(state); });
+    std::optional<QList<TranscriptionItem>> superseded;
+    {
+        std::lock_guard lock(state->mutex);
+        // A copy of the list shares its notes: the main thread pays for the copy, the queue for the encoding.
+        superseded = std::exchange(state->pending, m_history);
+        state->pendingPath = path;
+        if (!state->writeScheduled) {
+            state->writeScheduled = true;
+            state->writer.enqueue([state] { writePending(state); });
+        }
     }
+    // A snapshot that was never written may hold the last reference to a whole list: let the writer free it.
+    if (superseded)
+        state->writer.enqueue([dropped = std::move(*superseded)] { });
 }
 
 void AudioCapture::flushHistory()
@@ -164,10 +175,19 @@ void AudioCapture::loadHistory()
         QFile file(path);
         QString error;
         std::optional<QList<TranscriptionItem>> decoded;
-        if (file.open(QIODevice::ReadOnly))
-            decoded = historyFromJson(file.readAll(), &error);
-        else
+        if (file.open(QIODevice::ReadOnly)) {
+            // Mapped rather than read: a large history is then not copied once more before decoding.
+            const qint64 size = file.size();
+            uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+            if (mapped) {
+                decoded = historyFromJson(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size), &error);
+                file.unmap(mapped);
+            } else {
+                decoded = historyFromJson(file.readAll(), &error);
+            }
+        } else {
             error = file.errorString();
+        }
         if (decoded) {
             items = std::move(*decoded);
         } else {
@@ -220,9 +240,8 @@ QUuid AudioCapture::addNote(const QString& text)
     item.text = text;
     item.duration = QStringLiteral("—");
     item.isUnread = false;
-    QList<TranscriptionItem> items = m_history;
-    items.prepend(item);
-    setHistory(items);
+    m_history.prepend(item);
+    setHistory(m_history);
     return item.id;
 }
 
@@ -231,9 +250,8 @@ void AudioCapture::markAsRead(const QUuid& id)
     const qsizetype i = indexOf(m_history, id);
     if (i < 0 || m_history.at(i).isUnread != true)
         return;
-    QList<TranscriptionItem> items = m_history;
-    items[i].isUnread = false;
-    setHistory(items);
+    m_history[i].isUnread = false;
+    setHistory(m_history);
 }
 
 void AudioCapture::appendTextToNote(const QUuid& id, const QString& text)
@@ -242,9 +260,8 @@ void AudioCapture::appendTextToNote(const QUuid& id, const QString& text)
     if (i < 0)
         return;
     const QString trimmed = m_history.at(i).text.trimmed();
-    QList<TranscriptionItem> items = m_history;
-    items[i].text = trimmed.isEmpty() ? text : trimmed + QStringLiteral("\n\n----------------\n\n") + text;
-    setHistory(items);
+    m_history[i].text = trimmed.isEmpty() ? text : trimmed + QStringLiteral("\n\n----------------\n\n") + text;
+    setHistory(m_history);
 }
 
 void AudioCapture::replaceNoteText(const QUuid& id, const QString& text)
@@ -252,9 +269,8 @@ void AudioCapture::replaceNoteText(const QUuid& id, const QString& text)
     const qsizetype i = indexOf(m_history, id);
     if (i < 0)
         return;
-    QList<TranscriptionItem> items = m_history;
-    items[i].text = text;
-    setHistory(items);
+    m_history[i].text = text;
+    setHistory(m_history);
 }
 
 void AudioCapture::replaceRangeInNote(const QUuid& id, qsizetype location, qsizetype length, const QString& newText)
@@ -268,9 +284,8 @@ void AudioCapture::replaceRangeInNote(const QUuid& id, qsizetype location, qsize
     // A range that cuts a surrogate pair would leave half a character behind and corrupt the note.
     if (!TextUnits::isUtf16Boundary(text, location) || !TextUnits::isUtf16Boundary(text, location + length))
         return;
-    QList<TranscriptionItem> items = m_history;
-    items[i].text.replace(location, length, newText);
-    setHistory(items);
+    m_history[i].text.replace(location, length, newText);
+    setHistory(m_history);
 }
 
 void AudioCapture::deleteItem(qsizetype index)
@@ -278,9 +293,8 @@ void AudioCapture::deleteItem(qsizetype index)
     if (index < 0 || index >= m_history.size())
         return;
     const QUuid id = m_history.at(index).id;
-    QList<TranscriptionItem> items = m_history;
-    items.removeAt(index);
-    setHistory(items);
+    m_history.removeAt(index);
+    setHistory(m_history);
     deleteAudioFile(id);
 }
 
@@ -288,5 +302,6 @@ void AudioCapture::clearAllHistory()
 {
     for (const TranscriptionItem& item : m_history)
         deleteAudioFile(item.id);
-    setHistory({});
+    m_history.clear();
+    setHistory(m_history);
 }
