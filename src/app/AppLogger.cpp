@@ -210,8 +210,13 @@ void AppLogger::appendLine(const QByteArray& line)
         return;
     }
     QFileInfo info(m_filePath);
-    if (info.exists() && info.size() > maxFileBytes)
+    if (!info.exists()) {
+        // Someone removed the file under the open handle: every further line would go into the removed
+        // file and be lost. Start a new one.
         resetAndReopen();
+    } else if (info.size() > maxFileBytes) {
+        resetAndReopen();
+    }
     if (!m_fileHandle)
         return;
     m_fileHandle->seek(m_fileHandle->size());

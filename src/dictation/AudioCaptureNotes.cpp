@@ -110,6 +110,21 @@ void writePending(NotesState* state)
         fn();
 }
 
+// Lets go of a snapshot that is still waiting for the writer. Called before a note operation changes the
+// list in place: without it the waiting snapshot would share the list and force a copy of every note.
+// The snapshot is taken again by the save that follows the change.
+void releasePending(NotesState* state, const QList<TranscriptionItem>& current)
+{
+    std::optional<QList<TranscriptionItem>> old;
+    {
+        std::lock_guard lock(state->mutex);
+        old.swap(state->pending);
+    }
+    // A snapshot of an older list may hold its last reference: let the writer free it.
+    if (old && !old->isSharedWith(current))
+        state->writer.enqueue([dropped = std::move(*old)] { });
+}
+
 } // namespace
 
 void AudioCapture::setHistory(const QList<TranscriptionItem>& items)
@@ -143,7 +158,7 @@ void AudioCapture::saveHistory()
         }
     }
     // A snapshot that was never written may hold the last reference to a whole list: let the writer free it.
-    if (superseded)
+    if (superseded && !superseded->isSharedWith(m_history))
         state->writer.enqueue([dropped = std::move(*superseded)] { });
 }
 
@@ -240,6 +255,7 @@ QUuid AudioCapture::addNote(const QString& text)
     item.text = text;
     item.duration = QStringLiteral("—");
     item.isUnread = false;
+    releasePending(m_notes.get(), m_history);
     m_history.prepend(item);
     setHistory(m_history);
     return item.id;
@@ -250,6 +266,7 @@ void AudioCapture::markAsRead(const QUuid& id)
     const qsizetype i = indexOf(m_history, id);
     if (i < 0 || m_history.at(i).isUnread != true)
         return;
+    releasePending(m_notes.get(), m_history);
     m_history[i].isUnread = false;
     setHistory(m_history);
 }
@@ -260,6 +277,7 @@ void AudioCapture::appendTextToNote(const QUuid& id, const QString& text)
     if (i < 0)
         return;
     const QString trimmed = m_history.at(i).text.trimmed();
+    releasePending(m_notes.get(), m_history);
     m_history[i].text = trimmed.isEmpty() ? text : trimmed + QStringLiteral("\n\n----------------\n\n") + text;
     setHistory(m_history);
 }
@@ -269,6 +287,7 @@ void AudioCapture::replaceNoteText(const QUuid& id, const QString& text)
     const qsizetype i = indexOf(m_history, id);
     if (i < 0)
         return;
+    releasePending(m_notes.get(), m_history);
     m_history[i].text = text;
     setHistory(m_history);
 }
@@ -284,6 +303,7 @@ void AudioCapture::replaceRangeInNote(const QUuid& id, qsizetype location, qsize
     // A range that cuts a surrogate pair would leave half a character behind and corrupt the note.
     if (!TextUnits::isUtf16Boundary(text, location) || !TextUnits::isUtf16Boundary(text, location + length))
         return;
+    releasePending(m_notes.get(), m_history);
     m_history[i].text.replace(location, length, newText);
     setHistory(m_history);
 }
@@ -293,6 +313,7 @@ void AudioCapture::deleteItem(qsizetype index)
     if (index < 0 || index >= m_history.size())
         return;
     const QUuid id = m_history.at(index).id;
+    releasePending(m_notes.get(), m_history);
     m_history.removeAt(index);
     setHistory(m_history);
     deleteAudioFile(id);
@@ -302,6 +323,7 @@ void AudioCapture::clearAllHistory()
 {
     for (const TranscriptionItem& item : m_history)
         deleteAudioFile(item.id);
+    releasePending(m_notes.get(), m_history);
     m_history.clear();
     setHistory(m_history);
 }

@@ -2,7 +2,14 @@
 
 #include "common/Json.h"
 
+#include <QHashFunctions>
+
 #include <vector>
+
+size_t qHash(const TimedWord& word, size_t seed) noexcept
+{
+    return qHashMulti(seed, word.text, word.start, word.end);
+}
 
 QByteArray toJson(const TimingFilePayload& payload)
 {

@@ -15,6 +15,8 @@ struct TimedWord {
     bool operator==(const TimedWord&) const = default;
 };
 
+size_t qHash(const TimedWord& word, size_t seed = 0) noexcept;
+
 // A note's timing file: {"words":[{"text":…,"start":…,"end":…},…],"duration":…}.
 struct TimingFilePayload {
     QList<TimedWord> words;

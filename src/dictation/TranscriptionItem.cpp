@@ -4,12 +4,19 @@
 #include "common/JsonReader.h"
 #include "common/UuidText.h"
 
+#include <QHashFunctions>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
+
+size_t qHash(const TranscriptionItem& item, size_t seed) noexcept
+{
+    return qHashMulti(seed, item.id, item.date, item.text, item.duration, item.speedup.value_or(-1.0),
+        item.speedup.has_value(), item.isUnread.has_value() ? int(*item.isUnread) : -1);
+}
 
 QByteArray toJson(const TranscriptionItem& item)
 {

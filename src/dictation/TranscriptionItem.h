@@ -20,6 +20,8 @@ struct TranscriptionItem {
     bool operator==(const TranscriptionItem&) const = default;
 };
 
+size_t qHash(const TranscriptionItem& item, size_t seed = 0) noexcept;
+
 // The note's JSON object, members in the order "id", "date", "text", "duration", "speedup", "isUnread";
 // the optional ones only when they have a value.
 QByteArray toJson(const TranscriptionItem& item);

@@ -186,6 +186,21 @@ private Q_SLOTS:
         QVERIFY(content.contains("три"));
     }
 
+    void fileRemovedUnderTheOpenHandleIsStartedAgain()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("app.log"));
+        AppLogger logger(path);
+        logger.info(QStringLiteral("A"), QStringLiteral("до"));
+        settle(logger);
+        QVERIFY(QFile::remove(path));
+        logger.info(QStringLiteral("A"), QStringLiteral("после"));
+        settle(logger);
+        const QByteArray content = readAll(path);
+        QCOMPARE(content.count('\n'), 1);
+        QVERIFY(content.contains("после"));
+    }
+
     void loggingFromWorkerThreads()
     {
         QTemporaryDir dir;
