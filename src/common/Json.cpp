@@ -106,11 +106,13 @@ std::optional<std::optional<double>> optionalNumber(const QJsonObject& o, const 
 std::optional<std::optional<bool>> optionalBool(const QJsonObject& o, const QString& key)
 {
     const QJsonValue v = o.value(key);
+    // Built in one place: GCC 12 warns about a maybe-uninitialized temporary with the nested returns.
+    std::optional<std::optional<bool>> result;
     if (v.isUndefined() || v.isNull())
-        return std::optional<bool>();
-    if (!v.isBool())
-        return std::nullopt;
-    return std::optional<bool>(v.toBool());
+        result.emplace();
+    else if (v.isBool())
+        result.emplace(v.toBool());
+    return result;
 }
 
 std::optional<std::optional<QString>> optionalString(const QJsonObject& o, const QString& key)
