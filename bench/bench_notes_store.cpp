@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -37,7 +36,8 @@ double median(std::vector<double> v)
 
 QList<TranscriptionItem> makeHistory(int count)
 {
-    const QString sentence = QStringLiteral("Сегодня мы обсудили план работ на следующую неделю и решили начать с отчёта. ");
+    const QString sentence
+        = QStringLiteral("Сегодня мы обсудили план работ на следующую неделю и решили начать с отчёта. ");
     QList<TranscriptionItem> items;
     items.reserve(count);
     for (int i = 0; i < count; ++i) {
@@ -111,8 +111,8 @@ int main(int argc, char* argv[])
         if (engine.history().size() != count)
             return 1;
     }
-    std::printf("load (engine creation with the history): median %.1f ms, max %.1f ms (goal < 150 ms)\n",
-        median(loads), *std::max_element(loads.begin(), loads.end()));
+    std::printf("load (engine creation with the history): median %.1f ms, max %.1f ms (goal < 150 ms)\n", median(loads),
+        *std::max_element(loads.begin(), loads.end()));
     std::printf("load, main thread CPU time: median %.1f ms\n", median(loadsCpu));
 
     AudioCapture engine(false);

@@ -3,7 +3,6 @@
 #include "common/NumberText.h"
 
 #include <QJsonDocument>
-
 #include <cmath>
 
 namespace Json {

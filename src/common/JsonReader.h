@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <optional>
 
 // A strict, fast pull reader over the UTF-8 bytes of one JSON document, for files too large to go through

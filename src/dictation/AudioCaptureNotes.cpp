@@ -1,10 +1,9 @@
-#include "dictation/AudioCapture.h"
-
 #include "app/AppLogger.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"
 #include "common/TextUnits.h"
 #include "dashboard/DashboardStatsStore.h"
+#include "dictation/AudioCapture.h"
 #include "dictation/NotesState.h"
 #include "dictation/TextFormatter.h"
 
@@ -13,7 +12,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextBoundaryFinder>
-
 #include <utility>
 
 namespace {
@@ -47,8 +45,8 @@ QString utcStamp()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QDate d = now.date();
     const QTime t = now.time();
-    return QString::asprintf("%04d%02d%02dT%02d%02d%02dZ", d.year(), d.month(), d.day(), t.hour(), t.minute(),
-        t.second());
+    return QString::asprintf(
+        "%04d%02d%02dT%02d%02d%02dZ", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
 // Moves an unreadable history file out of the way so the next write cannot destroy it.
@@ -60,12 +58,11 @@ bool setAside(const QString& path)
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = path + QStringLiteral(".unreadable-") + utcStamp() + QLatin1Char('-') + QString::number(n);
     if (!QFile::rename(path, aside) && !QFile::copy(path, aside)) {
-        AppLogger::shared().error(kLogSource, QStringLiteral("Не удалось отложить нечитаемый файл истории"),
-            path);
+        AppLogger::shared().error(kLogSource, QStringLiteral("Не удалось отложить нечитаемый файл истории"), path);
         return false;
     }
-    AppLogger::shared().warn(kLogSource, QStringLiteral("Нечитаемый файл истории сохранён под другим именем"),
-        QFileInfo(aside).fileName());
+    AppLogger::shared().warn(
+        kLogSource, QStringLiteral("Нечитаемый файл истории сохранён под другим именем"), QFileInfo(aside).fileName());
     return true;
 }
 
@@ -122,7 +119,7 @@ void releasePending(NotesState* state, const QList<TranscriptionItem>& current)
     }
     // A snapshot of an older list may hold its last reference: let the writer free it.
     if (old && !old->isSharedWith(current))
-        state->writer.enqueue([dropped = std::move(*old)] { });
+        state->writer.enqueue([dropped = std::move(*old)] {});
 }
 
 } // namespace
@@ -159,7 +156,7 @@ void AudioCapture::saveHistory()
     }
     // A snapshot that was never written may hold the last reference to a whole list: let the writer free it.
     if (superseded && !superseded->isSharedWith(m_history))
-        state->writer.enqueue([dropped = std::move(*superseded)] { });
+        state->writer.enqueue([dropped = std::move(*superseded)] {});
 }
 
 void AudioCapture::flushHistory()
@@ -208,8 +205,8 @@ void AudioCapture::loadHistory()
         } else {
             // Starting empty would write an empty list over every note at the first change: set the
             // file aside first.
-            AppLogger::shared().warn(kLogSource, QStringLiteral("Файл истории не прочитан, история начата заново"),
-                error);
+            AppLogger::shared().warn(
+                kLogSource, QStringLiteral("Файл истории не прочитан, история начата заново"), error);
             std::lock_guard lock(m_notes->mutex);
             m_notes->setAsideUnreadable = true;
         }

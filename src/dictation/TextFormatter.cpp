@@ -7,114 +7,114 @@ namespace TextFormatter {
 
 namespace {
 
-// The user-perceived characters of a text, in order.
-QStringList graphemes(const QString& text)
-{
-    QStringList out;
-    if (text.isEmpty())
+    // The user-perceived characters of a text, in order.
+    QStringList graphemes(const QString& text)
+    {
+        QStringList out;
+        if (text.isEmpty())
+            return out;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+        qsizetype start = 0;
+        qsizetype next;
+        while ((next = finder.toNextBoundary()) != -1) {
+            if (next > start)
+                out.append(text.mid(start, next - start));
+            start = next;
+        }
         return out;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    qsizetype next;
-    while ((next = finder.toNextBoundary()) != -1) {
-        if (next > start)
-            out.append(text.mid(start, next - start));
-        start = next;
     }
-    return out;
-}
 
-char32_t firstScalar(const QString& c)
-{
-    if (c.isEmpty())
-        return 0;
-    if (c.size() >= 2 && c.at(0).isHighSurrogate() && c.at(1).isLowSurrogate())
-        return QChar::surrogateToUcs4(c.at(0), c.at(1));
-    return c.at(0).unicode();
-}
-
-bool isLineBreakScalar(char32_t u)
-{
-    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
-bool isWhite(const QString& c)
-{
-    return QChar::isSpace(firstScalar(c));
-}
-
-bool isHorizontalWhite(const QString& c)
-{
-    const char32_t u = firstScalar(c);
-    return QChar::isSpace(u) && !isLineBreakScalar(u);
-}
-
-bool isUpper(const QString& c)
-{
-    return QChar::isUpper(firstScalar(c));
-}
-
-bool isOneOf(const QString& c, std::initializer_list<const char16_t*> set)
-{
-    for (const char16_t* s : set) {
-        if (c == QStringView(s))
-            return true;
+    char32_t firstScalar(const QString& c)
+    {
+        if (c.isEmpty())
+            return 0;
+        if (c.size() >= 2 && c.at(0).isHighSurrogate() && c.at(1).isLowSurrogate())
+            return QChar::surrogateToUcs4(c.at(0), c.at(1));
+        return c.at(0).unicode();
     }
-    return false;
-}
 
-QString trimHorizontal(const QStringList& chars)
-{
-    qsizetype from = 0;
-    qsizetype to = chars.size();
-    while (from < to && isHorizontalWhite(chars.at(from)))
-        ++from;
-    while (to > from && isHorizontalWhite(chars.at(to - 1)))
-        --to;
-    QString out;
-    for (qsizetype i = from; i < to; ++i)
-        out += chars.at(i);
-    return out;
-}
+    bool isLineBreakScalar(char32_t u)
+    {
+        return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+    }
 
-bool isTerminal(const QString& c)
-{
-    return c == u"." || c == u"!" || c == u"?";
-}
+    bool isWhite(const QString& c)
+    {
+        return QChar::isSpace(firstScalar(c));
+    }
 
-bool isClosingQuote(const QString& c)
-{
-    return isOneOf(c, { u"»", u"\"", u"\u201D", u"\u2019" });
-}
+    bool isHorizontalWhite(const QString& c)
+    {
+        const char32_t u = firstScalar(c);
+        return QChar::isSpace(u) && !isLineBreakScalar(u);
+    }
 
-bool opensSentence(const QString& c)
-{
-    return isUpper(c) || isOneOf(c, { u"\u2014", u"\u2013", u"«", u"\"" });
-}
+    bool isUpper(const QString& c)
+    {
+        return QChar::isUpper(firstScalar(c));
+    }
 
-bool startsDialogue(const QString& sentence)
-{
-    return sentence.startsWith(u"\u2014") || sentence.startsWith(u"\u2013") || sentence.startsWith(u"«\u2014")
-        || sentence.contains(u"\u2014 «");
-}
-
-bool isLineBreakAt(const QString& text, qsizetype i)
-{
-    if (i >= text.size())
+    bool isOneOf(const QString& c, std::initializer_list<const char16_t*> set)
+    {
+        for (const char16_t* s : set) {
+            if (c == QStringView(s))
+                return true;
+        }
         return false;
-    return isLineBreakScalar(text.at(i).unicode());
-}
+    }
 
-bool endsWithLineBreak(const QString& text)
-{
-    return !text.isEmpty() && isLineBreakScalar(text.back().unicode());
-}
+    QString trimHorizontal(const QStringList& chars)
+    {
+        qsizetype from = 0;
+        qsizetype to = chars.size();
+        while (from < to && isHorizontalWhite(chars.at(from)))
+            ++from;
+        while (to > from && isHorizontalWhite(chars.at(to - 1)))
+            --to;
+        QString out;
+        for (qsizetype i = from; i < to; ++i)
+            out += chars.at(i);
+        return out;
+    }
 
-void removeTrailingComma(QString& result)
-{
-    if (result.endsWith(u','))
-        result.chop(1);
-}
+    bool isTerminal(const QString& c)
+    {
+        return c == u"." || c == u"!" || c == u"?";
+    }
+
+    bool isClosingQuote(const QString& c)
+    {
+        return isOneOf(c, { u"»", u"\"", u"\u201D", u"\u2019" });
+    }
+
+    bool opensSentence(const QString& c)
+    {
+        return isUpper(c) || isOneOf(c, { u"\u2014", u"\u2013", u"«", u"\"" });
+    }
+
+    bool startsDialogue(const QString& sentence)
+    {
+        return sentence.startsWith(u"\u2014") || sentence.startsWith(u"\u2013") || sentence.startsWith(u"«\u2014")
+            || sentence.contains(u"\u2014 «");
+    }
+
+    bool isLineBreakAt(const QString& text, qsizetype i)
+    {
+        if (i >= text.size())
+            return false;
+        return isLineBreakScalar(text.at(i).unicode());
+    }
+
+    bool endsWithLineBreak(const QString& text)
+    {
+        return !text.isEmpty() && isLineBreakScalar(text.back().unicode());
+    }
+
+    void removeTrailingComma(QString& result)
+    {
+        if (result.endsWith(u','))
+            result.chop(1);
+    }
 
 } // namespace
 
@@ -227,8 +227,8 @@ QString textForDictationPaste(const QString& text)
         if (!result.isEmpty() && t < n) {
             const QChar last = result.back();
             const QChar first = text.at(t);
-            const bool skip = last.isSpace() || first.isSpace() || noSpaceAfter.contains(last)
-                || noSpaceBefore.contains(first);
+            const bool skip
+                = last.isSpace() || first.isSpace() || noSpaceAfter.contains(last) || noSpaceBefore.contains(first);
             if (!skip)
                 result += u' ';
         }

@@ -3,7 +3,6 @@
 #include "common/Json.h"
 
 #include <QHashFunctions>
-
 #include <vector>
 
 size_t qHash(const TimedWord& word, size_t seed) noexcept
@@ -17,10 +16,10 @@ QByteArray toJson(const TimingFilePayload& payload)
     words.reserve(payload.words.size());
     for (const TimedWord& word : payload.words) {
         words.push_back(Json::ObjectWriter()
-                .add(QStringLiteral("text"), word.text)
-                .add(QStringLiteral("start"), word.start)
-                .add(QStringLiteral("end"), word.end)
-                .bytes());
+                            .add(QStringLiteral("text"), word.text)
+                            .add(QStringLiteral("start"), word.start)
+                            .add(QStringLiteral("end"), word.end)
+                            .bytes());
     }
     return Json::ObjectWriter()
         .addRaw(QStringLiteral("words"), Json::arrayOf(words))

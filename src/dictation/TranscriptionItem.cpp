@@ -6,7 +6,6 @@
 
 #include <QHashFunctions>
 #include <QThread>
-
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -170,7 +169,9 @@ std::optional<QList<TranscriptionItem>> historyFromJson(const QByteArray& bytes,
     }
     if (!why.isEmpty() || !reader.atEnd()) {
         if (error)
-            *error = !why.isEmpty() ? why : reader.error().isEmpty() ? QStringLiteral("trailing characters") : reader.error();
+            *error = !why.isEmpty()        ? why
+                : reader.error().isEmpty() ? QStringLiteral("trailing characters")
+                                           : reader.error();
         return std::nullopt;
     }
 

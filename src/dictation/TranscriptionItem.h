@@ -5,13 +5,12 @@
 #include <QList>
 #include <QString>
 #include <QUuid>
-
 #include <optional>
 
 // One note of the history.
 struct TranscriptionItem {
     QUuid id;
-    QString date;     // "dd.MM.yyyy, HH:mm"
+    QString date; // "dd.MM.yyyy, HH:mm"
     QString text;
     QString duration; // "12 сек", "3 мин" or "—"
     std::optional<double> speedup;

@@ -38,26 +38,35 @@ private Q_SLOTS:
     void readersAcceptWhatOthersWrite()
     {
         // Lower-case ids, "\/" escapes, nulls for the optional members and unknown keys all read.
-        const QByteArray other = "[{\"extra\":1,\"id\":\"6f1c2b1e-3a4d-4e5f-8a9b-0c1d2e3f4a5b\",\"date\":\"d\",\"text\":\"a\\/b\","
-                                 "\"duration\":\"1 сек\",\"speedup\":null,\"isUnread\":null}]";
+        const QByteArray other
+            = "[{\"extra\":1,\"id\":\"6f1c2b1e-3a4d-4e5f-8a9b-0c1d2e3f4a5b\",\"date\":\"d\",\"text\":\"a\\/b\","
+              "\"duration\":\"1 сек\",\"speedup\":null,\"isUnread\":null}]";
         const auto items = historyFromJson(other);
         QVERIFY(items);
         QCOMPARE(items->at(0).text, QStringLiteral("a/b"));
         QVERIFY(!items->at(0).speedup && !items->at(0).isUnread);
-        const QByteArray written = "[{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"text\":\"a/b\",\"duration\":\"1 сек\"}]";
+        const QByteArray written = "[{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"text\":\"a/"
+                                   "b\",\"duration\":\"1 сек\"}]";
         QCOMPARE(historyToJson(*items), written);
     }
 
     void oneBadNoteMakesTheListUnreadable_data()
     {
         QTest::addColumn<QByteArray>("json");
-        const QByteArray good = "{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"text\":\"t\",\"duration\":\"—\"}";
-        QTest::newRow("no duration") << QByteArray("[" + good + ",{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5C\",\"date\":\"d\",\"text\":\"t\"}]");
-        QTest::newRow("id not a uuid") << QByteArray("[{\"id\":\"nope\",\"date\":\"d\",\"text\":\"t\",\"duration\":\"—\"}]");
-        QTest::newRow("id in braces") << QByteArray("[{\"id\":\"{6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B}\",\"date\":\"d\",\"text\":\"t\",\"duration\":\"—\"}]");
-        QTest::newRow("text a number") << QByteArray("[{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"text\":5,\"duration\":\"—\"}]");
-        QTest::newRow("speedup a text") << QByteArray("[{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"text\":\"t\",\"duration\":\"—\",\"speedup\":\"2\"}]");
-        QTest::newRow("isUnread a number") << QByteArray("[{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"text\":\"t\",\"duration\":\"—\",\"isUnread\":1}]");
+        const QByteArray good
+            = "{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"text\":\"t\",\"duration\":\"—\"}";
+        QTest::newRow("no duration") << QByteArray(
+            "[" + good + ",{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5C\",\"date\":\"d\",\"text\":\"t\"}]");
+        QTest::newRow("id not a uuid") << QByteArray(
+            "[{\"id\":\"nope\",\"date\":\"d\",\"text\":\"t\",\"duration\":\"—\"}]");
+        QTest::newRow("id in braces") << QByteArray(
+            "[{\"id\":\"{6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B}\",\"date\":\"d\",\"text\":\"t\",\"duration\":\"—\"}]");
+        QTest::newRow("text a number") << QByteArray(
+            "[{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"text\":5,\"duration\":\"—\"}]");
+        QTest::newRow("speedup a text") << QByteArray("[{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":"
+                                                      "\"d\",\"text\":\"t\",\"duration\":\"—\",\"speedup\":\"2\"}]");
+        QTest::newRow("isUnread a number") << QByteArray("[{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":"
+                                                         "\"d\",\"text\":\"t\",\"duration\":\"—\",\"isUnread\":1}]");
         QTest::newRow("not an array") << QByteArray("{}");
         QTest::newRow("a note that is no object") << QByteArray("[" + good + ",3]");
         QTest::newRow("truncated") << QByteArray("[" + good);
@@ -79,10 +88,12 @@ private Q_SLOTS:
                                  << QStringLiteral("a\"b\\c/d\b\f\n\r\t");
         QTest::newRow("escaped quote at the end") << QByteArray("\"x\\\"\"") << true << QStringLiteral("x\"");
         QTest::newRow("backslash at the end") << QByteArray("\"x\\\\\"") << true << QStringLiteral("x\\");
-        QTest::newRow("unicode escapes and pairs") << QByteArray("\"\\u0416\\ud83d\\ude00\\u00e9\"") << true
-                                                   << QStringLiteral("Ж😀é");
+        QTest::newRow("unicode escapes and pairs")
+            << QByteArray("\"\\u0416\\ud83d\\ude00\\u00e9\"") << true << QStringLiteral("Ж😀é");
         QTest::newRow("raw four-byte UTF-8") << QByteArray("\"\xF0\x9F\x98\x80\"") << true << QStringLiteral("😀");
-        QTest::newRow("leading BOM kept") << QByteArray("\"\xEF\xBB\xBF" "a\"") << true << QStringLiteral(u"\uFEFFa");
+        QTest::newRow("leading BOM kept") << QByteArray("\"\xEF\xBB\xBF"
+                                                        "a\"")
+                                          << true << QStringLiteral(u"\uFEFFa");
         QTest::newRow("lone high surrogate") << QByteArray("\"\\ud83d\"") << false << QString();
         QTest::newRow("lone low surrogate") << QByteArray("\"\\ude00x\"") << false << QString();
         QTest::newRow("bad escape") << QByteArray("\"\\x\"") << false << QString();
@@ -120,7 +131,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<int>("count"); // -1: unreadable
-        const QByteArray note = "{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"text\":\"t\",\"duration\":\"—\"";
+        const QByteArray note
+            = "{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"text\":\"t\",\"duration\":\"—\"";
         QTest::newRow("empty array with blanks") << QByteArray(" [ \n] \n") << 0;
         QTest::newRow("unknown members of every kind")
             << QByteArray("[" + note + ",\"x\":{\"a\":[1,-2.5e3,true,false,null,\"s\"]},\"speedup\":1E2}]") << 1;
@@ -144,11 +156,12 @@ private Q_SLOTS:
 
     void timingPayloadRoundTrip()
     {
-        const TimingFilePayload payload { { { QStringLiteral("Привет"), 0, 0.48 }, { QStringLiteral("a/b \"x\""), 0.5, 1.25 } },
-            12.5 };
+        const TimingFilePayload payload {
+            { { QStringLiteral("Привет"), 0, 0.48 }, { QStringLiteral("a/b \"x\""), 0.5, 1.25 } }, 12.5
+        };
         const QByteArray bytes = toJson(payload);
-        const QByteArray expected
-            = "{\"words\":[{\"text\":\"Привет\",\"start\":0,\"end\":0.48},{\"text\":\"a/b \\\"x\\\"\",\"start\":0.5,\"end\":1.25}],\"duration\":12.5}";
+        const QByteArray expected = "{\"words\":[{\"text\":\"Привет\",\"start\":0,\"end\":0.48},{\"text\":\"a/b "
+                                    "\\\"x\\\"\",\"start\":0.5,\"end\":1.25}],\"duration\":12.5}";
         QCOMPARE(bytes, expected);
         QCOMPARE(timingFilePayloadFromJson(bytes), std::optional<TimingFilePayload>(payload));
         const QByteArray empty = "{\"words\":[],\"duration\":0}";
@@ -161,7 +174,8 @@ private Q_SLOTS:
         QTest::newRow("no duration") << QByteArray("{\"words\":[]}");
         QTest::newRow("duration a text") << QByteArray("{\"words\":[],\"duration\":\"1\"}");
         QTest::newRow("word without end") << QByteArray("{\"words\":[{\"text\":\"a\",\"start\":0}],\"duration\":1}");
-        QTest::newRow("start a text") << QByteArray("{\"words\":[{\"text\":\"a\",\"start\":\"0\",\"end\":1}],\"duration\":1}");
+        QTest::newRow("start a text") << QByteArray(
+            "{\"words\":[{\"text\":\"a\",\"start\":\"0\",\"end\":1}],\"duration\":1}");
         QTest::newRow("word not an object") << QByteArray("{\"words\":[\"a\"],\"duration\":1}");
         QTest::newRow("array at the top") << QByteArray("[]");
     }
