@@ -123,7 +123,13 @@ const QRegularExpression& hesitation()
     static const QRegularExpression re(
         QStringLiteral(u"(?<![\\p{L}\\p{M}\\p{N}_\u2011-])(?:э(?:[-\u2011]э)+|э{3,})(?![\\p{L}\\p{M}\\p{N}_\u2011-])"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    Q_ASSERT(re.isValid());
+    static const bool ready = [] {
+        // Compiled here, once, so threads that match later only read it.
+        re.optimize();
+        return re.isValid();
+    }();
+    if (!ready)
+        qFatal("TextFormatter: the hesitation pattern does not compile");
     return re;
 }
 
