@@ -1,30 +1,34 @@
 #include "dictation/TextFormatter.h"
 
-#include <QStringList>
 #include <QTextBoundaryFinder>
+#include <algorithm>
+#include <vector>
 
 namespace TextFormatter {
 
 namespace {
 
-    // The user-perceived characters of a text, in order.
-    QStringList graphemes(const QString& text)
+    // Where the user-perceived characters of a text begin, and the text's end: character k is the range
+    // [bounds[k], bounds[k + 1]). Positions rather than substrings: long notes have many characters.
+    std::vector<qsizetype> graphemeBounds(const QString& text)
     {
-        QStringList out;
+        std::vector<qsizetype> bounds;
+        bounds.reserve(text.size() + 1);
+        bounds.push_back(0);
         if (text.isEmpty())
-            return out;
+            return bounds;
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-        qsizetype start = 0;
         qsizetype next;
         while ((next = finder.toNextBoundary()) != -1) {
-            if (next > start)
-                out.append(text.mid(start, next - start));
-            start = next;
+            if (next > bounds.back())
+                bounds.push_back(next);
         }
-        return out;
+        if (bounds.back() != text.size())
+            bounds.push_back(text.size());
+        return bounds;
     }
 
-    char32_t firstScalar(const QString& c)
+    char32_t firstScalar(QStringView c)
     {
         if (c.isEmpty())
             return 0;
@@ -38,23 +42,23 @@ namespace {
         return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
     }
 
-    bool isWhite(const QString& c)
+    bool isWhite(QStringView c)
     {
         return QChar::isSpace(firstScalar(c));
     }
 
-    bool isHorizontalWhite(const QString& c)
+    bool isHorizontalWhite(QStringView c)
     {
         const char32_t u = firstScalar(c);
         return QChar::isSpace(u) && !isLineBreakScalar(u);
     }
 
-    bool isUpper(const QString& c)
+    bool isUpper(QStringView c)
     {
         return QChar::isUpper(firstScalar(c));
     }
 
-    bool isOneOf(const QString& c, std::initializer_list<const char16_t*> set)
+    bool isOneOf(QStringView c, std::initializer_list<const char16_t*> set)
     {
         for (const char16_t* s : set) {
             if (c == QStringView(s))
@@ -63,39 +67,25 @@ namespace {
         return false;
     }
 
-    QString trimHorizontal(const QStringList& chars)
-    {
-        qsizetype from = 0;
-        qsizetype to = chars.size();
-        while (from < to && isHorizontalWhite(chars.at(from)))
-            ++from;
-        while (to > from && isHorizontalWhite(chars.at(to - 1)))
-            --to;
-        QString out;
-        for (qsizetype i = from; i < to; ++i)
-            out += chars.at(i);
-        return out;
-    }
-
-    bool isTerminal(const QString& c)
+    bool isTerminal(QStringView c)
     {
         return c == u"." || c == u"!" || c == u"?";
     }
 
-    bool isClosingQuote(const QString& c)
+    bool isClosingQuote(QStringView c)
     {
         return isOneOf(c, { u"»", u"\"", u"\u201D", u"\u2019" });
     }
 
-    bool opensSentence(const QString& c)
+    bool opensSentence(QStringView c)
     {
         return isUpper(c) || isOneOf(c, { u"\u2014", u"\u2013", u"«", u"\"" });
     }
 
-    bool startsDialogue(const QString& sentence)
+    bool startsDialogue(QStringView sentence)
     {
         return sentence.startsWith(u"\u2014") || sentence.startsWith(u"\u2013") || sentence.startsWith(u"«\u2014")
-            || sentence.contains(u"\u2014 «");
+            || sentence.indexOf(u"\u2014 «") >= 0;
     }
 
     bool isLineBreakAt(const QString& text, qsizetype i)
@@ -138,55 +128,59 @@ QString formatIntoParagraphs(const QString& text)
     if (text.isEmpty())
         return text;
 
-    const QStringList chars = graphemes(text);
-    const qsizetype n = chars.size();
-    QStringList sentences;
-    QStringList current;
-    qsizetype i = 0;
-    while (i < n) {
-        current.append(chars.at(i));
-        if (!isTerminal(chars.at(i))) {
-            ++i;
+    const std::vector<qsizetype> bounds = graphemeBounds(text);
+    const qsizetype n = qsizetype(bounds.size()) - 1;
+    const QStringView all(text);
+    const auto ch = [&](qsizetype k) { return all.mid(bounds[k], bounds[k + 1] - bounds[k]); };
+
+    // A sentence is a run of characters of the text, trimmed of horizontal white space.
+    std::vector<QStringView> sentences;
+    const auto addSentence = [&](qsizetype from, qsizetype to) {
+        while (from < to && isHorizontalWhite(ch(from)))
+            ++from;
+        while (to > from && isHorizontalWhite(ch(to - 1)))
+            --to;
+        if (from < to)
+            sentences.push_back(all.mid(bounds[from], bounds[to] - bounds[from]));
+    };
+    qsizetype sentenceStart = 0;
+    qsizetype k = 0;
+    while (k < n) {
+        if (!isTerminal(ch(k))) {
+            ++k;
             continue;
         }
-        qsizetype j = i + 1;
-        while (j < n && isClosingQuote(chars.at(j)))
-            current.append(chars.at(j++));
-        if (j < n && isWhite(chars.at(j))) {
-            qsizetype k = j;
-            while (k < n && isWhite(chars.at(k)))
-                ++k;
-            if (k < n && opensSentence(chars.at(k))) {
-                const QString sentence = trimHorizontal(current);
-                if (!sentence.isEmpty())
-                    sentences.append(sentence);
-                current.clear();
+        qsizetype j = k + 1;
+        while (j < n && isClosingQuote(ch(j)))
+            ++j;
+        if (j < n && isWhite(ch(j))) {
+            qsizetype m = j;
+            while (m < n && isWhite(ch(m)))
+                ++m;
+            if (m < n && opensSentence(ch(m))) {
+                addSentence(sentenceStart, j);
+                sentenceStart = j;
             }
         }
-        i = j;
+        k = j;
     }
-    const QString last = trimHorizontal(current);
-    if (!last.isEmpty())
-        sentences.append(last);
+    addSentence(sentenceStart, n);
 
-    QStringList paragraphs;
-    QStringList paragraph;
-    const auto close = [&] {
-        paragraphs.append(paragraph.join(u' '));
-        paragraph.clear();
-    };
-    for (const QString& sentence : sentences) {
-        if (startsDialogue(sentence)) {
-            if (!paragraph.isEmpty())
-                close();
-        } else if (paragraph.size() == 3) {
-            close();
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    qsizetype inParagraph = 0;
+    for (const QStringView sentence : sentences) {
+        const bool breakBefore = startsDialogue(sentence) ? inParagraph > 0 : inParagraph == 3;
+        if (breakBefore) {
+            out += QStringLiteral("\n\n");
+            inParagraph = 0;
+        } else if (inParagraph > 0) {
+            out += u' ';
         }
-        paragraph.append(sentence);
+        out += sentence;
+        ++inParagraph;
     }
-    if (!paragraph.isEmpty())
-        close();
-    return paragraphs.join(QStringLiteral("\n\n"));
+    return out;
 }
 
 QString textForDictationPaste(const QString& text)
@@ -246,17 +240,30 @@ QString textForDictationPaste(const QString& text)
 
 QString spacedForAutoPaste(const QString& text)
 {
-    QStringList chars = graphemes(text);
-    qsizetype last = chars.size() - 1;
-    while (last >= 0 && isWhite(chars.at(last)))
+    const std::vector<qsizetype> bounds = graphemeBounds(text);
+    const qsizetype n = qsizetype(bounds.size()) - 1;
+    const QStringView all(text);
+    const auto ch = [&](qsizetype k) { return all.mid(bounds[k], bounds[k + 1] - bounds[k]); };
+
+    qsizetype last = n - 1;
+    while (last >= 0 && isWhite(ch(last)))
         --last;
-    if (last >= 0 && chars.at(last) == u"." && !(last > 0 && chars.at(last - 1) == u"."))
-        chars.removeAt(last);
-    if (std::all_of(chars.cbegin(), chars.cend(), [](const QString& c) { return isWhite(c); }))
+    if (last < 0)
         return QString();
-    QString out = chars.join(QString());
-    const QString& end = chars.back();
-    if (!isWhite(end) && !isOneOf(end, { u"«", u"(", u"[", u"{" }))
+    QString out = text;
+    // The result's last character, as an index into the text's characters.
+    qsizetype end = n - 1;
+    if (ch(last) == u"." && !(last > 0 && ch(last - 1) == u".")) {
+        out.remove(bounds[last], bounds[last + 1] - bounds[last]);
+        qsizetype before = last - 1;
+        while (before >= 0 && isWhite(ch(before)))
+            --before;
+        if (before < 0)
+            return QString();
+        if (last == n - 1)
+            end = last - 1;
+    }
+    if (!isWhite(ch(end)) && !isOneOf(ch(end), { u"«", u"(", u"[", u"{" }))
         out += u' ';
     return out;
 }
