@@ -168,6 +168,16 @@ private Q_SLOTS:
         QCOMPARE(toJson(TimingFilePayload {}), empty);
     }
 
+    void timingPayloadReadsAnyKeyOrder()
+    {
+        const QByteArray other = "{\"duration\":2,\"model\":{\"x\":[1,null]},\"words\":[{\"end\":1e0,\"p\":0.9,"
+                                 "\"start\":0,\"text\":\"\\u0430\"}]}";
+        const auto payload = timingFilePayloadFromJson(other);
+        QVERIFY(payload);
+        QCOMPARE(payload->words, (QList<TimedWord> { { QStringLiteral("а"), 0, 1 } }));
+        QCOMPARE(payload->duration, 2.0);
+    }
+
     void timingPayloadRejectsWrongTypes_data()
     {
         QTest::addColumn<QByteArray>("json");
