@@ -1,6 +1,7 @@
 // The notes store at 10,000 notes of about 1,500 characters: how long the load takes, and what one change
 // (replaceNoteText) costs the main thread, with the file fully written afterwards.
 #include "common/Paths.h"
+#include "dashboard/DashboardStatsStore.h"
 #include "dictation/AudioCapture.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -116,6 +118,15 @@ int main(int argc, char* argv[])
     std::printf("load, main thread CPU time: median %.1f ms\n", median(loadsCpu));
 
     AudioCapture engine(false);
+    // The app's event loop lets the dashboard publish its first figures long before anyone edits a note;
+    // after that a text change does not start a dashboard job. Do the same here.
+    DashboardStatsStore& dashboard = DashboardStatsStore::shared();
+    dashboard.refresh(engine.history());
+    const quint64 settled = DashboardStatsStore::signature(engine.history(), QDate::currentDate());
+    while (dashboard.computedSignature() != settled) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
     std::vector<double> mainThread;
     std::vector<double> mainThreadCpu;
     std::vector<double> written;
@@ -144,6 +155,8 @@ int main(int argc, char* argv[])
         engine.replaceNoteText(id, text);
         inFlight.push_back(ms(t.nsecsElapsed()));
         inFlightCpu.push_back(threadCpuMs() - cpu);
+        if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
+            std::printf("  change during a save %d: %.2f ms\n", i, inFlight.back());
     }
     engine.flushHistory();
     if (QFileInfo(path).size() < bytes.size())
