@@ -72,8 +72,10 @@ private:
         QNetworkReply* reply = m_network->post(request, QJsonDocument(array).toJson(QJsonDocument::Compact));
         QObject::connect(reply, &QNetworkReply::finished, this, [this, reply, batch] {
             reply->deleteLater();
+            // A transfer that broke off after the status line counts as no answer, as a transport error.
             const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            const bool sent = status.isValid() && status.toInt() >= 200 && status.toInt() <= 299;
+            const bool sent = reply->error() == QNetworkReply::NoError && status.isValid() && status.toInt() >= 200
+                && status.toInt() <= 299;
             if (!sent)
                 requeue(batch);
         });
