@@ -13,7 +13,6 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <QUuid>
-
 #include <mutex>
 
 namespace {
@@ -106,7 +105,7 @@ Telemetry& Telemetry::shared()
 std::optional<QString> Telemetry::configuredEndpoint()
 {
     QString base = qEnvironmentVariableIsSet("BRIMVEL_SERVER_URL") ? qEnvironmentVariable("BRIMVEL_SERVER_URL")
-                                                                    : QStringLiteral(BRIMVEL_SERVER_URL);
+                                                                   : QStringLiteral(BRIMVEL_SERVER_URL);
     base = base.trimmed();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
@@ -191,14 +190,16 @@ void Telemetry::event(const QString& name, const QVariantMap& parameters)
 
     QMutexLocker lock(&m_mutex);
     if (Queue* queue = m_queue)
-        QMetaObject::invokeMethod(queue, [queue, event] { queue->append(event); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            queue, [queue, event] { queue->append(event); }, Qt::QueuedConnection);
 }
 
 void Telemetry::requeue(const QList<QJsonObject>& batch)
 {
     QMutexLocker lock(&m_mutex);
     if (Queue* queue = m_queue)
-        QMetaObject::invokeMethod(queue, [queue, batch] { queue->requeue(batch); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            queue, [queue, batch] { queue->requeue(batch); }, Qt::QueuedConnection);
 }
 
 qsizetype Telemetry::pendingCount()
@@ -208,6 +209,7 @@ qsizetype Telemetry::pendingCount()
     if (!queue)
         return 0;
     qsizetype count = 0;
-    QMetaObject::invokeMethod(queue, [queue, &count] { count = queue->pendingCount(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        queue, [queue, &count] { count = queue->pendingCount(); }, Qt::BlockingQueuedConnection);
     return count;
 }

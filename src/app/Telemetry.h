@@ -7,7 +7,6 @@
 #include <QString>
 #include <QThread>
 #include <QVariantMap>
-
 #include <optional>
 
 // Anonymous usage events, batched and sent to the product's server unless analytics is off. Events wait

@@ -19,8 +19,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTimer>
-
 #include <chrono>
+#include <system_error>
+#include <thread>
 
 namespace {
 QString localized(const char* text)
@@ -30,6 +31,7 @@ QString localized(const char* text)
 
 // What the transcription hands to the finishing step on the main thread.
 struct FinishedRun {
+    QUuid noteId; // set when there is text: its audio and timings are already written
     QString workingFile;
     QList<TimedWord> words;
     QString rawText;
@@ -60,16 +62,13 @@ void finishRun(AudioCapture& engine, const FinishedRun& run)
 {
     if (!run.formattedText.isEmpty()) {
         TranscriptionItem note;
-        note.id = QUuid::createUuid();
+        note.id = run.noteId;
         note.date = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy, HH:mm"));
         note.text = run.formattedText;
         note.duration = run.durationText;
         note.speedup = run.speedFactor;
         note.isUnread = true;
 
-        engine.saveAudioForNote(note.id, run.workingFile);
-        if (!run.words.isEmpty())
-            engine.saveTimingsForNote(note.id, run.words, run.duration);
         // Only now that the note holds its own copy may the import's working file go.
         if (run.isFileImport)
             QFile::remove(run.workingFile);
@@ -79,7 +78,8 @@ void finishRun(AudioCapture& engine, const FinishedRun& run)
         engine.setHistory(items);
         Q_EMIT AppEvents::shared().autoSelectNote(note.id);
 
-        const QString delivery = run.isFileImport ? run.formattedText : TextFormatter::textForDictationPaste(run.formattedText);
+        const QString delivery
+            = run.isFileImport ? run.formattedText : TextFormatter::textForDictationPaste(run.formattedText);
         if (engine.copyTranscriptionEnabled() && !delivery.isEmpty()) {
             if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
                 QGuiApplication::clipboard()->setText(delivery);
@@ -96,7 +96,8 @@ void finishRun(AudioCapture& engine, const FinishedRun& run)
     } else {
         AppLogger::shared().warn(QStringLiteral("Recognition"), QStringLiteral("Речь не распознана"),
             QStringLiteral("аудио ") + NumberText::fixed(run.duration, 1) + QStringLiteral(" с"));
-        Telemetry::shared().event(QStringLiteral("dictation_failed"), { { QStringLiteral("audio_duration_sec"), run.duration } });
+        Telemetry::shared().event(
+            QStringLiteral("dictation_failed"), { { QStringLiteral("audio_duration_sec"), run.duration } });
         if (run.isFileImport)
             OverlayPanelPresenter::showWarning(localized("Речь не распознана"));
         else
@@ -170,9 +171,8 @@ void AudioCapture::processLongFileInChunks(
     } scope { state };
 
     const auto started = std::chrono::steady_clock::now();
-    const auto endEarly = [this, &completion] {
-        MainThread::post(this, [this, completion] { endRun(*this, completion); });
-    };
+    const auto endEarly
+        = [this, &completion] { MainThread::post(this, [this, completion] { endRun(*this, completion); }); };
 
     QString workingFile = filePath;
     if (isFileImport) {
@@ -197,6 +197,28 @@ void AudioCapture::processLongFileInChunks(
         return;
     }
 
+    // The note's audio copy (about 0.1 s per ten minutes of audio) is made while the chunks are being
+    // recognised, instead of after them on the main thread; it is deleted again when no note is made.
+    const QUuid noteId = QUuid::createUuid();
+    struct AudioCopy {
+        std::thread thread;
+        ~AudioCopy()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } audioCopy;
+    try {
+        audioCopy.thread = std::thread([this, noteId, workingFile] { saveAudioForNote(noteId, workingFile); });
+    } catch (const std::system_error&) {
+        saveAudioForNote(noteId, workingFile);
+    }
+    const auto dropAudioCopy = [&] {
+        if (audioCopy.thread.joinable())
+            audioCopy.thread.join();
+        deleteAudioFile(noteId);
+    };
+
     const double duration = isFileImport ? reader.durationSeconds() : audioDurationSec;
     const QString durationText = TranscriptionFigures::durationText(duration);
     const int64_t chunkCount = reader.chunkCount();
@@ -206,14 +228,17 @@ void AudioCapture::processLongFileInChunks(
     QStringList texts;
     QList<TimedWord> words;
     for (int64_t i = 0; i < chunkCount; ++i) {
-        if (state.isShuttingDown())
+        if (state.isShuttingDown()) {
+            dropAudioCopy();
             return;
+        }
         {
             // One chunk in memory at a time: it is released before the next is read.
             std::optional<AudioChunk> chunk = reader.read(i);
             if (!chunk)
                 continue;
-            const QString chunkFile = Paths::tempFile(QStringLiteral("temp_chunk_") + QString::number(i) + QStringLiteral(".wav"));
+            const QString chunkFile
+                = Paths::tempFile(QStringLiteral("temp_chunk_") + QString::number(i) + QStringLiteral(".wav"));
             if (ChunkReader::writeBufferToWav(*chunk, format, chunkFile)) {
                 chunk.reset();
                 const SpeechTools::ChunkResult result = state.tools.runCLIOnWav(chunkFile);
@@ -231,8 +256,12 @@ void AudioCapture::processLongFileInChunks(
         if (isFileImport)
             OverlayPanelPresenter::showProcessing(double(i + 1) / double(chunkCount));
     }
-    if (state.isShuttingDown())
+    if (audioCopy.thread.joinable())
+        audioCopy.thread.join();
+    if (state.isShuttingDown()) {
+        dropAudioCopy();
         return;
+    }
 
     FinishedRun run;
     run.workingFile = workingFile;
@@ -245,5 +274,13 @@ void AudioCapture::processLongFileInChunks(
     run.speedFactor = TranscriptionFigures::speedFactor(duration, elapsed);
     run.isFileImport = isFileImport;
     run.completion = std::move(completion);
+    if (run.formattedText.isEmpty()) {
+        dropAudioCopy();
+    } else {
+        // Written here, off the main thread, like the audio: the finishing step only files the note.
+        run.noteId = noteId;
+        if (!run.words.isEmpty())
+            saveTimingsForNote(run.noteId, run.words, run.duration);
+    }
     MainThread::post(this, [this, run = std::move(run)] { finishRun(*this, run); });
 }

@@ -3,7 +3,6 @@
 #include "dictation/WavFile.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <optional>
 #include <vector>

@@ -45,8 +45,12 @@ ModelStore& ModelStore::shared()
     static ModelStore* instance = [] {
         auto* store = new ModelStore;
         // The speech tools may ask first from a worker; the store's downloads belong to the main thread.
-        if (QCoreApplication::instance() && store->thread() != QCoreApplication::instance()->thread())
-            store->moveToThread(QCoreApplication::instance()->thread());
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            if (store->thread() != app->thread())
+                store->moveToThread(app->thread());
+            // A transfer cut short by quitting leaves no partial file behind.
+            QObject::connect(app, &QCoreApplication::aboutToQuit, store, [store] { store->abandonTransfer(); });
+        }
         return store;
     }();
     return *instance;
@@ -59,12 +63,20 @@ ModelStore::ModelStore(QObject* parent)
 
 ModelStore::~ModelStore()
 {
-    if (m_transfer && m_transfer->reply) {
-        m_transfer->reply->disconnect(this);
-        m_transfer->reply->abort();
+    abandonTransfer();
+}
+
+void ModelStore::abandonTransfer()
+{
+    if (!m_transfer)
+        return;
+    std::unique_ptr<Transfer> transfer = std::move(m_transfer);
+    if (transfer->reply) {
+        transfer->reply->disconnect(this);
+        transfer->reply->abort();
+        transfer->reply->deleteLater();
     }
-    if (m_transfer)
-        m_transfer->part.remove();
+    transfer->part.remove();
 }
 
 QList<RecognitionModel> ModelStore::catalog()
@@ -147,8 +159,8 @@ void ModelStore::download(const QString& id)
     m_downloadFailed = false;
     m_downloadProgress = 0;
     setState(id, kConnecting);
-    AppLogger::shared().info(kSource, QStringLiteral("Начало скачивания модели"),
-        id + QStringLiteral(" — ") + QString::number(m->sizeMB));
+    AppLogger::shared().info(
+        kSource, QStringLiteral("Начало скачивания модели"), id + QStringLiteral(" — ") + QString::number(m->sizeMB));
     Telemetry::shared().event(QStringLiteral("model_download_start"),
         { { QStringLiteral("model_id"), id }, { QStringLiteral("model_size_mb"), m->sizeMB } });
 
@@ -172,7 +184,8 @@ void ModelStore::download(const QString& id)
     connect(reply, &QNetworkReply::readyRead, this, &ModelStore::onReadyRead);
     connect(reply, &QNetworkReply::downloadProgress, this, &ModelStore::onProgress);
     // Queued, so a cancel is seen as idle first and its end as a failure after.
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); }, Qt::QueuedConnection);
+    connect(
+        reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); }, Qt::QueuedConnection);
 }
 
 void ModelStore::onReadyRead()
@@ -268,7 +281,8 @@ void ModelStore::onFinished(QNetworkReply* reply)
 
 void ModelStore::failStoring(const QString& id, const QString& description)
 {
-    AppLogger::shared().error(kSource, QStringLiteral("Ошибка сохранения модели"), id + QStringLiteral(": ") + description);
+    AppLogger::shared().error(
+        kSource, QStringLiteral("Ошибка сохранения модели"), id + QStringLiteral(": ") + description);
     Telemetry::shared().event(QStringLiteral("model_download_failed"),
         { { QStringLiteral("model_id"), id }, { QStringLiteral("error_stage"), QStringLiteral("move") },
             { QStringLiteral("error_detail"), description } });
@@ -280,7 +294,8 @@ void ModelStore::failTransfer(const QString& description)
 {
     // A cancelled transfer has already cleared the id: it is reported as "?".
     const QString id = m_downloadingID.value_or(QStringLiteral("?"));
-    AppLogger::shared().error(kSource, QStringLiteral("Скачивание модели прервано"), id + QStringLiteral(" — ") + description);
+    AppLogger::shared().error(
+        kSource, QStringLiteral("Скачивание модели прервано"), id + QStringLiteral(" — ") + description);
     Telemetry::shared().event(QStringLiteral("model_download_failed"),
         { { QStringLiteral("model_id"), id }, { QStringLiteral("error_stage"), QStringLiteral("network") },
             { QStringLiteral("error_detail"), description } });

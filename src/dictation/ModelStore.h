@@ -5,7 +5,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-
 #include <memory>
 #include <optional>
 
@@ -63,6 +62,8 @@ private:
     void failStoring(const QString& id, const QString& description);
     void failTransfer(const QString& description);
     void setState(std::optional<QString> downloadingID, const QString& status);
+    // Ends a running transfer without reporting it and deletes its partial file (quit, destruction).
+    void abandonTransfer();
 
     QNetworkAccessManager* m_network = nullptr;
     std::unique_ptr<Transfer> m_transfer;

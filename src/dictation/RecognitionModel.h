@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
-
 #include <optional>
 
 // One speech model of the fixed catalogue: the built-in Russian model or a downloadable Whisper model.

@@ -7,11 +7,11 @@
 #include "dictation/ModelStore.h"
 #include "dictation/WavFile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
-
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -126,19 +126,20 @@ SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
         const QString tool = resources + QStringLiteral("/transcribe-cli");
         const QString modelPath = resources + QLatin1Char('/') + model->fileName + QStringLiteral(".gguf");
         if (!QFileInfo(tool).isFile() || !QFileInfo(modelPath).isFile()) {
-            AppLogger::shared().error(kSource, QStringLiteral("transcribe-cli или встроенная модель не найдены в бандле"));
+            AppLogger::shared().error(
+                kSource, QStringLiteral("transcribe-cli или встроенная модель не найдены в бандле"));
             return {};
         }
-        const QString output = runCLIProcess(tool,
-            { QStringLiteral("-m"), modelPath, QStringLiteral("--timestamps"), QStringLiteral("word"), wavPath });
+        const QString output = runCLIProcess(
+            tool, { QStringLiteral("-m"), modelPath, QStringLiteral("--timestamps"), QStringLiteral("word"), wavPath });
         return { gigaAMText(output), finalizeWords(parseGigaAMTokens(output)) };
     }
 
     const QString tool = resources + QStringLiteral("/whisper-cli");
     const auto modelPath = models.localModelPath(model->id);
     if (!QFileInfo(tool).isFile() || !modelPath) {
-        AppLogger::shared().error(kSource,
-            QStringLiteral("whisper-cli или модель ") + model->id + QStringLiteral(" не найдены"), model->id);
+        AppLogger::shared().error(
+            kSource, QStringLiteral("whisper-cli или модель ") + model->id + QStringLiteral(" не найдены"), model->id);
         return {};
     }
     const QString output = runCLIProcess(tool,
@@ -183,6 +184,8 @@ QString SpeechTools::runCLIProcess(const QString& executable, const QStringList&
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    QElapsedTimer timer;
+    timer.start();
     pid_t pid = 0;
     int spawned = -1;
     {
@@ -223,6 +226,7 @@ QString SpeechTools::runCLIProcess(const QString& executable, const QStringList&
         stopped = m_stopped;
     }
     while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) { }
+    m_toolNs += timer.nsecsElapsed();
     if (stopped)
         return {};
 
@@ -239,7 +243,8 @@ QString SpeechTools::whisperText(const QString& output)
     const QStringList lines = output.split(QLatin1Char('\n'));
     for (const QString& line : lines) {
         const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('[')) || trimmed.toLower().startsWith(QStringLiteral("whisper")))
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('['))
+            || trimmed.toLower().startsWith(QStringLiteral("whisper")))
             continue;
         kept.append(trimmed);
     }

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
+#include <atomic>
 #include <mutex>
 #include <sys/types.h>
 
@@ -36,6 +36,8 @@ public:
     // Kills a running tool (with its children) and refuses to start another. Any thread.
     void stop();
     bool isStopped() const;
+    // Time spent waiting for tools so far, in nanoseconds (for the pipeline's own figures).
+    qint64 toolTimeNs() const { return m_toolNs.load(); }
 
     // ---- Output parsing (pure) ----
     static QString whisperText(const QString& output);
@@ -53,4 +55,5 @@ private:
     mutable std::mutex m_mutex;
     pid_t m_running = 0;
     bool m_stopped = false;
+    std::atomic<qint64> m_toolNs { 0 };
 };

@@ -3,7 +3,6 @@
 #include "common/NumberText.h"
 
 #include <QCoreApplication>
-
 #include <algorithm>
 #include <cmath>
 
@@ -13,9 +12,11 @@ QString durationText(double seconds)
 {
     const QString placeholder = QStringLiteral("%.0f");
     if (seconds >= 60) {
-        return QCoreApplication::translate("Brimvel", "%.0f мин").replace(placeholder, NumberText::fixed(seconds / 60.0, 0));
+        return QCoreApplication::translate("Brimvel", "%.0f мин")
+            .replace(placeholder, NumberText::fixed(seconds / 60.0, 0));
     }
-    return QCoreApplication::translate("Brimvel", "%.0f сек").replace(placeholder, NumberText::fixed(std::round(seconds), 0));
+    return QCoreApplication::translate("Brimvel", "%.0f сек")
+        .replace(placeholder, NumberText::fixed(std::round(seconds), 0));
 }
 
 double speedFactor(double audioSeconds, double elapsedSeconds)

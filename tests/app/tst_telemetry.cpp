@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QtTest>
-
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -58,8 +57,9 @@ private Q_SLOTS:
         Telemetry telemetry(endpoint());
         telemetry.event(QStringLiteral("app_launch"), { { QStringLiteral("launch_count"), 3 } });
         telemetry.event(QStringLiteral("dictation"), { { QStringLiteral("speedup_factor"), 2.5 } });
-        telemetry.event(QStringLiteral("paste_success"), { { QStringLiteral("event_type"), QStringLiteral("renamed") },
-                                                             { QStringLiteral("timestamp"), QStringLiteral("then") } });
+        telemetry.event(QStringLiteral("paste_success"),
+            { { QStringLiteral("event_type"), QStringLiteral("renamed") },
+                { QStringLiteral("timestamp"), QStringLiteral("then") } });
         telemetry.event(QStringLiteral("model_download_start"));
         QVERIFY(m_server.waitForRequests(1));
 
@@ -68,8 +68,9 @@ private Q_SLOTS:
         QCOMPARE(request.path, kPath);
         QCOMPARE(request.header("content-type"), QByteArray("application/json"));
         const QJsonArray batch = QJsonDocument::fromJson(request.body).array();
-        QCOMPARE(types(batch), QStringList({ QStringLiteral("app_launch"), QStringLiteral("dictation"),
-                                   QStringLiteral("renamed"), QStringLiteral("model_download_start") }));
+        QCOMPARE(types(batch),
+            QStringList({ QStringLiteral("app_launch"), QStringLiteral("dictation"), QStringLiteral("renamed"),
+                QStringLiteral("model_download_start") }));
         const QJsonObject first = batch.first().toObject();
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$"))
                     .match(first.value(QStringLiteral("timestamp")).toString())
@@ -160,7 +161,8 @@ private Q_SLOTS:
         qputenv("BRIMVEL_SERVER_URL", "");
         QVERIFY(!Telemetry::configuredEndpoint());
         qputenv("BRIMVEL_SERVER_URL", "https://example.test/");
-        QCOMPARE(Telemetry::configuredEndpoint(), std::optional<QString>(QStringLiteral("https://example.test/api/v1/telemetry/")));
+        QCOMPARE(Telemetry::configuredEndpoint(),
+            std::optional<QString>(QStringLiteral("https://example.test/api/v1/telemetry/")));
         qunsetenv("BRIMVEL_SERVER_URL");
 
         Telemetry telemetry(std::nullopt);

@@ -17,7 +17,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <csignal>
 #include <thread>
 #include <vector>
@@ -120,7 +119,8 @@ class TstChunkedTranscription : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("BRIMVEL_RESOURCES_DIR", (qEnvironmentVariable("BRIMVEL_TEST_FIXTURES") + QStringLiteral("/speech")).toLocal8Bit());
+        qputenv("BRIMVEL_RESOURCES_DIR",
+            (qEnvironmentVariable("BRIMVEL_TEST_FIXTURES") + QStringLiteral("/speech")).toLocal8Bit());
         qputenv("BRIMVEL_STANDIN_REPLIES", m_replies.path().toLocal8Bit());
         qputenv("BRIMVEL_SERVER_URL", m_server.baseUrl().toLocal8Bit());
         m_server.route("POST", "/api/v1/telemetry/", LoopbackHttpServer::Response::text("", 204));
@@ -140,7 +140,8 @@ private Q_SLOTS:
         reply(QStringLiteral("all.keep"), "");
         reply(QStringLiteral("temp_chunk_0.out"), tokenLine(0.5, 0.9, QStringLiteral("▁раз")) + "text: Раз.\n");
         // A chunk that says it heard nothing adds its words but not that text.
-        reply(QStringLiteral("temp_chunk_1.out"), tokenLine(1.0, 1.4, QStringLiteral("▁два")) + "text: Речь не распознана\n");
+        reply(QStringLiteral("temp_chunk_1.out"),
+            tokenLine(1.0, 1.4, QStringLiteral("▁два")) + "text: Речь не распознана\n");
         reply(QStringLiteral("temp_chunk_2.out"), tokenLine(2.0, 2.5, QStringLiteral("▁три")) + "text: Три.\n");
         QSignalSpy selected(&AppEvents::shared(), &AppEvents::autoSelectNote);
         const qsizetype before = engine->history().size();
@@ -180,7 +181,8 @@ private Q_SLOTS:
             const QString name = QStringLiteral("temp_chunk_") + QString::number(i);
             QFile args(m_replies.filePath(name + QStringLiteral(".args")));
             QVERIFY(args.open(QIODevice::ReadOnly));
-            const QString chunkPath = QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).last();
+            const QString chunkPath
+                = QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).last();
             QCOMPARE(chunkPath, Paths::tempFile(name + QStringLiteral(".wav")));
             QVERIFY(!QFile::exists(chunkPath));
             WavReader kept;
@@ -266,10 +268,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("spoken");
         QTest::addColumn<QString>("note");
         QTest::addColumn<QString>("clipboard");
-        QTest::newRow("hesitations left out of the delivery") << QByteArray("text: Ну, э-э, давай\n") << "Ну, э-э, давай"
-                                                              << "Ну давай";
+        QTest::newRow("hesitations left out of the delivery")
+            << QByteArray("text: Ну, э-э, давай\n") << "Ну, э-э, давай"
+            << "Ну давай";
         // Stored, but nothing to deliver: the clipboard keeps what it had.
-        QTest::newRow("only a hesitation") << QByteArray("text: эээ\n") << "эээ" << "before";
+        QTest::newRow("only a hesitation") << QByteArray("text: эээ\n") << "эээ"
+                                           << "before";
     }
     void dictationDelivery()
     {
@@ -315,7 +319,8 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), note.text);
         QVERIFY(!QFile::exists(Paths::tempFile(QStringLiteral("temp_file_full.wav"))));
         QTRY_VERIFY(!telemetryEvents().isEmpty());
-        QCOMPARE(telemetryEvents().last().value(QStringLiteral("event_type")).toString(), QStringLiteral("file_import"));
+        QCOMPARE(
+            telemetryEvents().last().value(QStringLiteral("event_type")).toString(), QStringLiteral("file_import"));
     }
 
     void importFailures()

@@ -77,7 +77,8 @@ class TstModelStore : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("BRIMVEL_RESOURCES_DIR", (qEnvironmentVariable("BRIMVEL_TEST_FIXTURES") + QStringLiteral("/speech")).toLocal8Bit());
+        qputenv("BRIMVEL_RESOURCES_DIR",
+            (qEnvironmentVariable("BRIMVEL_TEST_FIXTURES") + QStringLiteral("/speech")).toLocal8Bit());
         qputenv("BRIMVEL_MODEL_REPOSITORY_URL", (m_server.baseUrl() + QStringLiteral("/models/")).toLocal8Bit());
         qputenv("BRIMVEL_SERVER_URL", m_server.baseUrl().toLocal8Bit());
     }
@@ -99,7 +100,8 @@ private Q_SLOTS:
         QCOMPARE(store.model(QStringLiteral("en_turbo"))->fileName, QStringLiteral("ggml-large-v3-turbo-q8_0.bin"));
         QCOMPARE(store.model(QStringLiteral("RecognitionModel.EnglishTurbo"))->id, QStringLiteral("en_turbo"));
         QVERIFY(!store.model(QStringLiteral("fr_large")));
-        QCOMPARE(store.model(kMedium)->downloadURL, std::optional<QUrl>(m_server.url(QString::fromLatin1(kMediumPath))));
+        QCOMPARE(
+            store.model(kMedium)->downloadURL, std::optional<QUrl>(m_server.url(QString::fromLatin1(kMediumPath))));
         QVERIFY(!store.model(QStringLiteral("ru_giga"))->downloadURL);
 
         QVERIFY(store.isDownloaded(QStringLiteral("ru_giga")));
@@ -114,7 +116,8 @@ private Q_SLOTS:
         QTemporaryDir noResources;
         qputenv("BRIMVEL_RESOURCES_DIR", noResources.path().toLocal8Bit());
         QVERIFY(!store.localModelPath(QStringLiteral("ru_giga")));
-        qputenv("BRIMVEL_RESOURCES_DIR", (qEnvironmentVariable("BRIMVEL_TEST_FIXTURES") + QStringLiteral("/speech")).toLocal8Bit());
+        qputenv("BRIMVEL_RESOURCES_DIR",
+            (qEnvironmentVariable("BRIMVEL_TEST_FIXTURES") + QStringLiteral("/speech")).toLocal8Bit());
     }
 
     void progressText()
@@ -155,7 +158,9 @@ private Q_SLOTS:
             std::optional<QString>(QStringLiteral("en_medium — 510")));
         QTRY_COMPARE(telemetry(QStringLiteral("model_download_done")).size(), 1);
         QCOMPARE(telemetry(QStringLiteral("model_download_start")).size(), 1);
-        QCOMPARE(telemetry(QStringLiteral("model_download_done")).first().value(QStringLiteral("model_size_mb")).toInt(), 510);
+        QCOMPARE(
+            telemetry(QStringLiteral("model_download_done")).first().value(QStringLiteral("model_size_mb")).toInt(),
+            510);
 
         // Already there: nothing is fetched again.
         const int requests = m_server.requestCount(kMediumPath);
@@ -172,11 +177,14 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("dropAfter");
         QTest::addColumn<QString>("progressSeen");
         QTest::addColumn<QString>("detailHas");
-        QTest::newRow("not found") << 404 << qint64(2000) << qint64(-1) << qint64(-1) << "" << "HTTP 404";
-        QTest::newRow("server error") << 500 << qint64(10) << qint64(-1) << qint64(-1) << "" << "HTTP 500";
+        QTest::newRow("not found") << 404 << qint64(2000) << qint64(-1) << qint64(-1) << ""
+                                   << "HTTP 404";
+        QTest::newRow("server error") << 500 << qint64(10) << qint64(-1) << qint64(-1) << ""
+                                      << "HTTP 500";
         // The connection ends a quarter of the way through a 200 MB model.
-        QTest::newRow("dropped at 50 of 200 MB") << 200 << qint64(52'428'800) << qint64(209'715'200) << qint64(-1)
-                                                 << "en_medium|50 / 200 МБ (25%)|0.25|ok" << "en_medium — ";
+        QTest::newRow("dropped at 50 of 200 MB")
+            << 200 << qint64(52'428'800) << qint64(209'715'200) << qint64(-1) << "en_medium|50 / 200 МБ (25%)|0.25|ok"
+            << "en_medium — ";
         QTest::newRow("dropped mid-body") << 200 << qint64(4'000'000) << qint64(-1) << qint64(1'000'000) << ""
                                           << "en_medium — ";
     }
@@ -199,7 +207,8 @@ private Q_SLOTS:
         ModelStore store;
         StateLog log;
         log.watch(store);
-        const qsizetype errorsBefore = modelLogLines(LogLevel::Error, QStringLiteral("Скачивание модели прервано")).size();
+        const qsizetype errorsBefore
+            = modelLogLines(LogLevel::Error, QStringLiteral("Скачивание модели прервано")).size();
 
         store.download(kMedium);
         QTRY_COMPARE_WITH_TIMEOUT(store.downloadStatus(), QStringLiteral("DownloadStatus.Failed"), 20000);
@@ -209,12 +218,16 @@ private Q_SLOTS:
         if (!progressSeen.isEmpty())
             QVERIFY2(log.states.contains(progressSeen), qPrintable(log.states.join(QLatin1Char('\n'))));
         if (status != 200) // an error page is never shown as progress
-            QVERIFY(std::none_of(log.states.begin(), log.states.end(), [](const QString& s) { return s.contains(u'%'); }));
+            QVERIFY(
+                std::none_of(log.states.begin(), log.states.end(), [](const QString& s) { return s.contains(u'%'); }));
         QVERIFY(!QFile::exists(modelFile(QStringLiteral("ggml-medium-q5_0.bin"))));
         QVERIFY(!QFile::exists(modelFile(QStringLiteral("ggml-medium-q5_0.bin.part"))));
         QVERIFY(!store.isDownloaded(kMedium));
-        QTRY_COMPARE(modelLogLines(LogLevel::Error, QStringLiteral("Скачивание модели прервано")).size(), errorsBefore + 1);
-        QVERIFY(modelLogLines(LogLevel::Error, QStringLiteral("Скачивание модели прервано")).first().details->contains(detailHas));
+        QTRY_COMPARE(
+            modelLogLines(LogLevel::Error, QStringLiteral("Скачивание модели прервано")).size(), errorsBefore + 1);
+        QVERIFY(modelLogLines(LogLevel::Error, QStringLiteral("Скачивание модели прервано"))
+                    .first()
+                    .details->contains(detailHas));
         QTRY_COMPARE(telemetry(QStringLiteral("model_download_failed")).size(), 1);
         const QJsonObject failed = telemetry(QStringLiteral("model_download_failed")).first();
         QCOMPARE(failed.value(QStringLiteral("model_id")).toString(), kMedium);
@@ -249,10 +262,12 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(modelFile(QStringLiteral("ggml-medium-q5_0.bin"))));
         QVERIFY(!QFile::exists(modelFile(QStringLiteral("ggml-medium-q5_0.bin.part"))));
         QTRY_COMPARE(telemetry(QStringLiteral("model_download_failed")).size(), 1);
-        QCOMPARE(telemetry(QStringLiteral("model_download_failed")).first().value(QStringLiteral("model_id")).toString(),
+        QCOMPARE(
+            telemetry(QStringLiteral("model_download_failed")).first().value(QStringLiteral("model_id")).toString(),
             QStringLiteral("?"));
-        QVERIFY(modelLogLines(LogLevel::Error, QStringLiteral("Скачивание модели прервано")).first().details->startsWith(
-            QStringLiteral("? — ")));
+        QVERIFY(modelLogLines(LogLevel::Error, QStringLiteral("Скачивание модели прервано"))
+                    .first()
+                    .details->startsWith(QStringLiteral("? — ")));
 
         // A new download leaves the failed state.
         m_server.route("GET", kMediumPath, LoopbackHttpServer::Response::text("model", 200));
@@ -272,7 +287,8 @@ private Q_SLOTS:
         QVERIFY(store.downloadFailed());
         QTRY_VERIFY(!modelLogLines(LogLevel::Error, QStringLiteral("Ошибка сохранения модели")).isEmpty());
         QTRY_COMPARE(telemetry(QStringLiteral("model_download_failed")).size(), 1);
-        QCOMPARE(telemetry(QStringLiteral("model_download_failed")).first().value(QStringLiteral("error_stage")).toString(),
+        QCOMPARE(
+            telemetry(QStringLiteral("model_download_failed")).first().value(QStringLiteral("error_stage")).toString(),
             QStringLiteral("move"));
         QCOMPARE(m_server.requestCount(kMediumPath), 0);
     }

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <csignal>
 #include <thread>
 #include <vector>
@@ -19,7 +18,8 @@ QString describe(const QList<TimedWord>& words)
 {
     QStringList parts;
     for (const TimedWord& w : words)
-        parts << w.text + QLatin1Char('@') + NumberText::fixed(w.start, 3) + QLatin1Char('-') + NumberText::fixed(w.end, 3);
+        parts << w.text + QLatin1Char('@') + NumberText::fixed(w.start, 3) + QLatin1Char('-')
+                + NumberText::fixed(w.end, 3);
     return parts.join(QLatin1Char(' '));
 }
 
@@ -62,7 +62,7 @@ bool hasLogLine(LogLevel level, const QString& message, const std::optional<QStr
 }
 
 const QByteArray kGigaTokens = "[0.00 -> 0.40] p=0.98 \xe2\x96\x81\xd0\xbf\xd1\x80\xd0\xb8\n" // ▁при
-                               "[0.40 -> 0.70] p=0.97 \xd0\xb2\xd0\xb5\xd1\x82\n"             // вет
+                               "[0.40 -> 0.70] p=0.97 \xd0\xb2\xd0\xb5\xd1\x82\n" // вет
                                "[0.80 -> 1.10] p=9.1e-01 \xe2\x96\x81\xd0\xbc\xd0\xb8\xd1\x80\n" // ▁мир
                                "text: \xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82, \xd0\xbc\xd0\xb8\xd1\x80\n";
 } // namespace
@@ -118,9 +118,12 @@ private Q_SLOTS:
         QTest::newRow("noise around one line")
             << "whisper_init_from_file: loading\n[00:00.000 --> 00:02.000] skipped\n\n   Hello there.  \nWHISPER done\n"
             << "Hello there.";
-        QTest::newRow("lines joined") << " one\ntwo \r\n three" << "one two three";
-        QTest::newRow("only noise") << "[BLANK_AUDIO]\nwhisper_print_timings: total" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("lines joined") << " one\ntwo \r\n three"
+                                      << "one two three";
+        QTest::newRow("only noise") << "[BLANK_AUDIO]\nwhisper_print_timings: total"
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void whisperText()
     {
@@ -136,18 +139,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("words");
         QTest::newRow("word marks join tokens") << QString::fromUtf8(kGigaTokens) << "Привет, мир"
                                                 << "привет@0.000-0.700 мир@0.800-1.100";
-        QTest::newRow("empty text line") << "[0.10 -> 0.30] p=0.5 ▁да\n  text: (empty)  \n" << ""
+        QTest::newRow("empty text line") << "[0.10 -> 0.30] p=0.5 ▁да\n  text: (empty)  \n"
+                                         << ""
                                          << "да@0.100-0.300";
-        QTest::newRow("no text line keeps words") << "[0.10 -> 0.30] p=0.5 ▁да\n" << "" << "да@0.100-0.300";
-        QTest::newRow("first text line wins") << "text: один\ntext: два\n" << "один" << "";
+        QTest::newRow("no text line keeps words") << "[0.10 -> 0.30] p=0.5 ▁да\n"
+                                                  << ""
+                                                  << "да@0.100-0.300";
+        QTest::newRow("first text line wins") << "text: один\ntext: два\n"
+                                              << "один"
+                                              << "";
         QTest::newRow("special tokens skipped, end kept")
-            << "[0.0 -> 0.2] p=1 ▁а\n[0.2 -> 0.9] p=1 [_BLANK_]\n[1.0 -> 1.2] p=1 ▁б\n" << ""
+            << "[0.0 -> 0.2] p=1 ▁а\n[0.2 -> 0.9] p=1 [_BLANK_]\n[1.0 -> 1.2] p=1 ▁б\n"
+            << ""
             << "а@0.000-0.200 б@1.000-1.200";
-        QTest::newRow("time that does not parse") << "[1.2.3 -> 0.5] p=1 ▁да\n" << "" << "да@0.000-0.500";
-        QTest::newRow("a first token without mark starts a word")
-            << "[0.5 -> 0.6] p=1 ab\n[0.6 -> 0.8] p=1 cd\n" << "" << "abcd@0.500-0.800";
+        QTest::newRow("time that does not parse") << "[1.2.3 -> 0.5] p=1 ▁да\n"
+                                                  << ""
+                                                  << "да@0.000-0.500";
+        QTest::newRow("a first token without mark starts a word") << "[0.5 -> 0.6] p=1 ab\n[0.6 -> 0.8] p=1 cd\n"
+                                                                  << ""
+                                                                  << "abcd@0.500-0.800";
         QTest::newRow("token does not run past its line")
-            << "[0.0 -> 0.1] p=1 ▁x\n[0.1 -> 0.2] p=1 ▁y\nnot a token line\n" << "" << "x@0.000-0.100 y@0.100-0.200";
+            << "[0.0 -> 0.1] p=1 ▁x\n[0.1 -> 0.2] p=1 ▁y\nnot a token line\n"
+            << ""
+            << "x@0.000-0.100 y@0.100-0.200";
     }
     void gigaAM()
     {
@@ -162,12 +176,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("backwards end reaches the next start, then +0.3")
-            << "a@1.0-0.5 b@0.8-1.2" << "a@1.000-1.300 b@0.800-1.200";
-        QTest::newRow("overlap cut at the next start") << "a@0-2 b@1-3" << "a@0.000-1.000 b@1.000-3.000";
-        QTest::newRow("gap kept") << "a@0-1 b@2-3" << "a@0.000-1.000 b@2.000-3.000";
-        QTest::newRow("zero-length last word") << "a@0-1 b@2-2" << "a@0.000-1.000 b@2.000-2.300";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("backwards end reaches the next start, then +0.3") << "a@1.0-0.5 b@0.8-1.2"
+                                                                         << "a@1.000-1.300 b@0.800-1.200";
+        QTest::newRow("overlap cut at the next start") << "a@0-2 b@1-3"
+                                                       << "a@0.000-1.000 b@1.000-3.000";
+        QTest::newRow("gap kept") << "a@0-1 b@2-3"
+                                  << "a@0.000-1.000 b@2.000-3.000";
+        QTest::newRow("zero-length last word") << "a@0-1 b@2-2"
+                                               << "a@0.000-1.000 b@2.000-2.300";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void finalizeWords()
     {
@@ -187,7 +205,8 @@ private Q_SLOTS:
         QTest::newRow("by length") << "a@9-9 bcd@9-9" << 0.0 << 4.0 << "a@0.000-1.000 bcd@1.000-4.000";
         QTest::newRow("reversed span unchanged") << "a@9-9 bcd@9-9" << 4.0 << 0.0 << "a@9.000-9.000 bcd@9.000-9.000";
         QTest::newRow("one word unchanged") << "a@9-9" << 0.0 << 4.0 << "a@9.000-9.000";
-        QTest::newRow("tiny span keeps words apart") << "a@0-0 b@0-0" << 1.0 << 1.0000001 << "a@1.000-1.001 b@1.001-1.002";
+        QTest::newRow("tiny span keeps words apart")
+            << "a@0-0 b@0-0" << 1.0 << 1.0000001 << "a@1.000-1.001 b@1.001-1.002";
     }
     void interpolateTimings()
     {
@@ -251,7 +270,8 @@ private Q_SLOTS:
     {
         const QString wav = chunk(QStringLiteral("missing.wav"));
         QVERIFY(SpeechTools::readWhisperWords(wav).isEmpty());
-        QTRY_VERIFY(hasLogLine(LogLevel::Warn, QStringLiteral("whisper JSON не найден"), QStringLiteral("missing.wav.json")));
+        QTRY_VERIFY(
+            hasLogLine(LogLevel::Warn, QStringLiteral("whisper JSON не найден"), QStringLiteral("missing.wav.json")));
     }
 
     void transcribeCliEndToEnd()
@@ -261,8 +281,8 @@ private Q_SLOTS:
         SpeechTools tools;
         const auto result = tools.runCLIOnWav(wav);
         QCOMPARE(recordedArgs(QStringLiteral("temp_chunk_0")),
-            QStringList({ QStringLiteral("-m"), m_fixtures + QStringLiteral("/gigaam.gguf"), QStringLiteral("--timestamps"),
-                QStringLiteral("word"), wav }));
+            QStringList({ QStringLiteral("-m"), m_fixtures + QStringLiteral("/gigaam.gguf"),
+                QStringLiteral("--timestamps"), QStringLiteral("word"), wav }));
         QCOMPARE(result.text, QStringLiteral("Привет, мир"));
         QCOMPARE(describe(result.words), QStringLiteral("привет@0.000-0.700 мир@0.800-1.100"));
     }
@@ -279,8 +299,8 @@ private Q_SLOTS:
         SpeechTools tools;
         const auto result = tools.runCLIOnWav(wav);
         QCOMPARE(recordedArgs(QStringLiteral("temp_chunk_0")),
-            QStringList({ QStringLiteral("-m"), model, QStringLiteral("-f"), wav, QStringLiteral("-l"), QStringLiteral("en"),
-                QStringLiteral("-nt"), QStringLiteral("-ojf") }));
+            QStringList({ QStringLiteral("-m"), model, QStringLiteral("-f"), wav, QStringLiteral("-l"),
+                QStringLiteral("en"), QStringLiteral("-nt"), QStringLiteral("-ojf") }));
         QCOMPARE(result.text, QStringLiteral("Hello, world"));
         QCOMPARE(describe(result.words), QStringLiteral("Hello,@0.000-0.400 world@0.500-0.900"));
         QVERIFY(!QFile::exists(wav + QStringLiteral(".json")));
@@ -330,7 +350,8 @@ private Q_SLOTS:
         qputenv("BRIMVEL_RESOURCES_DIR", empty.path().toLocal8Bit());
         SpeechTools tools;
         QCOMPARE(tools.runCLIOnWav(wav).text, QString());
-        QTRY_VERIFY(hasLogLine(LogLevel::Error, QStringLiteral("transcribe-cli или встроенная модель не найдены в бандле")));
+        QTRY_VERIFY(
+            hasLogLine(LogLevel::Error, QStringLiteral("transcribe-cli или встроенная модель не найдены в бандле")));
 
         // The Whisper model file was never downloaded.
         qputenv("BRIMVEL_RESOURCES_DIR", m_fixtures.toLocal8Bit());
@@ -352,7 +373,8 @@ private Q_SLOTS:
         QTemporaryDir resources;
         writeFile(resources.filePath(QStringLiteral("gigaam.gguf")), "model");
         writeFile(resources.filePath(QStringLiteral("transcribe-cli")), "#!/nonexistent/interpreter\n");
-        QFile::setPermissions(resources.filePath(QStringLiteral("transcribe-cli")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            resources.filePath(QStringLiteral("transcribe-cli")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         qputenv("BRIMVEL_RESOURCES_DIR", resources.path().toLocal8Bit());
         SpeechTools tools;
         const auto result = tools.runCLIOnWav(chunk());
