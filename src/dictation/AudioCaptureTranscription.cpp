@@ -24,11 +24,6 @@
 #include <thread>
 
 namespace {
-QString localized(const char* text)
-{
-    return QCoreApplication::translate("Brimvel", text);
-}
-
 // What the transcription hands to the finishing step on the main thread.
 struct FinishedRun {
     QUuid noteId; // set when there is text: its audio and timings are already written
@@ -99,7 +94,7 @@ void finishRun(AudioCapture& engine, const FinishedRun& run)
         Telemetry::shared().event(
             QStringLiteral("dictation_failed"), { { QStringLiteral("audio_duration_sec"), run.duration } });
         if (run.isFileImport)
-            OverlayPanelPresenter::showWarning(localized("Речь не распознана"));
+            OverlayPanelPresenter::showWarning(QCoreApplication::translate("Brimvel", "Речь не распознана"));
         else
             playSound(engine, LuxurySoundSynth::Sound::Warning);
     }
@@ -181,7 +176,7 @@ void AudioCapture::processLongFileInChunks(
         if (state.isShuttingDown())
             return;
         if (!converted) {
-            OverlayPanelPresenter::showWarning(localized("Не удалось извлечь аудио"));
+            OverlayPanelPresenter::showWarning(QCoreApplication::translate("Brimvel", "Не удалось извлечь аудио"));
             endEarly();
             return;
         }
@@ -190,7 +185,7 @@ void AudioCapture::processLongFileInChunks(
     ChunkReader reader;
     if (!reader.open(workingFile)) {
         if (isFileImport)
-            OverlayPanelPresenter::showWarning(localized("Ошибка чтения файла"));
+            OverlayPanelPresenter::showWarning(QCoreApplication::translate("Brimvel", "Ошибка чтения файла"));
         else
             MainThread::post(this, [this] { playSound(*this, LuxurySoundSynth::Sound::Warning); });
         endEarly();
@@ -223,7 +218,7 @@ void AudioCapture::processLongFileInChunks(
     const QString durationText = TranscriptionFigures::durationText(duration);
     const int64_t chunkCount = reader.chunkCount();
     const ChunkFormat format = reader.format();
-    const QString notRecognised = localized("Речь не распознана");
+    const QString notRecognised = QCoreApplication::translate("Brimvel", "Речь не распознана");
 
     QStringList texts;
     QList<TimedWord> words;

@@ -19,9 +19,9 @@ namespace {
 const QString kActiveModelKey = QStringLiteral("recognized.activeModel");
 const QString kDefaultModelID = QStringLiteral("ru_giga");
 const QString kSource = QStringLiteral("Models");
-const QString kConnecting = QStringLiteral("DownloadStatus.Connecting");
-const QString kReady = QStringLiteral("DownloadStatus.Ready");
-const QString kFailed = QStringLiteral("DownloadStatus.Failed");
+const QString kConnecting = QString::fromLatin1(QT_TRANSLATE_NOOP("Brimvel", "DownloadStatus.Connecting"));
+const QString kReady = QString::fromLatin1(QT_TRANSLATE_NOOP("Brimvel", "DownloadStatus.Ready"));
+const QString kFailed = QString::fromLatin1(QT_TRANSLATE_NOOP("Brimvel", "DownloadStatus.Failed"));
 // A transfer that receives nothing for this long is given up, as an idle request times out.
 constexpr int kIdleTimeoutMs = 60'000;
 
