@@ -85,6 +85,21 @@ private Q_SLOTS:
         QCOMPARE(m_server.requestCount(), 1);
     }
 
+    void fifthWaitingEventBringsTheFlushForward()
+    {
+        // The first four events alone would wait a minute; the fifth asks for the short delay.
+        Telemetry telemetry(endpoint(), Telemetry::Delays { 60000, 10, 60000 });
+        for (int i = 1; i <= 4; ++i)
+            telemetry.event(QStringLiteral("e%1").arg(i));
+        QCOMPARE(pending(telemetry), 4);
+        QCOMPARE(m_server.requestCount(), 0);
+        telemetry.event(QStringLiteral("e5"));
+        QVERIFY(m_server.waitForRequests(1));
+        QCOMPARE(types(batches(m_server).first()),
+            QStringList({ QStringLiteral("e1"), QStringLiteral("e2"), QStringLiteral("e3"), QStringLiteral("e4"),
+                QStringLiteral("e5") }));
+    }
+
     void analyticsOff()
     {
         Telemetry telemetry(endpoint(), m_quick);
