@@ -1,0 +1,1 @@
+brimvel_test(tst_media_converters SOURCES tst_media_converters.cpp MediaSamples.cpp)
