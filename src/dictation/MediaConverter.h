@@ -29,6 +29,10 @@ public:
     // converters, ended early when the calling thread's cancel request (see CancelScope) is made.
     static bool convertToWorkingWav(const QString& inputPath, const QString& outputPath);
 
+    // Whether the calling thread's import was asked to end (the application quits): lets a long job on
+    // the import's thread stop between steps.
+    static bool threadCancelRequested();
+
     // While alive, conversions started by convertToWorkingWav() on this thread obey `cancel`.
     class CancelScope {
     public:

@@ -1,1 +1,2 @@
 brimvel_test(tst_media_converters SOURCES tst_media_converters.cpp MediaSamples.cpp)
+brimvel_test(tst_media_import SOURCES tst_media_import.cpp MediaSamples.cpp)
