@@ -1,5 +1,6 @@
 #include "MediaSamples.h"
 
+#include "app/AppLogger.h"
 #include "dictation/AudioFileConverter.h"
 #include "dictation/FFmpegConverter.h"
 #include "dictation/MediaConverter.h"
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void orderStopsAtTheFirstSuccess();
     void ffmpegMissingOrFailingFallsThrough_data();
     void ffmpegMissingOrFailingFallsThrough();
+    void ffmpegLinesReachTheAppLog();
     void ffmpegNeverSeesAnOptionLikeName();
     void cancelEndsARunningFFmpeg();
 
@@ -254,6 +256,24 @@ void TestMediaConverters::ffmpegMissingOrFailingFallsThrough()
         QCOMPARE(s.rate, 16000);
         QVERIFY(std::abs(s.seconds - 2.0) < 0.05);
     }
+}
+
+void TestMediaConverters::ffmpegLinesReachTheAppLog()
+{
+    // Once per file that gets as far as ffmpeg.
+    MediaConverter c;
+    c.setFFmpegCandidates({ m_samples->path(QStringLiteral("no-such-ffmpeg")) });
+    QVERIFY(c.convert(m_samples->path(QStringLiteral("tone.nist")), out()));
+    QVERIFY(c.convert(m_samples->path(QStringLiteral("tone.nist")), out()));
+    auto matching = [] {
+        int n = 0;
+        for (const LogEntry& e : AppLogger::shared().entries())
+            n += e.level == LogLevel::Warn && e.source == QLatin1String("Import")
+                && e.message == QStringLiteral("ffmpeg не найден (встроенный или системный)")
+                && e.details == QStringLiteral("tone.nist");
+        return n;
+    };
+    QTRY_COMPARE(matching(), 2);
 }
 
 void TestMediaConverters::ffmpegNeverSeesAnOptionLikeName()

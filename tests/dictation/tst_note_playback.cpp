@@ -345,13 +345,17 @@ void TestNotePlayback::realOutputStreamsAndSeeks()
 
 void TestNotePlayback::realOutputEndResetsState()
 {
-    const QString dir = QDir::tempPath() + QStringLiteral("/brimvel-play-") + QString::number(qApp->applicationPid());
-    QVERIFY(QDir().mkpath(dir));
+    // The real road: the note's audio where the notes store keeps it, played to the audio output.
     AudioCapture& e = *m_engine;
     PlaybackState& state = e.playbackState();
     state.makePlayer = {};
-    state.audioLocation = [dir](const QUuid&) { return std::optional<QString>(dir + QStringLiteral("/short.wav")); };
-    QVERIFY(MediaSamples::writeToneWav(dir + QStringLiteral("/short.wav"), 0.4));
+    state.audioLocation = {};
+    const QString source = QDir::tempPath() + QStringLiteral("/brimvel-short-") + QString::number(qApp->applicationPid()) + QStringLiteral(".wav");
+    QVERIFY(MediaSamples::writeToneWav(source, 0.4));
+    e.saveAudioForNote(m_a, source);
+    e.saveAudioForNote(m_b, source);
+    QFile::remove(source);
+    QVERIFY(e.hasAudioFile(m_a));
 
     QSignalSpy heads(&e, &AudioCapture::playheadTimeChanged);
     e.toggleSyncedPlayback(m_a);
@@ -374,7 +378,6 @@ void TestNotePlayback::realOutputEndResetsState()
     e.toggleSyncedPlayback(m_b);
     QVERIFY(e.isPlayerPlaying());
     QTRY_VERIFY_WITH_TIMEOUT(!e.playingItemId(), 10000);
-    QDir(dir).removeRecursively();
 }
 
 QTEST_GUILESS_MAIN(TestNotePlayback)
