@@ -125,7 +125,10 @@ void AudioCapture::importFiles(const QList<QUrl>& urls)
     if (!state.quitObserved && QCoreApplication::instance()) {
         state.quitObserved = true;
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
-            [this] { importState().stopWorker(quitWaitMs); });
+            [this] {
+                MediaConverter::cancelAll();
+                importState().stopWorker(quitWaitMs);
+            });
     }
     // Set here and now, not in a queued block: a dictation or a second import asked for before the
     // queue's first step runs must already see the engine busy.

@@ -10,8 +10,19 @@ public:
     void cancel() { m_cancelled.store(true); }
     bool isCancelled() const { return m_cancelled.load(); }
 
-    static bool isCancelled(const std::shared_ptr<ConversionCancel>& flag) { return flag && flag->isCancelled(); }
+    // Also true for every conversion once cancelAll() was called.
+    static bool isCancelled(const std::shared_ptr<ConversionCancel>& flag)
+    {
+        return everythingCancelled().load() || (flag && flag->isCancelled());
+    }
+    // Ends every running conversion and refuses new ones: the application is quitting.
+    static void cancelAll() { everythingCancelled().store(true); }
 
 private:
+    static std::atomic<bool>& everythingCancelled()
+    {
+        static std::atomic<bool> all { false };
+        return all;
+    }
     std::atomic<bool> m_cancelled { false };
 };

@@ -29,6 +29,10 @@ public:
     // converters, ended early when the calling thread's cancel request (see CancelScope) is made.
     static bool convertToWorkingWav(const QString& inputPath, const QString& outputPath);
 
+    // Ends every running conversion and refuses new ones (at quit): a thread waiting for an import's
+    // run to return must call this first, or it waits for the whole conversion.
+    static void cancelAll() { ConversionCancel::cancelAll(); }
+
     // Whether the calling thread's import was asked to end (the application quits): lets a long job on
     // the import's thread stop between steps.
     static bool threadCancelRequested();

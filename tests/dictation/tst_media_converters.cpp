@@ -96,6 +96,8 @@ private Q_SLOTS:
     void ffmpegLinesReachTheAppLog();
     void ffmpegNeverSeesAnOptionLikeName();
     void cancelEndsARunningFFmpeg();
+    // Last: it holds for the rest of the process.
+    void cancelAllRefusesNewConversions();
 
 private:
     std::unique_ptr<MediaSamples> m_samples;
@@ -320,6 +322,13 @@ void TestMediaConverters::cancelEndsARunningFFmpeg()
     QVERIFY(worker->wait(20000));
     delete worker;
     QVERIFY(!result);
+}
+
+void TestMediaConverters::cancelAllRefusesNewConversions()
+{
+    MediaConverter::cancelAll();
+    QVERIFY(!MediaConverter::convertToWorkingWav(m_samples->path(QStringLiteral("tone.mp3")), out()));
+    QVERIFY(!AudioFileConverter().convertAudioTo16kHzWav(m_samples->path(QStringLiteral("stereo44.wav")), out()));
 }
 
 QTEST_GUILESS_MAIN(TestMediaConverters)

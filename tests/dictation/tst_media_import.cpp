@@ -14,6 +14,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
+#include <csignal>
+
 // The import queue with the chunked transcription replaced by a stand-in that converts the file the
 // same way (into the working file) and records what it saw.
 class TestMediaImport : public QObject {
@@ -27,6 +30,7 @@ private Q_SLOTS:
     void queueTakesMediaInOrder();
     void busyRefusesASecondImport();
     void openPanel();
+    void engineGoneEndsTheConversion();
 
 private:
     struct Seen {
@@ -199,6 +203,50 @@ void TestMediaImport::openPanel()
     QCOMPARE(m_seen[0].file, m_samples->path(QStringLiteral("tone.ogg")));
     QCOMPARE(m_seen[1].file, m_samples->path(QStringLiteral("stereo44.wav")));
     MediaOpenPanel::setChooser({});
+}
+
+void TestMediaImport::engineGoneEndsTheConversion()
+{
+    // An ffmpeg that would take a minute, on a file the media framework cannot read.
+    const QString script = m_samples->path(QStringLiteral("ffmpeg-slow"));
+    const QString pidFile = m_samples->path(QStringLiteral("ffmpeg.pid"));
+    {
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\necho $$ > '" + QFile::encodeName(pidFile) + "'\nexec sleep 60\n");
+        f.close();
+        QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QString nist = m_samples->path(QStringLiteral("nist-content.wav"));
+    QVERIFY(MediaSamples::run(QStringLiteral("sox"),
+        { QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("nist"), nist, QStringLiteral("synth"),
+            QStringLiteral("1"), QStringLiteral("sine"), QStringLiteral("440") }));
+
+    auto engine = std::make_unique<AudioCapture>(false);
+    std::atomic<int> result { -1 };
+    auto cancel = engine->importState().cancel;
+    engine->importState().transcribeFile = [&, cancel, script](const QString& file, std::function<void()> completion) {
+        MediaConverter c(cancel);
+        c.setFFmpegCandidates({ script });
+        c.setLogSink([](const QString&, const QString&, const QString&) { });
+        result = c.convert(file, Paths::tempFile(QStringLiteral("temp_file_full.wav"))) ? 1 : 0;
+        completion();
+    };
+    engine->importFiles({ QUrl::fromLocalFile(nist) });
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), 20000);
+    auto readPid = [&pidFile] {
+        QFile f(pidFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+    };
+    QTRY_VERIFY(readPid() > 0);
+    const qint64 pid = readPid();
+    QVERIFY(pid > 0);
+
+    // Without the cancel this would wait for the child's minute and hit the test's time limit.
+    engine.reset();
+    QCOMPARE(result.load(), 0);
+    // The child was ended, not left behind.
+    QCOMPARE(::kill(pid_t(pid), 0), -1);
 }
 
 QTEST_GUILESS_MAIN(TestMediaImport)
