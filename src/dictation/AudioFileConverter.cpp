@@ -28,6 +28,8 @@ AudioFileConverter::AudioFileConverter(std::shared_ptr<ConversionCancel> cancel)
 
 bool AudioFileConverter::convertAudioTo16kHzWav(const QString& inputPath, const QString& outputPath) const
 {
+    if (ConversionCancel::isCancelled(m_cancel))
+        return false;
     SF_INFO info {};
     std::unique_ptr<SNDFILE, SndFileCloser> in(sf_open(QFile::encodeName(inputPath).constData(), SFM_READ, &info));
     if (!in || info.channels < 1 || info.samplerate < 1)

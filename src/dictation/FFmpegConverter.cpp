@@ -38,6 +38,8 @@ QStringList FFmpegConverter::defaultCandidates()
 
 bool FFmpegConverter::convertWithFFmpeg(const QString& inputPath, const QString& outputPath) const
 {
+    if (ConversionCancel::isCancelled(m_cancel))
+        return false;
     const QFileInfo input(inputPath);
     QString program;
     for (const QString& candidate : m_candidates) {

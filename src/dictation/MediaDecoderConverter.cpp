@@ -18,6 +18,8 @@ MediaDecoderConverter::MediaDecoderConverter(std::shared_ptr<ConversionCancel> c
 
 bool MediaDecoderConverter::convertMediaTo16kHzWav(const QString& inputPath, const QString& outputPath) const
 {
+    if (ConversionCancel::isCancelled(m_cancel))
+        return false;
     const QFileInfo input(inputPath);
     if (!input.isFile() || !input.isReadable())
         return false;
