@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -90,6 +91,17 @@ int main(int argc, char** argv)
             m.first, m.second, seconds);
     };
     bool ok = false;
+    // Load the media framework's plugins first: their code is not the conversion's memory.
+    {
+        const QString warm = dir + QStringLiteral("/warm.wav");
+        WavWriter w;
+        std::vector<float> silence(16000);
+        if (w.open(warm)) {
+            w.write(silence.data(), int64_t(silence.size()));
+            w.close();
+            MediaDecoderConverter().convertMediaTo16kHzWav(warm, out);
+        }
+    }
     auto m = measure([&] { ok = MediaDecoderConverter().convertMediaTo16kHzWav(mp3, out); });
     report("media framework (GStreamer)", ok, m);
     m = measure([&] { ok = FFmpegConverter().convertWithFFmpeg(mp3, out); });
