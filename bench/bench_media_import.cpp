@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
-
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -36,8 +35,7 @@ double residentMiB()
 }
 
 // Runs `fn` while sampling the resident memory; returns seconds and the peak growth in MiB.
-template <typename Fn>
-std::pair<double, double> measure(Fn fn)
+template <typename Fn> std::pair<double, double> measure(Fn fn)
 {
     const double before = residentMiB();
     std::atomic<bool> done { false };
@@ -87,8 +85,8 @@ int main(int argc, char** argv)
     auto report = [&](const char* name, bool ok, std::pair<double, double> m) {
         WavReader r;
         const double seconds = ok && r.open(out) ? r.durationSeconds() : 0;
-        std::printf("%-34s %s  %7.2f s  peak memory +%6.1f MiB  output %.1f s\n", name, ok ? "ok  " : "FAIL",
-            m.first, m.second, seconds);
+        std::printf("%-34s %s  %7.2f s  peak memory +%6.1f MiB  output %.1f s\n", name, ok ? "ok  " : "FAIL", m.first,
+            m.second, seconds);
     };
     bool ok = false;
     // Load the media framework's plugins first: their code is not the conversion's memory.

@@ -11,7 +11,6 @@
 #include <QEventLoop>
 #include <QRandomGenerator>
 #include <QTimer>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -124,11 +124,10 @@ void AudioCapture::importFiles(const QList<QUrl>& urls)
     ImportState& state = importState();
     if (!state.quitObserved && QCoreApplication::instance()) {
         state.quitObserved = true;
-        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
-            [this] {
-                MediaConverter::cancelAll();
-                importState().stopWorker(quitWaitMs);
-            });
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+            MediaConverter::cancelAll();
+            importState().stopWorker(quitWaitMs);
+        });
     }
     // Set here and now, not in a queued block: a dictation or a second import asked for before the
     // queue's first step runs must already see the engine busy.

@@ -133,17 +133,20 @@ void AudioCapture::preloadAudio(const QUuid& id)
         auto pending = std::make_shared<PendingPlayer>();
         pending->player = made.release();
         // The engine pointer is only looked at on the main thread.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [weak, pending, id] {
-            if (!weak)
-                return;
-            PlaybackState& state = weak->playbackState();
-            if (state.preloadedPlayerId != id || weak->playingItemId())
-                return;
-            NotePlayer* player = std::exchange(pending->player, nullptr);
-            state.replacePlayer(player);
-            state.preloadInstalledFor = id;
-            watchForEnd(*weak, player);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [weak, pending, id] {
+                if (!weak)
+                    return;
+                PlaybackState& state = weak->playbackState();
+                if (state.preloadedPlayerId != id || weak->playingItemId())
+                    return;
+                NotePlayer* player = std::exchange(pending->player, nullptr);
+                state.replacePlayer(player);
+                state.preloadInstalledFor = id;
+                watchForEnd(*weak, player);
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -3,11 +3,9 @@
 #include "dictation/WavFile.h"
 
 #include <QFile>
-
+#include <memory>
 #include <samplerate.h>
 #include <sndfile.h>
-
-#include <memory>
 #include <vector>
 
 namespace {

@@ -3,7 +3,6 @@
 #include "dictation/ConversionCancel.h"
 
 #include <QString>
-
 #include <memory>
 
 // Converts an audio file that libsndfile can read (WAV, AIFF, FLAC, Ogg, MP3, …) into the working WAV

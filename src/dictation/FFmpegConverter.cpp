@@ -84,7 +84,8 @@ bool FFmpegConverter::convertWithFFmpeg(const QString& inputPath, const QString&
 
     const bool normal = process.exitStatus() == QProcess::NormalExit;
     if (normal && process.exitCode() == 0 && QFile::exists(outputPath)) {
-        m_log(QStringLiteral("info"), QStringLiteral("Конвертация аудио выполнена"), QStringLiteral("ffmpeg: ") + program);
+        m_log(QStringLiteral("info"), QStringLiteral("Конвертация аудио выполнена"),
+            QStringLiteral("ffmpeg: ") + program);
         return true;
     }
     m_log(QStringLiteral("warn"), QStringLiteral("ffmpeg не смог конвертировать файл"),

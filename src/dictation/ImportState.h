@@ -3,7 +3,6 @@
 #include "dictation/ConversionCancel.h"
 
 #include <QString>
-
 #include <functional>
 #include <memory>
 

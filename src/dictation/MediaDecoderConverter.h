@@ -3,7 +3,6 @@
 #include "dictation/ConversionCancel.h"
 
 #include <QString>
-
 #include <memory>
 
 // Decodes the first audio stream of any media file the media framework (GStreamer) can read into the

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
-
 #include <functional>
 
 // The open panel of the import. The engine has no widgets: the interface installs the real panel at

@@ -4,7 +4,6 @@
 
 #include <QAudio>
 #include <QAudioFormat>
-
 #include <memory>
 
 class QAudioSink;

@@ -3,7 +3,6 @@
 #include "dictation/WavFile.h"
 
 #include <QIODevice>
-
 #include <vector>
 
 // A sequential read-only device over a WAV file's samples as raw 32-bit floats, read from the file as

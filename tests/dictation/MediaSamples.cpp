@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <cmath>
 #include <vector>
 
@@ -69,7 +68,8 @@ bool MediaSamples::writeToneWav(const QString& path, double seconds, int sampleR
         const int64_t n = std::min<int64_t>(4096, frames - done);
         for (int64_t i = 0; i < n; ++i)
             for (int c = 0; c < channels; ++c)
-                block[size_t(i * channels + c)] = float(0.3 * std::sin(2 * M_PI * 440.0 * double(done + i) / sampleRate));
+                block[size_t(i * channels + c)]
+                    = float(0.3 * std::sin(2 * M_PI * 440.0 * double(done + i) / sampleRate));
         if (!w.write(block.data(), n))
             return false;
         done += n;

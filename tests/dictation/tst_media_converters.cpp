@@ -1,5 +1,4 @@
 #include "MediaSamples.h"
-
 #include "app/AppLogger.h"
 #include "dictation/AudioFileConverter.h"
 #include "dictation/FFmpegConverter.h"
@@ -11,7 +10,6 @@
 #include <QFileInfo>
 #include <QTest>
 #include <QThread>
-
 #include <sndfile.h>
 
 namespace {
@@ -38,7 +36,8 @@ WavShape shapeOf(const QString& path)
     if (!f)
         return s;
     s.readable = true;
-    s.isFloat = ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV || (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAVEX)
+    s.isFloat
+        = ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV || (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAVEX)
         && (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_FLOAT;
     s.rate = info.samplerate;
     s.channels = info.channels;
@@ -215,13 +214,17 @@ void TestMediaConverters::ffmpegMissingOrFailingFallsThrough_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("details");
 
-    QTest::newRow("missing, sndfile converts") << "" << "tone.nist" << true
-                                               << "ffmpeg не найден (встроенный или системный)" << "tone.nist";
-    QTest::newRow("exit 1, sndfile converts") << "exit1" << "tone.nist" << true << "ffmpeg не смог конвертировать файл"
+    QTest::newRow("missing, sndfile converts") << ""
+                                               << "tone.nist" << true << "ffmpeg не найден (встроенный или системный)"
+                                               << "tone.nist";
+    QTest::newRow("exit 1, sndfile converts") << "exit1"
+                                              << "tone.nist" << true << "ffmpeg не смог конвертировать файл"
                                               << "tone.nist, exit 1";
-    QTest::newRow("real, converts") << "/usr/bin/ffmpeg" << "tone.nist" << true << "Конвертация аудио выполнена"
+    QTest::newRow("real, converts") << "/usr/bin/ffmpeg"
+                                    << "tone.nist" << true << "Конвертация аудио выполнена"
                                     << "ffmpeg: /usr/bin/ffmpeg";
-    QTest::newRow("nothing reads it") << "exit1" << "notes.mp3" << false << "ffmpeg не смог конвертировать файл"
+    QTest::newRow("nothing reads it") << "exit1"
+                                      << "notes.mp3" << false << "ffmpeg не смог конвертировать файл"
                                       << "notes.mp3, exit 1";
 }
 
@@ -283,7 +286,8 @@ void TestMediaConverters::ffmpegNeverSeesAnOptionLikeName()
     // A relative name that looks like an option reaches ffmpeg as an absolute path.
     const QString script = m_samples->path(QStringLiteral("ffmpeg-args"));
     const QString argsFile = m_samples->path(QStringLiteral("args.txt"));
-    QVERIFY(writeScript(script, "for a in \"$@\"; do echo \"$a\"; done > '" + QFile::encodeName(argsFile) + "'\nexit 3\n"));
+    QVERIFY(
+        writeScript(script, "for a in \"$@\"; do echo \"$a\"; done > '" + QFile::encodeName(argsFile) + "'\nexit 3\n"));
     QVERIFY(QDir::setCurrent(m_samples->dir()));
     QVERIFY(m_samples->writeText(QStringLiteral("-i.mp3"), "x"));
     QList<LogLine> log;
@@ -312,7 +316,7 @@ void TestMediaConverters::cancelEndsARunningFFmpeg()
     QThread* worker = QThread::create([&] {
         FFmpegConverter c(cancel);
         c.setCandidates({ script });
-        c.setLogSink([](const QString&, const QString&, const QString&) { });
+        c.setLogSink([](const QString&, const QString&, const QString&) {});
         result = c.convertWithFFmpeg(m_samples->path(QStringLiteral("tone.mp3")), out());
     });
     worker->start();

@@ -1,5 +1,4 @@
 #include "MediaSamples.h"
-
 #include "common/Paths.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/ImportState.h"
@@ -13,7 +12,6 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <atomic>
 #include <csignal>
 
@@ -51,7 +49,8 @@ void TestMediaImport::initTestCase()
     QVERIFY(m_samples->isReady());
     QVERIFY(QFile::copy(m_samples->path(QStringLiteral("tone.mp3")), m_samples->path(QStringLiteral("LOUD.MP3"))));
     QVERIFY(QFile::copy(m_samples->path(QStringLiteral("tone.mp3")), m_samples->path(QStringLiteral("mp3-no-ext"))));
-    QVERIFY(QFile::copy(m_samples->path(QStringLiteral("stereo44.wav")), m_samples->path(QStringLiteral("wav-no-ext"))));
+    QVERIFY(
+        QFile::copy(m_samples->path(QStringLiteral("stereo44.wav")), m_samples->path(QStringLiteral("wav-no-ext"))));
     QVERIFY(m_samples->writeText(QStringLiteral("notes.txt"), "plain words\n"));
     QVERIFY(m_samples->writeText(QStringLiteral("text-no-ext"), "plain words\n"));
     QVERIFY(QDir().mkpath(m_samples->path(QStringLiteral("folder"))));
@@ -228,7 +227,7 @@ void TestMediaImport::engineGoneEndsTheConversion()
     engine->importState().transcribeFile = [&, cancel, script](const QString& file, std::function<void()> completion) {
         MediaConverter c(cancel);
         c.setFFmpegCandidates({ script });
-        c.setLogSink([](const QString&, const QString&, const QString&) { });
+        c.setLogSink([](const QString&, const QString&, const QString&) {});
         result = c.convert(file, Paths::tempFile(QStringLiteral("temp_file_full.wav"))) ? 1 : 0;
         completion();
     };

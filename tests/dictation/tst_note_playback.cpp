@@ -1,5 +1,4 @@
 #include "MediaSamples.h"
-
 #include "dictation/AudioCapture.h"
 #include "dictation/PlaybackState.h"
 #include "dictation/StreamingNotePlayer.h"
@@ -7,8 +6,8 @@
 
 #include <QDir>
 #include <QMutex>
-#include <QSignalSpy>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
@@ -350,7 +349,8 @@ void TestNotePlayback::realOutputEndResetsState()
     PlaybackState& state = e.playbackState();
     state.makePlayer = {};
     state.audioLocation = {};
-    const QString source = QDir::tempPath() + QStringLiteral("/brimvel-short-") + QString::number(qApp->applicationPid()) + QStringLiteral(".wav");
+    const QString source = QDir::tempPath() + QStringLiteral("/brimvel-short-")
+        + QString::number(qApp->applicationPid()) + QStringLiteral(".wav");
     QVERIFY(MediaSamples::writeToneWav(source, 0.4));
     e.saveAudioForNote(m_a, source);
     e.saveAudioForNote(m_b, source);
