@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
-
 #include <algorithm>
 
 namespace {
@@ -24,8 +23,8 @@ QString isoUtc(const QDateTime& when)
     const QDate d = utc.date();
     const QTime t = utc.time();
     // Built from integers so the process locale cannot change a digit.
-    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02dZ", d.year(), d.month(), d.day(), t.hour(), t.minute(),
-        t.second());
+    return QString::asprintf(
+        "%04d-%02d-%02dT%02d:%02d:%02dZ", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
 std::optional<QDateTime> parseIsoUtc(const QString& text)
@@ -109,7 +108,8 @@ void AppLogger::error(const QString& source, const QString& message, const std::
     log(LogLevel::Error, source, message, details);
 }
 
-void AppLogger::log(LogLevel level, const QString& source, const QString& message, const std::optional<QString>& details)
+void AppLogger::log(
+    LogLevel level, const QString& source, const QString& message, const std::optional<QString>& details)
 {
     LogEntry entry { QUuid::createUuid(), QDateTime::currentDateTimeUtc(), level, source, message, details };
     if (QCoreApplication::instance()) {
@@ -210,8 +210,13 @@ void AppLogger::appendLine(const QByteArray& line)
         return;
     }
     QFileInfo info(m_filePath);
-    if (info.exists() && info.size() > maxFileBytes)
+    if (!info.exists()) {
+        // Someone removed the file under the open handle: every further line would go into the removed
+        // file and be lost. Start a new one.
         resetAndReopen();
+    } else if (info.size() > maxFileBytes) {
+        resetAndReopen();
+    }
     if (!m_fileHandle)
         return;
     m_fileHandle->seek(m_fileHandle->size());

@@ -49,8 +49,11 @@ void DashboardStatsStore::refresh(const QList<TranscriptionItem>& history)
 {
     const QDateTime now = m_clock();
     const quint64 sig = signature(history, now.date());
-    if (sig == m_computedSignature)
+    // Nothing to do when these figures are published or already being computed; the job in flight would
+    // otherwise be joined by one more copy of the whole history per change.
+    if (sig == m_computedSignature || sig == m_requestedSignature)
         return;
+    m_requestedSignature = sig;
     const Calculation calculation = m_calculation;
     m_queue.start([this, history, sig, now, calculation] {
         const QMap<StatsRange, DashboardCalculator> figures = calculation(history, now);

@@ -53,6 +53,7 @@ private:
     Calculation m_calculation;
     QMap<StatsRange, DashboardCalculator> m_byRange;
     quint64 m_computedSignature = 0;
+    quint64 m_requestedSignature = 0; // the figures being computed now
     // One thread, low priority: the jobs run one at a time in the order given.
     QThreadPool m_queue;
 };

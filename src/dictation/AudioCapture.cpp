@@ -124,11 +124,11 @@ void AudioCapture::versionBookkeeping()
         p.remove(QStringLiteral("cachedUpdateInfo"));
         p.remove(QStringLiteral("updateCheckETag"));
         p.remove(QStringLiteral("lastUpdateCheckAt"));
-        QMetaObject::invokeMethod(this, [this] { setUpdateInfo(std::nullopt); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { setUpdateInfo(std::nullopt); }, Qt::QueuedConnection);
     }
     p.setValue(QStringLiteral("lastActiveVersion"), current);
 }
-
 
 void AudioCapture::setSoundEnabled(bool on)
 {

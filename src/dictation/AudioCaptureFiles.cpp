@@ -1,9 +1,8 @@
-#include "dictation/AudioCapture.h"
-
 #include "app/AppLogger.h"
 #include "common/NumberText.h"
 #include "common/Paths.h"
 #include "common/UuidText.h"
+#include "dictation/AudioCapture.h"
 
 #include <QFile>
 #include <QFileInfo>

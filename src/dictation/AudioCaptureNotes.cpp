@@ -1,10 +1,9 @@
-#include "dictation/AudioCapture.h"
-
 #include "app/AppLogger.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"
 #include "common/TextUnits.h"
 #include "dashboard/DashboardStatsStore.h"
+#include "dictation/AudioCapture.h"
 #include "dictation/NotesState.h"
 #include "dictation/TextFormatter.h"
 
@@ -13,6 +12,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextBoundaryFinder>
+#include <utility>
 
 namespace {
 
@@ -45,8 +45,8 @@ QString utcStamp()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QDate d = now.date();
     const QTime t = now.time();
-    return QString::asprintf("%04d%02d%02dT%02d%02d%02dZ", d.year(), d.month(), d.day(), t.hour(), t.minute(),
-        t.second());
+    return QString::asprintf(
+        "%04d%02d%02dT%02d%02d%02dZ", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
 // Moves an unreadable history file out of the way so the next write cannot destroy it.
@@ -58,12 +58,11 @@ bool setAside(const QString& path)
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = path + QStringLiteral(".unreadable-") + utcStamp() + QLatin1Char('-') + QString::number(n);
     if (!QFile::rename(path, aside) && !QFile::copy(path, aside)) {
-        AppLogger::shared().error(kLogSource, QStringLiteral("Не удалось отложить нечитаемый файл истории"),
-            path);
+        AppLogger::shared().error(kLogSource, QStringLiteral("Не удалось отложить нечитаемый файл истории"), path);
         return false;
     }
-    AppLogger::shared().warn(kLogSource, QStringLiteral("Нечитаемый файл истории сохранён под другим именем"),
-        QFileInfo(aside).fileName());
+    AppLogger::shared().warn(
+        kLogSource, QStringLiteral("Нечитаемый файл истории сохранён под другим именем"), QFileInfo(aside).fileName());
     return true;
 }
 
@@ -108,11 +107,29 @@ void writePending(NotesState* state)
         fn();
 }
 
+// Lets go of a snapshot that is still waiting for the writer. Called before a note operation changes the
+// list in place: without it the waiting snapshot would share the list and force a copy of every note.
+// The snapshot is taken again by the save that follows the change.
+void releasePending(NotesState* state, const QList<TranscriptionItem>& current)
+{
+    std::optional<QList<TranscriptionItem>> old;
+    {
+        std::lock_guard lock(state->mutex);
+        old.swap(state->pending);
+    }
+    // A snapshot of an older list may hold its last reference: let the writer free it.
+    if (old && !old->isSharedWith(current))
+        state->writer.enqueue([dropped = std::move(*old)] {});
+}
+
 } // namespace
 
 void AudioCapture::setHistory(const QList<TranscriptionItem>& items)
 {
-    m_history = items;
+    // The note operations change the list in place and pass it back in: with no snapshot holding it,
+    // nothing is copied.
+    if (&items != &m_history)
+        m_history = items;
     Q_EMIT historyChanged();
     if (!m_isLoadingHistory) {
         saveHistory();
@@ -126,14 +143,20 @@ void AudioCapture::saveHistory()
     if (path.isEmpty())
         return;
     NotesState* state = m_notes.get();
-    std::lock_guard lock(state->mutex);
-    // A copy of the list shares its notes: the main thread pays for the copy, the queue for the encoding.
-    state->pending = m_history;
-    state->pendingPath = path;
-    if (!state->writeScheduled) {
-        state->writeScheduled = true;
-        state->writer.enqueue([state] { writePending(state); });
+    std::optional<QList<TranscriptionItem>> superseded;
+    {
+        std::lock_guard lock(state->mutex);
+        // A copy of the list shares its notes: the main thread pays for the copy, the queue for the encoding.
+        superseded = std::exchange(state->pending, m_history);
+        state->pendingPath = path;
+        if (!state->writeScheduled) {
+            state->writeScheduled = true;
+            state->writer.enqueue([state] { writePending(state); });
+        }
     }
+    // A snapshot that was never written may hold the last reference to a whole list: let the writer free it.
+    if (superseded && !superseded->isSharedWith(m_history))
+        state->writer.enqueue([dropped = std::move(*superseded)] {});
 }
 
 void AudioCapture::flushHistory()
@@ -164,17 +187,26 @@ void AudioCapture::loadHistory()
         QFile file(path);
         QString error;
         std::optional<QList<TranscriptionItem>> decoded;
-        if (file.open(QIODevice::ReadOnly))
-            decoded = historyFromJson(file.readAll(), &error);
-        else
+        if (file.open(QIODevice::ReadOnly)) {
+            // Mapped rather than read: a large history is then not copied once more before decoding.
+            const qint64 size = file.size();
+            uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+            if (mapped) {
+                decoded = historyFromJson(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size), &error);
+                file.unmap(mapped);
+            } else {
+                decoded = historyFromJson(file.readAll(), &error);
+            }
+        } else {
             error = file.errorString();
+        }
         if (decoded) {
             items = std::move(*decoded);
         } else {
             // Starting empty would write an empty list over every note at the first change: set the
             // file aside first.
-            AppLogger::shared().warn(kLogSource, QStringLiteral("Файл истории не прочитан, история начата заново"),
-                error);
+            AppLogger::shared().warn(
+                kLogSource, QStringLiteral("Файл истории не прочитан, история начата заново"), error);
             std::lock_guard lock(m_notes->mutex);
             m_notes->setAsideUnreadable = true;
         }
@@ -220,9 +252,9 @@ QUuid AudioCapture::addNote(const QString& text)
     item.text = text;
     item.duration = QStringLiteral("—");
     item.isUnread = false;
-    QList<TranscriptionItem> items = m_history;
-    items.prepend(item);
-    setHistory(items);
+    releasePending(m_notes.get(), m_history);
+    m_history.prepend(item);
+    setHistory(m_history);
     return item.id;
 }
 
@@ -231,9 +263,9 @@ void AudioCapture::markAsRead(const QUuid& id)
     const qsizetype i = indexOf(m_history, id);
     if (i < 0 || m_history.at(i).isUnread != true)
         return;
-    QList<TranscriptionItem> items = m_history;
-    items[i].isUnread = false;
-    setHistory(items);
+    releasePending(m_notes.get(), m_history);
+    m_history[i].isUnread = false;
+    setHistory(m_history);
 }
 
 void AudioCapture::appendTextToNote(const QUuid& id, const QString& text)
@@ -242,9 +274,9 @@ void AudioCapture::appendTextToNote(const QUuid& id, const QString& text)
     if (i < 0)
         return;
     const QString trimmed = m_history.at(i).text.trimmed();
-    QList<TranscriptionItem> items = m_history;
-    items[i].text = trimmed.isEmpty() ? text : trimmed + QStringLiteral("\n\n----------------\n\n") + text;
-    setHistory(items);
+    releasePending(m_notes.get(), m_history);
+    m_history[i].text = trimmed.isEmpty() ? text : trimmed + QStringLiteral("\n\n----------------\n\n") + text;
+    setHistory(m_history);
 }
 
 void AudioCapture::replaceNoteText(const QUuid& id, const QString& text)
@@ -252,9 +284,9 @@ void AudioCapture::replaceNoteText(const QUuid& id, const QString& text)
     const qsizetype i = indexOf(m_history, id);
     if (i < 0)
         return;
-    QList<TranscriptionItem> items = m_history;
-    items[i].text = text;
-    setHistory(items);
+    releasePending(m_notes.get(), m_history);
+    m_history[i].text = text;
+    setHistory(m_history);
 }
 
 void AudioCapture::replaceRangeInNote(const QUuid& id, qsizetype location, qsizetype length, const QString& newText)
@@ -268,9 +300,9 @@ void AudioCapture::replaceRangeInNote(const QUuid& id, qsizetype location, qsize
     // A range that cuts a surrogate pair would leave half a character behind and corrupt the note.
     if (!TextUnits::isUtf16Boundary(text, location) || !TextUnits::isUtf16Boundary(text, location + length))
         return;
-    QList<TranscriptionItem> items = m_history;
-    items[i].text.replace(location, length, newText);
-    setHistory(items);
+    releasePending(m_notes.get(), m_history);
+    m_history[i].text.replace(location, length, newText);
+    setHistory(m_history);
 }
 
 void AudioCapture::deleteItem(qsizetype index)
@@ -278,9 +310,9 @@ void AudioCapture::deleteItem(qsizetype index)
     if (index < 0 || index >= m_history.size())
         return;
     const QUuid id = m_history.at(index).id;
-    QList<TranscriptionItem> items = m_history;
-    items.removeAt(index);
-    setHistory(items);
+    releasePending(m_notes.get(), m_history);
+    m_history.removeAt(index);
+    setHistory(m_history);
     deleteAudioFile(id);
 }
 
@@ -288,5 +320,7 @@ void AudioCapture::clearAllHistory()
 {
     for (const TranscriptionItem& item : m_history)
         deleteAudioFile(item.id);
-    setHistory({});
+    releasePending(m_notes.get(), m_history);
+    m_history.clear();
+    setHistory(m_history);
 }

@@ -39,12 +39,16 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("details");
         QTest::addColumn<QByteArray>("line");
         QTest::newRow("no details") << 0 << QStringLiteral("App") << QStringLiteral("Запуск Brimvel") << QVariant()
-                                    << QByteArray("{\"date\":\"2026-12-17T08:05:09Z\",\"level\":\"INFO\",\"source\":\"App\",\"message\":\"Запуск Brimvel\"}");
+                                    << QByteArray("{\"date\":\"2026-12-17T08:05:09Z\",\"level\":\"INFO\",\"source\":"
+                                                  "\"App\",\"message\":\"Запуск Brimvel\"}");
         QTest::newRow("empty details") << 1 << QStringLiteral("Paste") << QStringLiteral("м") << QVariant(QString())
-                                       << QByteArray("{\"date\":\"2026-12-17T08:05:09Z\",\"level\":\"WARN\",\"source\":\"Paste\",\"message\":\"м\",\"detail\":\"\"}");
-        QTest::newRow("escapes") << 2 << QStringLiteral("Import") << QStringLiteral("a/b \"c\" \\ d\n\te")
-                                 << QVariant(QStringLiteral("/tmp/x.wav\x01"))
-                                 << QByteArray("{\"date\":\"2026-12-17T08:05:09Z\",\"level\":\"ERROR\",\"source\":\"Import\",\"message\":\"a\\/b \\\"c\\\" \\\\ d\\n\\te\",\"detail\":\"\\/tmp\\/x.wav\\u0001\"}");
+                                       << QByteArray("{\"date\":\"2026-12-17T08:05:09Z\",\"level\":\"WARN\",\"source\":"
+                                                     "\"Paste\",\"message\":\"м\",\"detail\":\"\"}");
+        QTest::newRow("escapes")
+            << 2 << QStringLiteral("Import") << QStringLiteral("a/b \"c\" \\ d\n\te")
+            << QVariant(QStringLiteral("/tmp/x.wav\x01"))
+            << QByteArray("{\"date\":\"2026-12-17T08:05:09Z\",\"level\":\"ERROR\",\"source\":\"Import\",\"message\":"
+                          "\"a\\/b \\\"c\\\" \\\\ d\\n\\te\",\"detail\":\"\\/tmp\\/x.wav\\u0001\"}");
     }
     void lineBytes()
     {
@@ -124,11 +128,17 @@ private Q_SLOTS:
         QByteArray content;
         // 300 old lines: only the last 200 are read.
         for (int i = 0; i < 300; ++i)
-            content += "{\"date\":\"2026-12-01T10:00:00Z\",\"level\":\"INFO\",\"source\":\"Old\",\"message\":\"" + QByteArray::number(i) + "\"}\n";
-        content += "{\"date\":\"2026-12-16T21:30:15Z\",\"level\":\"warn\",\"source\":\"Paste\",\"message\":\"вставка\",\"detail\":\"a\\/b\"}" "\n";
-        content += "{\"level\":\"Warning\",\"source\":\"S\",\"message\":\"уровень неизвестен\"}" "\n";
-        content += "{\"level\":2,\"source\":\"S\",\"message\":\"уровень числом\",\"date\":\"вчера\"}" "\n";
-        content += "{\"level\":\"ERROR\",\"message\":\"без источника\"}" "\n";
+            content += "{\"date\":\"2026-12-01T10:00:00Z\",\"level\":\"INFO\",\"source\":\"Old\",\"message\":\""
+                + QByteArray::number(i) + "\"}\n";
+        content += "{\"date\":\"2026-12-16T21:30:15Z\",\"level\":\"warn\",\"source\":\"Paste\",\"message\":\"вставка\","
+                   "\"detail\":\"a\\/b\"}"
+                   "\n";
+        content += "{\"level\":\"Warning\",\"source\":\"S\",\"message\":\"уровень неизвестен\"}"
+                   "\n";
+        content += "{\"level\":2,\"source\":\"S\",\"message\":\"уровень числом\",\"date\":\"вчера\"}"
+                   "\n";
+        content += "{\"level\":\"ERROR\",\"message\":\"без источника\"}"
+                   "\n";
         content += "not json at all\n\n";
         writeFile(path, content);
 
@@ -155,7 +165,9 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app.log"));
-        writeFile(path, "{\"message\":\"m\"}" "\nnot json\n");
+        writeFile(path,
+            "{\"message\":\"m\"}"
+            "\nnot json\n");
         {
             AppLogger logger(path);
             settle(logger);
@@ -184,6 +196,21 @@ private Q_SLOTS:
         const QByteArray content = readAll(path);
         QCOMPARE(content.count('\n'), 1);
         QVERIFY(content.contains("три"));
+    }
+
+    void fileRemovedUnderTheOpenHandleIsStartedAgain()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("app.log"));
+        AppLogger logger(path);
+        logger.info(QStringLiteral("A"), QStringLiteral("до"));
+        settle(logger);
+        QVERIFY(QFile::remove(path));
+        logger.info(QStringLiteral("A"), QStringLiteral("после"));
+        settle(logger);
+        const QByteArray content = readAll(path);
+        QCOMPARE(content.count('\n'), 1);
+        QVERIFY(content.contains("после"));
     }
 
     void loggingFromWorkerThreads()

@@ -127,11 +127,11 @@ private Q_SLOTS:
         const QList<TranscriptionItem> a { note("17.12.2025, 10:00") };
         const QList<TranscriptionItem> b { note("16.12.2025, 10:00"), a.first() };
 
-        // The same new history twice before its result arrives: two computations, one publication.
+        // The same new history twice before its result arrives: one computation, one publication.
         f.store->refresh(a);
         f.store->refresh(a);
         f.settle();
-        QCOMPARE(f.calls->load(), 3); // a twice, then the settling history
+        QCOMPARE(f.calls->load(), 2); // a once, then the settling history
         QCOMPARE(spy.count(), 2);
 
         // A, B, A before any result: three jobs, and A's figures stay published.
@@ -140,7 +140,7 @@ private Q_SLOTS:
         f.store->refresh(b);
         f.store->refresh(a);
         QTRY_COMPARE(spy.count(), 3);
-        QCOMPARE(f.calls->load(), 3 + 3);
+        QCOMPARE(f.calls->load(), 2 + 3);
         QCOMPARE(f.store->byRange(), f.expected(a));
     }
 

@@ -60,7 +60,8 @@ private Q_SLOTS:
         AudioCapture engine(false);
         const QUuid id = QUuid::fromString(QStringLiteral("6f1c2b1e-3a4d-4e5f-8a9b-0c1d2e3f4a5b"));
         const QString dir = Paths::dataDir() + QStringLiteral("/Audio/");
-        QCOMPARE(engine.audioFileURL(id), std::optional<QString>(dir + QStringLiteral("6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B.wav")));
+        QCOMPARE(engine.audioFileURL(id),
+            std::optional<QString>(dir + QStringLiteral("6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B.wav")));
         QCOMPARE(engine.timingsFileURL(id),
             std::optional<QString>(dir + QStringLiteral("6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B.segments.json")));
         QVERIFY(!QFile::exists(dir)); // asking for a location creates nothing
@@ -146,7 +147,8 @@ private Q_SLOTS:
         const QList<TimedWord> words { { QStringLiteral("a"), 100, 400 }, { QStringLiteral("b"), 500, lastEnd } };
         const QList<TimedWord> out = AudioCapture::normalizedWords(words, duration);
         if (divided)
-            QCOMPARE(out, (QList<TimedWord> { { QStringLiteral("a"), 0.1, 0.4 }, { QStringLiteral("b"), 0.5, lastEnd / 1000 } }));
+            QCOMPARE(out,
+                (QList<TimedWord> { { QStringLiteral("a"), 0.1, 0.4 }, { QStringLiteral("b"), 0.5, lastEnd / 1000 } }));
         else
             QCOMPARE(out, words);
         QVERIFY(AudioCapture::normalizedWords({}, 0).isEmpty());

@@ -11,9 +11,10 @@
 namespace {
 
 const QStringList kKeys { QStringLiteral("soundEnabled"), QStringLiteral("autoPasteEnabled"),
-    QStringLiteral("copyTranscriptionEnabled"), QStringLiteral("analyticsEnabled"), QStringLiteral("launchAtLoginEnabled"),
-    QStringLiteral("autoOpenNoteEnabled"), QStringLiteral("lastActiveVersion"), QStringLiteral("cachedUpdateInfo"),
-    QStringLiteral("updateCheckETag"), QStringLiteral("lastUpdateCheckAt"), QStringLiteral("transcription_history") };
+    QStringLiteral("copyTranscriptionEnabled"), QStringLiteral("analyticsEnabled"),
+    QStringLiteral("launchAtLoginEnabled"), QStringLiteral("autoOpenNoteEnabled"), QStringLiteral("lastActiveVersion"),
+    QStringLiteral("cachedUpdateInfo"), QStringLiteral("updateCheckETag"), QStringLiteral("lastUpdateCheckAt"),
+    QStringLiteral("transcription_history") };
 
 QString historyPath()
 {
@@ -98,14 +99,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("text under soundEnabled") << QStringLiteral("soundEnabled") << QVariant(QStringLiteral("NO")) << true;
+        QTest::newRow("text under soundEnabled")
+            << QStringLiteral("soundEnabled") << QVariant(QStringLiteral("NO")) << true;
         QTest::newRow("false under soundEnabled") << QStringLiteral("soundEnabled") << QVariant(false) << false;
-        QTest::newRow("number under autoOpenNoteEnabled") << QStringLiteral("autoOpenNoteEnabled") << QVariant(0.0) << true;
-        QTest::newRow("text analyticsEnabled is not rewritten") << QStringLiteral("analyticsEnabled") << QVariant(QStringLiteral("0")) << true;
-        QTest::newRow("copy: text YES") << QStringLiteral("copyTranscriptionEnabled") << QVariant(QStringLiteral("YES")) << true;
-        QTest::newRow("copy: text no") << QStringLiteral("copyTranscriptionEnabled") << QVariant(QStringLiteral("no")) << false;
+        QTest::newRow("number under autoOpenNoteEnabled")
+            << QStringLiteral("autoOpenNoteEnabled") << QVariant(0.0) << true;
+        QTest::newRow("text analyticsEnabled is not rewritten")
+            << QStringLiteral("analyticsEnabled") << QVariant(QStringLiteral("0")) << true;
+        QTest::newRow("copy: text YES") << QStringLiteral("copyTranscriptionEnabled") << QVariant(QStringLiteral("YES"))
+                                        << true;
+        QTest::newRow("copy: text no") << QStringLiteral("copyTranscriptionEnabled") << QVariant(QStringLiteral("no"))
+                                       << false;
         QTest::newRow("copy: number 2") << QStringLiteral("copyTranscriptionEnabled") << QVariant(2.0) << true;
-        QTest::newRow("login: text 1") << QStringLiteral("launchAtLoginEnabled") << QVariant(QStringLiteral("1")) << true;
+        QTest::newRow("login: text 1") << QStringLiteral("launchAtLoginEnabled") << QVariant(QStringLiteral("1"))
+                                       << true;
     }
     void storedValuesAreRead()
     {
@@ -116,7 +123,7 @@ private Q_SLOTS:
         AudioCapture engine(false);
         QCOMPARE(engine.property(key.toLatin1().constData()).toBool(), expected);
         QCOMPARE(Preferences::shared().value(key), value); // reading writes nothing
-        QVERIFY(!QFile::exists(autostartPath()));          // nor registers anything
+        QVERIFY(!QFile::exists(autostartPath())); // nor registers anything
     }
 
     void versionBookkeeping_data()
@@ -213,7 +220,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("existing");
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << QStringLiteral("Текст") << QStringLiteral("Текст\n\n----------------\n\nответ ");
-        QTest::newRow("trailing blanks") << QStringLiteral("  Текст \n\t ") << QStringLiteral("Текст\n\n----------------\n\nответ ");
+        QTest::newRow("trailing blanks") << QStringLiteral("  Текст \n\t ")
+                                         << QStringLiteral("Текст\n\n----------------\n\nответ ");
         QTest::newRow("blank note") << QStringLiteral(" \n \n") << QStringLiteral("ответ ");
         QTest::newRow("empty note") << QString() << QStringLiteral("ответ ");
     }
@@ -271,7 +279,8 @@ private Q_SLOTS:
         QTemporaryDir source;
         const QString wav = source.filePath(QStringLiteral("a.wav"));
         writeFile(wav, "RIFF");
-        const QList<TranscriptionItem> items { note(QStringLiteral("один")), note(QStringLiteral("два")), note(QStringLiteral("три")) };
+        const QList<TranscriptionItem> items { note(QStringLiteral("один")), note(QStringLiteral("два")),
+            note(QStringLiteral("три")) };
         for (const auto& item : items) {
             engine.saveAudioForNote(item.id, wav);
             engine.saveTimingsForNote(item.id, { { QStringLiteral("w"), 0, 1 } }, 1);
@@ -362,9 +371,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("one note without duration")
-            << QByteArray("[{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"text\":\"важное\",\"duration\":\"1 сек\"},"
+            << QByteArray("[{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"text\":\"важное\","
+                          "\"duration\":\"1 сек\"},"
                           "{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5C\",\"date\":\"d\",\"text\":\"тоже\"}]");
-        QTest::newRow("cut short") << QByteArray("[{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"te");
+        QTest::newRow("cut short") << QByteArray(
+            "[{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"te");
     }
     void unreadableFileIsSetAsideBeforeTheNextSave()
     {

@@ -21,21 +21,21 @@ private Q_SLOTS:
                                         << QStringLiteral("Он спросил.\n\n— Куда?\n\n— Домой.");
         QTest::newRow("en dash and guillemet dash")
             << QStringLiteral("Раз. – Два. «— Три.") << QStringLiteral("Раз.\n\n– Два.\n\n«— Три.");
-        QTest::newRow("dash before a quote inside") << QStringLiteral("Раз. Он ответил — «нет». Два.")
-                                                   << QStringLiteral("Раз.\n\nОн ответил — «нет». Два.");
-        QTest::newRow("mark pairs cut once") << QStringLiteral("Что?! Да. Нет. Ага. Угу.")
-                                             << QStringLiteral("Что?! Да. Нет.\n\nАга. Угу.");
-        QTest::newRow("ellipsis is no end mark") << QStringLiteral("Раз… Два. Три. Четыре.")
-                                                 << QStringLiteral("Раз… Два. Три. Четыре.");
-        QTest::newRow("quote opens a sentence") << QStringLiteral("А. Б. В. \"Г\".")
-                                                << QStringLiteral("А. Б. В.\n\n\"Г\".");
+        QTest::newRow("dash before a quote inside")
+            << QStringLiteral("Раз. Он ответил — «нет». Два.") << QStringLiteral("Раз.\n\nОн ответил — «нет». Два.");
+        QTest::newRow("mark pairs cut once")
+            << QStringLiteral("Что?! Да. Нет. Ага. Угу.") << QStringLiteral("Что?! Да. Нет.\n\nАга. Угу.");
+        QTest::newRow("ellipsis is no end mark")
+            << QStringLiteral("Раз… Два. Три. Четыре.") << QStringLiteral("Раз… Два. Три. Четыре.");
+        QTest::newRow("quote opens a sentence")
+            << QStringLiteral("А. Б. В. \"Г\".") << QStringLiteral("А. Б. В.\n\n\"Г\".");
         QTest::newRow("line breaks and tabs between sentences")
             << QStringLiteral("Раз.\t Два.\nТри.  \tЧетыре.") << QStringLiteral("Раз. Два. \nТри.\n\nЧетыре.");
         QTest::newRow("end mark at the very end") << QStringLiteral("Раз.   ") << QStringLiteral("Раз.");
         QTest::newRow("spaces and tabs only") << QStringLiteral(" \t  ") << QString();
         QTest::newRow("line breaks only") << QStringLiteral("\n\n") << QStringLiteral("\n\n");
-        QTest::newRow("emoji and combining marks")
-            << QStringLiteral("Ok 👍🏽. Éte. Ёж. Йод.") << QStringLiteral("Ok 👍🏽. Éte. Ёж.\n\nЙод.");
+        QTest::newRow("emoji and combining marks") << QStringLiteral("Ok 👍🏽. Éte. Ёж. Йод.")
+                                                   << QStringLiteral("Ok 👍🏽. Éte. Ёж.\n\nЙод.");
     }
     void paragraphs()
     {
@@ -56,8 +56,7 @@ private Q_SLOTS:
         QTest::newRow("two letters stay") << QStringLiteral("ээ") << QStringLiteral("ээ");
         QTest::newRow("inside a word") << QStringLiteral("Эстония") << QStringLiteral("Эстония");
         QTest::newRow("joined to a word by a hyphen") << QStringLiteral("кто-э-э") << QStringLiteral("кто-э-э");
-        QTest::newRow("before a line break")
-            << QStringLiteral("Слово, э-э-э\nНовая") << QStringLiteral("Слово\nНовая");
+        QTest::newRow("before a line break") << QStringLiteral("Слово, э-э-э\nНовая") << QStringLiteral("Слово\nНовая");
         QTest::newRow("non-breaking hyphen, upper case")
             << QStringLiteral(u"Да Э\u2011Э-э нет") << QStringLiteral("Да нет");
         QTest::newRow("after a line break with stray marks")
