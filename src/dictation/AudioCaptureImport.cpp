@@ -7,6 +7,7 @@
 #include "dictation/MediaConverter.h"
 #include "dictation/MediaFileTypes.h"
 #include "dictation/MediaOpenPanel.h"
+#include "dictation/TranscriptionState.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -122,12 +123,20 @@ void AudioCapture::importFiles(const QList<QUrl>& urls)
         return;
 
     ImportState& state = importState();
-    if (!state.quitObserved && QCoreApplication::instance()) {
+    TranscriptionState& transcription = transcriptionState();
+    if (!transcription.convertToWorkingWav)
+        transcription.convertToWorkingWav = &MediaConverter::convertToWorkingWav;
+    if (!state.quitObserved) {
         state.quitObserved = true;
-        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
-            MediaConverter::cancelAll();
-            importState().stopWorker(quitWaitMs);
-        });
+        // The transcription's own quit handling runs first and waits for the run in progress: the
+        // conversion must see that and end, or the quit waits for the whole file.
+        state.cancel->setAlsoWhen([this] { return transcriptionState().isShuttingDown(); });
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+                MediaConverter::cancelAll();
+                importState().stopWorker(quitWaitMs);
+            });
+        }
     }
     // Set here and now, not in a queued block: a dictation or a second import asked for before the
     // queue's first step runs must already see the engine busy.

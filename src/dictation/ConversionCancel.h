@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 // A stop request shared between the thread that runs a conversion and the one that wants it ended (the
@@ -8,7 +9,10 @@
 class ConversionCancel {
 public:
     void cancel() { m_cancelled.store(true); }
-    bool isCancelled() const { return m_cancelled.load(); }
+    bool isCancelled() const { return m_cancelled.load() || (m_alsoWhen && m_alsoWhen()); }
+    // A second reason to stop, asked each time the flag is looked at (from the converting thread). Set
+    // before any conversion uses the flag.
+    void setAlsoWhen(std::function<bool()> condition) { m_alsoWhen = std::move(condition); }
 
     // Also true for every conversion once cancelAll() was called.
     static bool isCancelled(const std::shared_ptr<ConversionCancel>& flag)
@@ -25,4 +29,5 @@ private:
         return all;
     }
     std::atomic<bool> m_cancelled { false };
+    std::function<bool()> m_alsoWhen;
 };

@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 #include <csignal>
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void busyRefusesASecondImport();
     void openPanel();
     void engineGoneEndsTheConversion();
+    void realRoadMakesNotesInOrder();
 
 private:
     struct Seen {
@@ -246,6 +248,51 @@ void TestMediaImport::engineGoneEndsTheConversion()
     QCOMPARE(result.load(), 0);
     // The child was ended, not left behind.
     QCOMPARE(::kill(pid_t(pid), 0), -1);
+}
+
+void TestMediaImport::realRoadMakesNotesInOrder()
+{
+    // The whole road: conversion, the chunked transcription with the stand-in speech tool, the notes.
+    QTemporaryDir replies;
+    QVERIFY(replies.isValid());
+    {
+        QFile f(replies.filePath(QStringLiteral("default.out")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("text: Проверка связи.\n");
+    }
+    qputenv("BRIMVEL_RESOURCES_DIR", (qEnvironmentVariable("BRIMVEL_TEST_FIXTURES") + QStringLiteral("/speech")).toLocal8Bit());
+    qputenv("BRIMVEL_STANDIN_REPLIES", replies.path().toLocal8Bit());
+    qputenv("BRIMVEL_SERVER_URL", "http://127.0.0.1:9");
+    const QString five = m_samples->path(QStringLiteral("five.ogg"));
+    QVERIFY(MediaSamples::run(QStringLiteral("sox"),
+        { QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"), QStringLiteral("2"),
+            five, QStringLiteral("synth"), QStringLiteral("5"), QStringLiteral("sine"), QStringLiteral("440") }));
+
+    AudioCapture engine(false);
+    engine.setSoundEnabled(false);
+    engine.setAnalyticsEnabled(false);
+    engine.setCopyTranscriptionEnabled(false);
+    const qsizetype before = engine.history().size();
+    engine.importFiles({ QUrl::fromLocalFile(m_samples->path(QStringLiteral("tone.mp3"))),
+        QUrl::fromLocalFile(m_samples->path(QStringLiteral("notes.txt"))), QUrl::fromLocalFile(five) });
+    QVERIFY(engine.isProcessingFile());
+    QTRY_VERIFY_WITH_TIMEOUT(!engine.isProcessingFile(), 60000);
+
+    // Newest first: the second file's note on top.
+    QCOMPARE(engine.history().size(), before + 2);
+    const TranscriptionItem last = engine.history().at(0);
+    const TranscriptionItem first = engine.history().at(1);
+    QCOMPARE(last.duration, QStringLiteral("5 сек"));
+    QCOMPARE(first.duration, QStringLiteral("3 сек"));
+    for (const TranscriptionItem& note : { first, last }) {
+        QCOMPARE(note.text, QStringLiteral("Проверка связи."));
+        WavReader audio;
+        QVERIFY(audio.open(*engine.audioFileURL(note.id)));
+        QCOMPARE(audio.sampleRate(), 16000);
+        QCOMPARE(audio.channels(), 1);
+    }
+    QVERIFY(!QFile::exists(Paths::tempFile(QStringLiteral("temp_file_full.wav"))));
+    qunsetenv("BRIMVEL_STANDIN_REPLIES");
 }
 
 QTEST_GUILESS_MAIN(TestMediaImport)
