@@ -8,6 +8,7 @@
 #include "dictation/FFmpegConverter.h"
 #include "dictation/MediaConverter.h"
 #include "dictation/MediaDecoderConverter.h"
+#include "dictation/TranscriptionState.h"
 #include "dictation/WavFile.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -62,11 +64,18 @@ template <typename Fn> std::pair<double, double> measure(Fn fn)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("BRIMVEL_RESOURCES_DIR"))
-        qputenv("BRIMVEL_RESOURCES_DIR", QByteArray(BRIMVEL_SOURCE_DIR "/tests/fixtures"));
-
     const QString dir = QDir::tempPath() + QStringLiteral("/brimvel-bench-import");
     QDir().mkpath(dir);
+    const QString replies = dir + QStringLiteral("/replies");
+    QDir().mkpath(replies);
+    if (qEnvironmentVariableIsEmpty("BRIMVEL_RESOURCES_DIR")) {
+        qputenv("BRIMVEL_RESOURCES_DIR", QByteArray(BRIMVEL_SOURCE_DIR "/tests/fixtures/speech"));
+        qputenv("BRIMVEL_STANDIN_REPLIES", replies.toLocal8Bit());
+        QFile reply(replies + QStringLiteral("/default.out"));
+        if (reply.open(QIODevice::WriteOnly))
+            reply.write("text: Проверка связи.\n");
+    }
+    qputenv("BRIMVEL_SERVER_URL", "http://127.0.0.1:9");
     const QString mp3 = dir + QStringLiteral("/hour.mp3");
     const QString out = dir + QStringLiteral("/out.wav");
     if (!QFile::exists(mp3)) {
@@ -109,8 +118,42 @@ int main(int argc, char** argv)
     const auto conversion = measure([&] { ok = MediaConverter::convertToWorkingWav(mp3, out); });
     report("import order (first that works)", ok, conversion);
 
+    // The stand-in tool's own time per chunk, to take out of the road's time.
+    const QString chunk = dir + QStringLiteral("/temp_chunk_bench.wav");
+    {
+        WavWriter w;
+        std::vector<float> silence(16000 * 25);
+        if (w.open(chunk)) {
+            w.write(silence.data(), int64_t(silence.size()));
+            w.close();
+        }
+    }
+    const QString tool = qEnvironmentVariable("BRIMVEL_RESOURCES_DIR") + QStringLiteral("/transcribe-cli");
+    const QString model = qEnvironmentVariable("BRIMVEL_RESOURCES_DIR") + QStringLiteral("/gigaam.gguf");
+    QElapsedTimer toolTimer;
+    toolTimer.start();
+    const int toolRuns = 10;
+    for (int i = 0; i < toolRuns; ++i) {
+        QProcess p;
+        p.start(tool, { QStringLiteral("-m"), model, QStringLiteral("--timestamps"), QStringLiteral("word"), chunk });
+        p.waitForFinished(-1);
+    }
+    const double toolSeconds = toolTimer.nsecsElapsed() / 1e9 / toolRuns;
+    const int chunks = int(std::ceil(3600.0 / 25.0));
+
     AudioCapture engine(false);
     engine.setSoundEnabled(false);
+    engine.setAnalyticsEnabled(false);
+    engine.setCopyTranscriptionEnabled(false);
+    // The conversion inside the road, timed where it runs.
+    std::atomic<double> roadConversion { 0 };
+    engine.transcriptionState().convertToWorkingWav = [&roadConversion](const QString& in, const QString& out) {
+        QElapsedTimer t;
+        t.start();
+        const bool ok = MediaConverter::convertToWorkingWav(in, out);
+        roadConversion = t.nsecsElapsed() / 1e9;
+        return ok;
+    };
     const qsizetype notesBefore = engine.history().size();
     const auto road = measure([&] {
         QEventLoop loop;
@@ -124,9 +167,10 @@ int main(int argc, char** argv)
     });
     std::printf("whole import road                        %7.2f s  peak memory +%6.1f MiB  notes made %lld\n",
         road.first, road.second, (long long)(engine.history().size() - notesBefore));
-    std::printf("import's own time apart from the conversion: %.2f s (goal < 1 s for an hour, the tool's time "
-                "included; it answers at once)\n",
-        road.first - conversion.first);
+    std::printf("  of which the conversion %.2f s; stand-in tool %.1f ms a run, %d chunks = %.2f s\n",
+        roadConversion.load(), toolSeconds * 1000, chunks, toolSeconds * chunks);
+    std::printf("import's own time apart from the conversion and the tool: %.2f s (goal < 1 s for an hour)\n",
+        road.first - roadConversion.load() - toolSeconds * chunks);
     engine.flushHistory();
     QFile::remove(out);
     return 0;
