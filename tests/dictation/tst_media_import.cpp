@@ -260,13 +260,15 @@ void TestMediaImport::realRoadMakesNotesInOrder()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("text: Проверка связи.\n");
     }
-    qputenv("BRIMVEL_RESOURCES_DIR", (qEnvironmentVariable("BRIMVEL_TEST_FIXTURES") + QStringLiteral("/speech")).toLocal8Bit());
+    qputenv("BRIMVEL_RESOURCES_DIR",
+        (qEnvironmentVariable("BRIMVEL_TEST_FIXTURES") + QStringLiteral("/speech")).toLocal8Bit());
     qputenv("BRIMVEL_STANDIN_REPLIES", replies.path().toLocal8Bit());
     qputenv("BRIMVEL_SERVER_URL", "http://127.0.0.1:9");
     const QString five = m_samples->path(QStringLiteral("five.ogg"));
     QVERIFY(MediaSamples::run(QStringLiteral("sox"),
-        { QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"), QStringLiteral("2"),
-            five, QStringLiteral("synth"), QStringLiteral("5"), QStringLiteral("sine"), QStringLiteral("440") }));
+        { QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
+            QStringLiteral("2"), five, QStringLiteral("synth"), QStringLiteral("5"), QStringLiteral("sine"),
+            QStringLiteral("440") }));
 
     AudioCapture engine(false);
     engine.setSoundEnabled(false);
