@@ -1,4 +1,5 @@
 #include "app/ui/MainWindow.h"
+#include "app/ui/OverlayPanelWindow.h"
 #include "dictation/AudioCapture.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(BRIMVEL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("brimvel"));
 
+    OverlayPanelWindow::install();
     AudioCapture::shared();
 
     MainWindow window;

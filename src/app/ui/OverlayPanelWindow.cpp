@@ -1,0 +1,60 @@
+#include "app/ui/OverlayPanelWindow.h"
+
+#include "app/OverlayPanelManager.h"
+#include "app/ui/FloatingWidgetView.h"
+
+#include <QPainterPath>
+#include <QRegion>
+
+OverlayPanelWindow::OverlayPanelWindow(OverlayPanelState* state)
+    : QWidget(nullptr,
+        Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+            | Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint)
+    , m_view(new FloatingWidgetView(state, false, this))
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
+    setFocusPolicy(Qt::NoFocus);
+    setFixedSize(OverlayPanelManager::kWidth, OverlayPanelManager::kHeight);
+    m_view->move(0, 0);
+    connect(m_view, &FloatingWidgetView::capsuleRectChanged, this, &OverlayPanelWindow::updateMask);
+    updateMask();
+}
+
+void OverlayPanelWindow::install()
+{
+    OverlayPanelManager::setPanelFactory([](OverlayPanelState* state) { return new OverlayPanelWindow(state); });
+}
+
+void OverlayPanelWindow::updateMask()
+{
+    // Without a compositor a translucent window shows black corners; the mask keeps the pill's shape.
+    QPainterPath path;
+    const QRectF r = m_view->capsuleRect();
+    path.addRoundedRect(r, r.height() / 2, r.height() / 2);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void OverlayPanelWindow::orderFront(const QRect& frame)
+{
+    setGeometry(frame);
+    show();
+    raise();
+}
+
+void OverlayPanelWindow::setFrame(const QRect& frame)
+{
+    setGeometry(frame);
+}
+
+void OverlayPanelWindow::orderOut()
+{
+    hide();
+}
+
+bool OverlayPanelWindow::isShown() const
+{
+    return isVisible();
+}
