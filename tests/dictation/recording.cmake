@@ -1,0 +1,5 @@
+brimvel_test(tst_recording_meter)
+brimvel_test(tst_recording_state)
+brimvel_test(tst_recording_pulse SERVICES pulse TIMEOUT 60)
+brimvel_test(tst_microphone_store SERVICES pulse)
+brimvel_test(tst_escape_key_monitor SERVICES x11)
