@@ -72,6 +72,13 @@ PulseSources::PulseSources()
 {
     if (QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
+    // The libpulse thread must not outlive the application object it posts its events to.
+    qAddPostRoutine([] {
+        PulseSources& self = PulseSources::shared();
+        QMutexLocker lock(&self.m_mutex);
+        self.disconnectLocked();
+        self.m_shutDown = true;
+    });
 }
 
 PulseSources::~PulseSources()
@@ -125,6 +132,8 @@ void PulseSources::subscribeCallback(pa_context* c, int type, quint32 index, voi
 
 bool PulseSources::ensureConnectedLocked()
 {
+    if (m_shutDown)
+        return false;
     if (m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY)
         return true;
     disconnectLocked();

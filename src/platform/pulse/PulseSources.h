@@ -56,4 +56,5 @@ private:
     // Known sources by index, so a removal (which carries only the index) can be named. Touched on the
     // libpulse thread and, under the loop's lock, by the callers.
     QList<PulseSource> m_cache;
+    bool m_shutDown = false;
 };
