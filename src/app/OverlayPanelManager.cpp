@@ -51,6 +51,11 @@ bool OverlayPanelManager::isHidePending() const
     return m_hideTimer->isActive();
 }
 
+int OverlayPanelManager::hideRemainingMs() const
+{
+    return m_hideTimer->isActive() ? m_hideTimer->remainingTime() : -1;
+}
+
 QRect OverlayPanelManager::frameOn(const QRect& available)
 {
     const int x = available.x() + available.width() / 2 - kWidth / 2;

@@ -38,6 +38,8 @@ public:
     OverlayPanelState& state() { return m_state; }
     OverlayPanelHost* panel() const { return m_panel.get(); }
     bool isHidePending() const;
+    // Milliseconds until the pending hide, or -1 when none is pending.
+    int hideRemainingMs() const;
 
     void present();
     void showWarning(const QString& message);
