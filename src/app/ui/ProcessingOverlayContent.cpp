@@ -22,6 +22,8 @@ ProcessingOverlayContent::ProcessingOverlayContent(bool reduceMotion, QWidget* p
     m_percent->setFont(font);
     m_percent->setTextFormat(Qt::PlainText);
     m_percent->setFixedHeight(20);
+    // Room for "100%" from the start, so the digits never push the waves about.
+    m_percent->setMinimumWidth(QFontMetrics(font).horizontalAdvance(percentText(1.0)) + 2);
     QPalette pal = m_percent->palette();
     // The secondary text colour of a dark surface.
     pal.setColor(QPalette::WindowText, QColor(235, 235, 245, 153));
