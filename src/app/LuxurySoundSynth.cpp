@@ -16,8 +16,14 @@ namespace {
 
 constexpr double kRate = 48000.0;
 
-void putLe32(char* p, quint32 v) { qToLittleEndian<quint32>(v, p); }
-void putLe16(char* p, quint16 v) { qToLittleEndian<quint16>(v, p); }
+void putLe32(char* p, quint32 v)
+{
+    qToLittleEndian<quint32>(v, p);
+}
+void putLe16(char* p, quint16 v)
+{
+    qToLittleEndian<quint16>(v, p);
+}
 
 QByteArray startPcm()
 {
@@ -27,8 +33,8 @@ QByteArray startPcm()
     for (int n = 0; n < frames; ++n) {
         const double t = n / kRate;
         const double f = 60 + 75 * std::sqrt(t / 0.12);
-        const double x = ramp(t, 0.004) * std::exp(-22 * t)
-            * (std::sin(kTwoPi * f * t) + 0.15 * std::sin(kTwoPi * 1.5 * f * t));
+        const double x
+            = ramp(t, 0.004) * std::exp(-22 * t) * (std::sin(kTwoPi * f * t) + 0.15 * std::sin(kTwoPi * 1.5 * f * t));
         const double y = tanhStage(x, 0.85, 23000);
         appendFrame(out, y, y);
     }
@@ -94,8 +100,8 @@ QByteArray deletePcm()
     for (int n = 0; n < frames; ++n) {
         const double t = n / kRate;
         const double f = 130 - 88 * std::sqrt(t / 0.14);
-        const double x = std::min((0.14 - t) / 0.02, 1.0) * std::exp(-18 * t) * ramp(t, 0.004)
-            * std::sin(kTwoPi * f * t);
+        const double x
+            = std::min((0.14 - t) / 0.02, 1.0) * std::exp(-18 * t) * ramp(t, 0.004) * std::sin(kTwoPi * f * t);
         const double y = tanhStage(x, 0.65, 23000);
         appendFrame(out, y, y);
     }

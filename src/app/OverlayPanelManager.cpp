@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-
 #include <cmath>
 
 namespace {
@@ -77,7 +76,9 @@ void OverlayPanelManager::present()
     QScreen* screen = currentTargetScreen();
     if (!screen) {
         AppLogger::shared().error(QStringLiteral("Overlay"), QStringLiteral("present: нет целевого экрана"),
-            QStringLiteral("screens: %1, phase %2").arg(QGuiApplication::screens().size()).arg(m_state.phase().describe()));
+            QStringLiteral("screens: %1, phase %2")
+                .arg(QGuiApplication::screens().size())
+                .arg(m_state.phase().describe()));
         return;
     }
     if (!m_panel)

@@ -10,13 +10,12 @@ namespace OverlayPanelPresenter {
 
 namespace {
 
-// On the main thread the effect happens before the call returns, in call order; elsewhere it is queued.
-template <typename Fn>
-void perform(Fn&& fn)
-{
-    OverlayPanelManager& m = OverlayPanelManager::shared();
-    MainThread::run(&m, [&m, fn = std::forward<Fn>(fn)] { fn(m); });
-}
+    // On the main thread the effect happens before the call returns, in call order; elsewhere it is queued.
+    template <typename Fn> void perform(Fn&& fn)
+    {
+        OverlayPanelManager& m = OverlayPanelManager::shared();
+        MainThread::run(&m, [&m, fn = std::forward<Fn>(fn)] { fn(m); });
+    }
 
 } // namespace
 

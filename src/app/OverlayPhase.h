@@ -8,7 +8,7 @@ struct OverlayPhase {
 
     Kind kind = Kind::Idle;
     double progress = 0; // Processing: the fraction done, 0 … 1
-    QString message;     // Warning: the text
+    QString message; // Warning: the text
 
     static OverlayPhase idle() { return {}; }
     static OverlayPhase recording() { return { Kind::Recording, 0, {} }; }

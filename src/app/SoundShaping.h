@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,9 +10,18 @@ namespace SoundShaping {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-inline double ramp(double t, double T) { return std::min(t / T, 1.0); }
-inline double raised(double t, double T) { return 0.5 * (1.0 - std::cos(M_PI * ramp(t, T))); }
-inline double tanhStage(double x, double g, double level) { return level * std::tanh(g * x); }
+inline double ramp(double t, double T)
+{
+    return std::min(t / T, 1.0);
+}
+inline double raised(double t, double T)
+{
+    return 0.5 * (1.0 - std::cos(M_PI * ramp(t, T)));
+}
+inline double tanhStage(double x, double g, double level)
+{
+    return level * std::tanh(g * x);
+}
 inline double softClip(double x, double g, double k, double level)
 {
     const double v = g * x;

@@ -8,7 +8,6 @@
 #include <QAudioSink>
 #include <QBuffer>
 #include <QMediaDevices>
-
 #include <cstdio>
 
 using namespace SoundShaping;

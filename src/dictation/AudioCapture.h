@@ -4,7 +4,6 @@
 #include "dictation/TimedWord.h"
 #include "dictation/TranscriptionItem.h"
 
-#include <QAudioFormat>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -15,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class QAudioFormat;
 struct RecordingState;
 struct TranscriptionState;
 struct ImportState;

@@ -1,5 +1,3 @@
-#include "dictation/AudioCapture.h"
-
 #include "app/AppLogger.h"
 #include "app/LuxurySoundSynth.h"
 #include "app/OverlayPanelPresenter.h"
@@ -7,6 +5,7 @@
 #include "common/MainThread.h"
 #include "common/NumberText.h"
 #include "common/Preferences.h"
+#include "dictation/AudioCapture.h"
 #include "dictation/AudioSourceCaptureSession.h"
 #include "dictation/CaptureConverter.h"
 #include "dictation/MicrophoneStore.h"
@@ -21,7 +20,6 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
-
 #include <cmath>
 #include <vector>
 
@@ -94,7 +92,8 @@ void AudioCapture::startRecording(std::function<bool()> whileHeld)
     if (isProcessingFile())
         return;
 
-    const MicrophoneAuthorization auth = r.authorizationStatus ? r.authorizationStatus() : MicrophoneAuthorization::Authorized;
+    const MicrophoneAuthorization auth
+        = r.authorizationStatus ? r.authorizationStatus() : MicrophoneAuthorization::Authorized;
     if (auth == MicrophoneAuthorization::Restricted || auth == MicrophoneAuthorization::Denied)
         return;
     if (auth == MicrophoneAuthorization::NotDetermined) {
@@ -178,10 +177,11 @@ void AudioCapture::startRecording(std::function<bool()> whileHeld)
     }
     r.escMonitor->start();
     if (QCoreApplication::instance()) {
-        r.escLocalMonitor = new EscapeFilter([self] {
-            if (self)
-                self->cancelRecording();
-        },
+        r.escLocalMonitor = new EscapeFilter(
+            [self] {
+                if (self)
+                    self->cancelRecording();
+            },
             this);
         QCoreApplication::instance()->installEventFilter(r.escLocalMonitor);
     }
@@ -231,7 +231,8 @@ void AudioCapture::stopRecording()
             target = r.pasteTarget->wmInstance;
     }
     AppLogger::shared().info(kSource, QStringLiteral("Запись остановлена"),
-        QStringLiteral("длительность ") + NumberText::fixed(duration, 1) + QStringLiteral(" с, цель вставки: ") + target);
+        QStringLiteral("длительность ") + NumberText::fixed(duration, 1) + QStringLiteral(" с, цель вставки: ")
+            + target);
 
     // At once, not queued: a second press within this turn of the event loop must find the engine busy,
     // or it would start a second transcription of the same file.
@@ -336,7 +337,8 @@ void AudioCapture::captureOutput(RecordingState& r, const char* data, qint64 byt
             r.onFirstBuffer();
     }
     if (!r.audioOutputFile->write(out.data(), int64_t(out.size()))) {
-        AppLogger::shared().error(kSource, QStringLiteral("Ошибка записи аудиофайла"), r.audioOutputFile->errorString());
+        AppLogger::shared().error(
+            kSource, QStringLiteral("Ошибка записи аудиофайла"), r.audioOutputFile->errorString());
         // The recording goes on; the stop hands over what was written so far.
         r.audioConverter.reset();
         r.audioOutputFile->close();
@@ -382,8 +384,9 @@ void AudioCapture::handleDeviceDisconnected(const QString& uid, const QString& n
     RecordingState& r = *m_recording;
     if (!r.currentDeviceUID || *r.currentDeviceUID != uid)
         return;
-    AppLogger::shared().warn(kSource, QStringLiteral("Микрофон отключён во время записи — запись отменена"),
-        name.isEmpty() ? uid : name);
-    Telemetry::shared().event(QStringLiteral("mic_disconnected_mid_recording"), { { QStringLiteral("device_uid"), uid } });
+    AppLogger::shared().warn(
+        kSource, QStringLiteral("Микрофон отключён во время записи — запись отменена"), name.isEmpty() ? uid : name);
+    Telemetry::shared().event(
+        QStringLiteral("mic_disconnected_mid_recording"), { { QStringLiteral("device_uid"), uid } });
     cancelRecording();
 }

@@ -3,7 +3,6 @@
 #include "dictation/CaptureSession.h"
 
 #include <QObject>
-
 #include <memory>
 
 class QAudioSource;

@@ -1,8 +1,7 @@
 #include "dictation/CaptureConverter.h"
 
-#include <samplerate.h>
-
 #include <cstring>
+#include <samplerate.h>
 
 CaptureConverter::CaptureConverter(const QAudioFormat& input)
     : m_input(input)

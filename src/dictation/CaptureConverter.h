@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAudioFormat>
-
 #include <vector>
 
 typedef struct SRC_STATE_tag SRC_STATE;

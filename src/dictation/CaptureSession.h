@@ -4,7 +4,6 @@
 
 #include <QAudioFormat>
 #include <QString>
-
 #include <functional>
 
 // One recording's capture: opens a device and hands each captured block, in the device's own format, to a

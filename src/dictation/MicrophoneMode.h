@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 // The user's choice of microphone, stored under "micMode" as its raw value.

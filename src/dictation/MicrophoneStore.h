@@ -6,7 +6,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-
 #include <functional>
 #include <optional>
 
@@ -15,12 +14,13 @@
 class MicrophoneStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(MicrophoneMode mode READ mode WRITE setMode NOTIFY modeChanged)
-    Q_PROPERTY(QString specificDeviceUID READ specificDeviceUID WRITE setSpecificDeviceUID NOTIFY specificDeviceUIDChanged)
+    Q_PROPERTY(
+        QString specificDeviceUID READ specificDeviceUID WRITE setSpecificDeviceUID NOTIFY specificDeviceUIDChanged)
 
 public:
     // Where the store reads devices from: the sound server in the application, a table in tests.
     struct Backend {
-        std::function<QList<MicrophoneDevice>()> devices;     // capture devices, in the server's order
+        std::function<QList<MicrophoneDevice>()> devices; // capture devices, in the server's order
         std::function<std::optional<QString>()> defaultDeviceUID;
     };
 

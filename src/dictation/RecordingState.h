@@ -10,7 +10,6 @@
 #include <QMutex>
 #include <QPointer>
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <optional>

@@ -72,8 +72,14 @@ private Q_SLOTS:
         // The start sound: 23,084 bytes in all.
         const QByteArray h = LuxurySoundSynth::createWavHeader(23040, 48000);
         const QByteArray expected = QByteArray("RIFF") + QByteArray::fromHex("245a0000") + "WAVEfmt "
-            + QByteArray::fromHex("10000000" "0100" "0200" "80bb0000" "00ee0200" "0400" "1000") + "data"
-            + QByteArray::fromHex("005a0000");
+            + QByteArray::fromHex("10000000"
+                                  "0100"
+                                  "0200"
+                                  "80bb0000"
+                                  "00ee0200"
+                                  "0400"
+                                  "1000")
+            + "data" + QByteArray::fromHex("005a0000");
         QCOMPARE(h, expected);
     }
 

@@ -35,7 +35,10 @@ struct FakePanel : OverlayPanelHost {
     bool isShown() const override { return shown; }
 };
 
-OverlayPanelState& state() { return OverlayPanelManager::shared().state(); }
+OverlayPanelState& state()
+{
+    return OverlayPanelManager::shared().state();
+}
 
 } // namespace
 
@@ -64,8 +67,7 @@ private Q_SLOTS:
         QCOMPARE(state().phase(), OverlayPhase::recording());
         QCOMPARE(m_calls, QList<QString> { QStringLiteral("front") });
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QCOMPARE(FakePanel::lastFrame,
-            QRect(screen.center().x() + 1 - 120, screen.bottom() + 1 - 12 - 40, 240, 40));
+        QCOMPARE(FakePanel::lastFrame, QRect(screen.center().x() + 1 - 120, screen.bottom() + 1 - 12 - 40, 240, 40));
         // Already shown: moved, not shown again.
         OverlayPanelPresenter::showSuccess();
         QCOMPARE(m_calls.last(), QStringLiteral("frame"));

@@ -140,7 +140,8 @@ private Q_SLOTS:
         state.setPhase(OverlayPhase::warning(QStringLiteral("Речь не распознана")));
         QCOMPARE(view.warningContent()->shownText(), QStringLiteral("Речь не распознана"));
         saveGrab(view, QStringLiteral("capsule-warning.png"));
-        const QString longText = QStringLiteral("Не удалось преобразовать файл: формат не поддерживается\nвторая строка");
+        const QString longText
+            = QStringLiteral("Не удалось преобразовать файл: формат не поддерживается\nвторая строка");
         state.setPhase(OverlayPhase::warning(longText));
         const QString shown = view.warningContent()->shownText();
         QVERIFY(shown.endsWith(QChar(0x2026)));

@@ -1,5 +1,4 @@
 #include "FakeCaptureSession.h"
-
 #include "app/LuxurySoundSynth.h"
 #include "app/OverlayPanelManager.h"
 #include "dictation/AudioCapture.h"

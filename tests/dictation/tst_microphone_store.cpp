@@ -15,9 +15,12 @@ QString pactl(const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-const MicrophoneDevice kBuiltIn { QStringLiteral("alsa_input.pci"), QStringLiteral("Built-in"), QStringLiteral("pci"), QStringLiteral("internal") };
-const MicrophoneDevice kUsb { QStringLiteral("alsa_input.usb"), QStringLiteral("USB"), QStringLiteral("usb"), QStringLiteral("microphone") };
-const MicrophoneDevice kHeadset { QStringLiteral("bluez_source.aa"), QStringLiteral("Headset"), QStringLiteral("bluetooth"), QStringLiteral("headset") };
+const MicrophoneDevice kBuiltIn { QStringLiteral("alsa_input.pci"), QStringLiteral("Built-in"), QStringLiteral("pci"),
+    QStringLiteral("internal") };
+const MicrophoneDevice kUsb { QStringLiteral("alsa_input.usb"), QStringLiteral("USB"), QStringLiteral("usb"),
+    QStringLiteral("microphone") };
+const MicrophoneDevice kHeadset { QStringLiteral("bluez_source.aa"), QStringLiteral("Headset"),
+    QStringLiteral("bluetooth"), QStringLiteral("headset") };
 
 using Devices = QList<MicrophoneDevice>;
 
@@ -41,16 +44,29 @@ private Q_SLOTS:
         using M = MicrophoneMode;
         const Devices all { kHeadset, kUsb, kBuiltIn };
         const std::optional<MicrophoneDevice> none;
-        QTest::newRow("system default is a headset") << M::SystemDefault << QString() << all << std::optional(kHeadset) << true << std::optional(kHeadset) << false;
-        QTest::newRow("no Bluetooth: headset replaced by built-in") << M::MacBuiltInNoBluetooth << QString() << all << std::optional(kHeadset) << true << std::optional(kBuiltIn) << false;
-        QTest::newRow("no Bluetooth: USB default kept") << M::MacBuiltInNoBluetooth << QString() << all << std::optional(kUsb) << true << std::optional(kUsb) << false;
-        QTest::newRow("no Bluetooth: no built-in, headset kept") << M::MacBuiltInNoBluetooth << QString() << Devices { kHeadset, kUsb } << std::optional(kHeadset) << true << std::optional(kHeadset) << false;
-        QTest::newRow("no Bluetooth: built-in unknown to the platform") << M::MacBuiltInNoBluetooth << QString() << all << std::optional(kHeadset) << false << std::optional(kHeadset) << false;
-        QTest::newRow("no Bluetooth: no input at all") << M::MacBuiltInNoBluetooth << QString() << Devices {} << none << true << none << false;
-        QTest::newRow("specific, none chosen") << M::Specific << QString() << all << std::optional(kUsb) << true << std::optional(kUsb) << false;
-        QTest::newRow("specific, plugged in") << M::Specific << kHeadset.uid << all << std::optional(kUsb) << true << std::optional(kHeadset) << false;
-        QTest::newRow("specific, unplugged") << M::Specific << QStringLiteral("gone") << all << std::optional(kUsb) << true << std::optional(kUsb) << true;
-        QTest::newRow("specific, unplugged, no input") << M::Specific << QStringLiteral("gone") << Devices {} << none << true << none << true;
+        QTest::newRow("system default is a headset") << M::SystemDefault << QString() << all << std::optional(kHeadset)
+                                                     << true << std::optional(kHeadset) << false;
+        QTest::newRow("no Bluetooth: headset replaced by built-in")
+            << M::MacBuiltInNoBluetooth << QString() << all << std::optional(kHeadset) << true
+            << std::optional(kBuiltIn) << false;
+        QTest::newRow("no Bluetooth: USB default kept") << M::MacBuiltInNoBluetooth << QString() << all
+                                                        << std::optional(kUsb) << true << std::optional(kUsb) << false;
+        QTest::newRow("no Bluetooth: no built-in, headset kept")
+            << M::MacBuiltInNoBluetooth << QString() << Devices { kHeadset, kUsb } << std::optional(kHeadset) << true
+            << std::optional(kHeadset) << false;
+        QTest::newRow("no Bluetooth: built-in unknown to the platform")
+            << M::MacBuiltInNoBluetooth << QString() << all << std::optional(kHeadset) << false
+            << std::optional(kHeadset) << false;
+        QTest::newRow("no Bluetooth: no input at all")
+            << M::MacBuiltInNoBluetooth << QString() << Devices {} << none << true << none << false;
+        QTest::newRow("specific, none chosen")
+            << M::Specific << QString() << all << std::optional(kUsb) << true << std::optional(kUsb) << false;
+        QTest::newRow("specific, plugged in")
+            << M::Specific << kHeadset.uid << all << std::optional(kUsb) << true << std::optional(kHeadset) << false;
+        QTest::newRow("specific, unplugged") << M::Specific << QStringLiteral("gone") << all << std::optional(kUsb)
+                                             << true << std::optional(kUsb) << true;
+        QTest::newRow("specific, unplugged, no input")
+            << M::Specific << QStringLiteral("gone") << Devices {} << none << true << none << true;
     }
     void resolve()
     {
@@ -115,7 +131,8 @@ private Q_SLOTS:
 
         // A Bluetooth headset as the default and a built-in microphone appear.
         QSignalSpy changed(&store, &MicrophoneStore::devicesChanged);
-        const QString sink = pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=fake_sink") });
+        const QString sink = pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+            QStringLiteral("sink_name=fake_sink") });
         const QString headset = pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
             QStringLiteral("master=fake_sink.monitor"), QStringLiteral("source_name=fake_headset"),
             QStringLiteral("source_properties=\"device.bus=bluetooth device.description=Headset\"") });

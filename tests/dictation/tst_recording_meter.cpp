@@ -1,7 +1,6 @@
 #include "dictation/RecordingMeter.h"
 
 #include <QtTest>
-
 #include <cmath>
 
 // The capsule's bars come from the level of each 50 ms; a tick with no new samples is silence.

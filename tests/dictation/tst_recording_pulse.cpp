@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QThreadPool>
 #include <QtTest>
-
 #include <atomic>
 #include <cmath>
 
@@ -55,21 +54,26 @@ private Q_SLOTS:
         OverlayPanelManager::shared().setSoundGate([] { return false; });
         // Made before the media layer first lists the devices.
         const QString fifo = QDir(qEnvironmentVariable("BRIMVEL_TEST_ROOT")).filePath(QStringLiteral("mic.fifo"));
-        m_pipeModule = pactl({ QStringLiteral("load-module"), QStringLiteral("module-pipe-source"), QStringLiteral("file=") + fifo,
-            QStringLiteral("source_name=pipe_mic"), QStringLiteral("format=s16le"), QStringLiteral("rate=16000"),
-            QStringLiteral("channels=1"), QStringLiteral("source_properties=device.description=PipeMic") });
+        m_pipeModule = pactl(
+            { QStringLiteral("load-module"), QStringLiteral("module-pipe-source"), QStringLiteral("file=") + fifo,
+                QStringLiteral("source_name=pipe_mic"), QStringLiteral("format=s16le"), QStringLiteral("rate=16000"),
+                QStringLiteral("channels=1"), QStringLiteral("source_properties=device.description=PipeMic") });
         QVERIFY(!m_pipeModule.isEmpty());
         // ffmpeg's sine is at 1/8 of full scale; ×4 gives 0.5. Paced in real time like a microphone.
-        m_feeder.start(QStringLiteral("ffmpeg"), { QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-            QStringLiteral("-re"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-            QStringLiteral("sine=frequency=440:sample_rate=16000,volume=4"), QStringLiteral("-t"), QStringLiteral("40"),
-            QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-y"), fifo });
+        m_feeder.start(QStringLiteral("ffmpeg"),
+            { QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"),
+                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                QStringLiteral("sine=frequency=440:sample_rate=16000,volume=4"), QStringLiteral("-t"),
+                QStringLiteral("40"), QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ac"),
+                QStringLiteral("1"), QStringLiteral("-y"), fifo });
         QVERIFY(m_feeder.waitForStarted());
-        m_extraSinkModule = pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=extra_sink") });
+        m_extraSinkModule = pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+            QStringLiteral("sink_name=extra_sink") });
         m_extraMicModule = pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
             QStringLiteral("master=extra_sink.monitor"), QStringLiteral("source_name=extra_mic"),
             QStringLiteral("source_properties=device.description=ExtraMic") });
-        m_otherSinkModule = pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=other_sink") });
+        m_otherSinkModule = pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+            QStringLiteral("sink_name=other_sink") });
         m_otherMicModule = pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
             QStringLiteral("master=other_sink.monitor"), QStringLiteral("source_name=other_mic") });
         QVERIFY(!m_extraMicModule.isEmpty() && !m_otherMicModule.isEmpty());
@@ -98,12 +102,14 @@ private Q_SLOTS:
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(run.handed->load(), 1);
 
-        const QString path = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("brimvel/temp_record.wav"));
+        const QString path
+            = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("brimvel/temp_record.wav"));
         WavReader wav;
         QVERIFY2(wav.open(path), qPrintable(wav.errorString()));
         QCOMPARE(wav.sampleRate(), 16000);
         QCOMPARE(wav.channels(), 1);
-        QVERIFY2(wav.durationSeconds() > 1.8 && wav.durationSeconds() < 3.0, qPrintable(QString::number(wav.durationSeconds())));
+        QVERIFY2(wav.durationSeconds() > 1.8 && wav.durationSeconds() < 3.0,
+            qPrintable(QString::number(wav.durationSeconds())));
         std::vector<float> s(size_t(wav.frames()));
         QCOMPARE(wav.read(s.data(), wav.frames()), wav.frames());
         double sq = 0;

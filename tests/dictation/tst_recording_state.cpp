@@ -1,5 +1,4 @@
 #include "FakeCaptureSession.h"
-
 #include "app/LuxurySoundSynth.h"
 #include "app/OverlayPanelManager.h"
 #include "dictation/AudioCapture.h"
@@ -11,7 +10,6 @@
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QtTest>
-
 #include <atomic>
 #include <cmath>
 
@@ -53,7 +51,8 @@ std::pair<int, int> wavSampleFormat(const QString& path)
         const QByteArray id = d.mid(pos, 4);
         const quint32 len = qFromLittleEndian<quint32>(d.constData() + pos + 4);
         if (id == "fmt ")
-            return { qFromLittleEndian<quint16>(d.constData() + pos + 8), qFromLittleEndian<quint16>(d.constData() + pos + 22) };
+            return { qFromLittleEndian<quint16>(d.constData() + pos + 8),
+                qFromLittleEndian<quint16>(d.constData() + pos + 22) };
         pos += 8 + len + (len & 1);
     }
     return { -1, -1 };
@@ -120,7 +119,8 @@ private Q_SLOTS:
 
     void recordsConvertedAudioAndHandsItOver()
     {
-        const QString path = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("brimvel/temp_record.wav"));
+        const QString path
+            = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("brimvel/temp_record.wav"));
         {
             // A leftover of an earlier recording: it must be replaced, not appended to.
             QFile old(path);
@@ -200,7 +200,8 @@ private Q_SLOTS:
         if (noDevice)
             device.reset();
         capture->failStart = failStart;
-        engine->recordingState().authorizationStatus = [authorization] { return MicrophoneAuthorization(authorization); };
+        engine->recordingState().authorizationStatus
+            = [authorization] { return MicrophoneAuthorization(authorization); };
 
         engine->toggleRecording();
         QCoreApplication::processEvents();

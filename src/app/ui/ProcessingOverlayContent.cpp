@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-
 #include <cmath>
 
 ProcessingOverlayContent::ProcessingOverlayContent(bool reduceMotion, QWidget* parent)

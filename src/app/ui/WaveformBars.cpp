@@ -1,7 +1,6 @@
 #include "app/ui/WaveformBars.h"
 
 #include <QPainter>
-
 #include <algorithm>
 
 WaveformBars::WaveformBars(QWidget* parent)

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMetaObject>
-
 #include <pulse/pulseaudio.h>
 
 namespace {
@@ -103,7 +102,8 @@ void PulseSources::subscribeCallback(pa_context* c, int type, quint32 index, voi
         for (qsizetype i = 0; i < self->m_cache.size(); ++i) {
             if (self->m_cache[i].index == index) {
                 const PulseSource gone = self->m_cache.takeAt(i);
-                QMetaObject::invokeMethod(self, [self, gone] { Q_EMIT self->sourceRemoved(gone); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    self, [self, gone] { Q_EMIT self->sourceRemoved(gone); }, Qt::QueuedConnection);
                 return;
             }
         }
@@ -122,7 +122,8 @@ void PulseSources::subscribeCallback(pa_context* c, int type, quint32 index, voi
                     known = known || k.index == s.index;
                 if (!known)
                     me->m_cache.append(s);
-                QMetaObject::invokeMethod(me, [me, s] { Q_EMIT me->sourceAdded(s); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    me, [me, s] { Q_EMIT me->sourceAdded(s); }, Qt::QueuedConnection);
             },
             self);
         if (op)

@@ -4,7 +4,6 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
-
 #include <optional>
 
 struct pa_threaded_mainloop;
@@ -13,10 +12,10 @@ struct pa_context;
 // One PulseAudio source (a capture device) with the properties that tell its transport.
 struct PulseSource {
     quint32 index = 0;
-    QString name;        // the unique id; QAudioDevice::id() of the same source
+    QString name; // the unique id; QAudioDevice::id() of the same source
     QString description; // the name people see
-    QString bus;         // proplist "device.bus": "bluetooth", "usb", "pci", …
-    QString formFactor;  // proplist "device.form_factor": "internal", "microphone", "headset", …
+    QString bus; // proplist "device.bus": "bluetooth", "usb", "pci", …
+    QString formFactor; // proplist "device.form_factor": "internal", "microphone", "headset", …
     bool isMonitor = false;
 
     bool operator==(const PulseSource&) const = default;

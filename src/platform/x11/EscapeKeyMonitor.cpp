@@ -1,11 +1,9 @@
 #include "platform/x11/EscapeKeyMonitor.h"
 
 #include <QSocketNotifier>
-
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
-
 #include <cstring>
 
 EscapeKeyMonitor::EscapeKeyMonitor(QObject* parent)
