@@ -16,7 +16,6 @@
 #include <QGuiApplication>
 #include <QMutex>
 #include <QProcess>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -98,30 +97,38 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     OverlayPanelManager::shared().setSoundGate([] { return false; });
 
-    const QString fifo = QDir(QDir::tempPath()).filePath(QStringLiteral("brimvel-bench-%1.fifo").arg(QCoreApplication::applicationPid()));
-    const QString module = pactl({ QStringLiteral("load-module"), QStringLiteral("module-pipe-source"), QStringLiteral("file=") + fifo,
-        QStringLiteral("source_name=bench_mic"), QStringLiteral("format=s16le"), QStringLiteral("rate=16000"), QStringLiteral("channels=1") });
+    const QString fifo = QDir(QDir::tempPath())
+                             .filePath(QStringLiteral("brimvel-bench-%1.fifo").arg(QCoreApplication::applicationPid()));
+    const QString module = pactl({ QStringLiteral("load-module"), QStringLiteral("module-pipe-source"),
+        QStringLiteral("file=") + fifo, QStringLiteral("source_name=bench_mic"), QStringLiteral("format=s16le"),
+        QStringLiteral("rate=16000"), QStringLiteral("channels=1") });
     QProcess feeder;
     if (!module.isEmpty()) {
-        feeder.start(QStringLiteral("ffmpeg"), { QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-            QStringLiteral("-re"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-            QStringLiteral("sine=frequency=440:sample_rate=16000"), QStringLiteral("-t"), QStringLiteral("120"),
-            QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-y"), fifo });
+        feeder.start(QStringLiteral("ffmpeg"),
+            { QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"),
+                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                QStringLiteral("sine=frequency=440:sample_rate=16000"), QStringLiteral("-t"), QStringLiteral("120"),
+                QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ac"), QStringLiteral("1"),
+                QStringLiteral("-y"), fifo });
         feeder.waitForStarted();
         waitUntil([] { return false; }, 300);
     }
 
     // The tone played into the null sink, heard through a remapped monitor (Qt hides monitors).
     const QString remap = pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
-        QStringLiteral("master=brimvel_null.monitor"), QStringLiteral("source_name=bench_card"), QStringLiteral("channels=1") });
+        QStringLiteral("master=brimvel_null.monitor"), QStringLiteral("source_name=bench_card"),
+        QStringLiteral("channels=1") });
     QProcess tone, player;
     tone.setStandardOutputProcess(&player);
-    tone.start(QStringLiteral("ffmpeg"), { QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-        QStringLiteral("-re"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-        QStringLiteral("sine=frequency=440:sample_rate=16000"), QStringLiteral("-t"), QStringLiteral("120"),
-        QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-") });
-    player.start(QStringLiteral("pacat"), { QStringLiteral("--format=s16le"), QStringLiteral("--rate=16000"),
-        QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20"), QStringLiteral("-d"), QStringLiteral("brimvel_null") });
+    tone.start(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"),
+            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("sine=frequency=440:sample_rate=16000"), QStringLiteral("-t"), QStringLiteral("120"),
+            QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ac"), QStringLiteral("1"),
+            QStringLiteral("-") });
+    player.start(QStringLiteral("pacat"),
+        { QStringLiteral("--format=s16le"), QStringLiteral("--rate=16000"), QStringLiteral("--channels=1"),
+            QStringLiteral("--latency-msec=20"), QStringLiteral("-d"), QStringLiteral("brimvel_null") });
     waitUntil([] { return false; }, 300);
 
     AudioCapture engine(false);
@@ -133,16 +140,20 @@ int main(int argc, char** argv)
     std::printf("Recording benchmarks (PulseAudio test server)\n");
     if (!remap.isEmpty()) {
         const Figures card = firstBuffer(engine, QStringLiteral("bench_card"), 20);
-        std::printf("toggleRecording -> first captured buffer, timer-driven source: median %.1f ms, p90 %.1f ms, worst %.1f ms, first run %.1f ms (%d missed of 20); toggleRecording itself: median %.1f ms, first %.1f ms\n",
+        std::printf(
+            "toggleRecording -> first captured buffer, timer-driven source: median %.1f ms, p90 %.1f ms, worst %.1f "
+            "ms, first run %.1f ms (%d missed of 20); toggleRecording itself: median %.1f ms, first %.1f ms\n",
             card.median, card.p90, card.worst, card.first, card.missed, card.startMedian, card.startFirst);
     }
     if (!module.isEmpty()) {
         const Figures pipe = firstBuffer(engine, QStringLiteral("bench_mic"), 20);
-        std::printf("toggleRecording -> first captured buffer, paced pipe microphone: median %.1f ms, worst %.1f ms (%d missed of 20)\n",
+        std::printf("toggleRecording -> first captured buffer, paced pipe microphone: median %.1f ms, worst %.1f ms "
+                    "(%d missed of 20)\n",
             pipe.median, pipe.worst, pipe.missed);
     }
     const Figures sine = firstBuffer(engine, QStringLiteral("brimvel_sine"), 20);
-    std::printf("toggleRecording -> first captured buffer, sine source: median %.1f ms, worst %.1f ms (%d missed of 20)\n",
+    std::printf(
+        "toggleRecording -> first captured buffer, sine source: median %.1f ms, worst %.1f ms (%d missed of 20)\n",
         sine.median, sine.worst, sine.missed);
 
     // One metering tick's work on the main thread: take the sums, compute the level and the 18 bars,
@@ -185,7 +196,12 @@ int main(int argc, char** argv)
     const long before = rssKiB();
     cycle(100);
     const long after = rssKiB();
-    std::printf("memory over 100 start-stop cycles: RSS %ld KiB -> %ld KiB (%+ld KiB)\n", before, after, after - before);
+    std::printf(
+        "memory over 100 start-stop cycles: RSS %ld KiB -> %ld KiB (%+ld KiB)\n", before, after, after - before);
+    if (qEnvironmentVariableIsSet("BRIMVEL_BENCH_LONG")) {
+        cycle(300);
+        std::printf("after 300 more cycles: RSS %ld KiB\n", rssKiB());
+    }
 
     tone.kill();
     player.kill();

@@ -176,15 +176,16 @@ void AudioCapture::startRecording(std::function<bool()> whileHeld)
         });
     }
     r.escMonitor->start();
-    if (QCoreApplication::instance()) {
+    if (!r.escLocalMonitor) {
         r.escLocalMonitor = new EscapeFilter(
             [self] {
                 if (self)
                     self->cancelRecording();
             },
             this);
-        QCoreApplication::instance()->installEventFilter(r.escLocalMonitor);
     }
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(r.escLocalMonitor);
 
     setIsRecording(true);
     OverlayPanelPresenter::showRecording();
@@ -199,13 +200,16 @@ void AudioCapture::startRecording(std::function<bool()> whileHeld)
             QStringLiteral("микрофон: ") + deviceName + QStringLiteral(", режим: ") + mode);
     });
 
-    r.timer = new QTimer(this);
-    r.timer->setTimerType(Qt::PreciseTimer);
-    r.timer->setInterval(50);
-    connect(r.timer, &QTimer::timeout, this, [self] {
-        if (self)
-            self->updateMetering();
-    });
+    // Made once and reused: a recording only starts and stops it.
+    if (!r.timer) {
+        r.timer = new QTimer(this);
+        r.timer->setTimerType(Qt::PreciseTimer);
+        r.timer->setInterval(50);
+        connect(r.timer, &QTimer::timeout, this, [self] {
+            if (self)
+                self->updateMetering();
+        });
+    }
     r.timer->start();
 }
 
@@ -215,11 +219,8 @@ void AudioCapture::stopRecording()
     OverlayPanelPresenter::hide();
     removeEscMonitor();
     r.pasteTarget = r.frontmostApplication ? r.frontmostApplication() : ActiveWindow::current();
-    if (r.timer) {
+    if (r.timer)
         r.timer->stop();
-        r.timer->deleteLater();
-        r.timer = nullptr;
-    }
     teardownCaptureSession();
     const double duration = r.startTime ? double(r.startTime->nsecsElapsed()) / 1e9 : 0.0;
 
@@ -261,11 +262,8 @@ void AudioCapture::cancelRecording()
     if (!isRecording() || r.cancelled)
         return;
     r.cancelled = true;
-    if (r.timer) {
+    if (r.timer)
         r.timer->stop();
-        r.timer->deleteLater();
-        r.timer = nullptr;
-    }
     teardownCaptureSession();
     if (soundEnabled())
         LuxurySoundSynth::shared().playExclusive(LuxurySoundSynth::Sound::Cancel);
@@ -297,12 +295,8 @@ void AudioCapture::removeEscMonitor()
     RecordingState& r = *m_recording;
     if (r.escMonitor)
         r.escMonitor->stop();
-    if (r.escLocalMonitor) {
-        if (QCoreApplication::instance())
-            QCoreApplication::instance()->removeEventFilter(r.escLocalMonitor);
-        r.escLocalMonitor->deleteLater();
-        r.escLocalMonitor = nullptr;
-    }
+    if (r.escLocalMonitor && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(r.escLocalMonitor);
 }
 
 void AudioCapture::captureOutput(RecordingState& r, const char* data, qint64 bytes, const QAudioFormat& format)

@@ -41,10 +41,10 @@ struct RecordingState {
     float meterSquareSum = 0;
     qint64 meterSampleCount = 0;
     QList<float> meterSamples = RecordingMeter::idleBars();
-    QTimer* timer = nullptr;
+    QTimer* timer = nullptr; // the 20 Hz tick; running only while recording
     std::optional<QElapsedTimer> startTime;
 
-    // ---- Esc: the global monitor (X11) and the filter on our own windows ----
+    // ---- Esc: the global monitor (X11) and the filter on our own windows; active only while recording ----
     EscapeKeyMonitor* escMonitor = nullptr;
     QObject* escLocalMonitor = nullptr;
     // Set by the first cancel of a recording, so an Esc seen by both monitors cancels once.

@@ -210,7 +210,7 @@ private Q_SLOTS:
         QVERIFY(sounds->isEmpty());
         QCOMPARE(capsule(), OverlayPhase::Kind::Idle);
         QVERIFY(!engine->recordingState().captureSession);
-        QVERIFY(!engine->recordingState().timer);
+        QVERIFY(!engine->recordingState().timer || !engine->recordingState().timer->isActive());
         QCOMPARE(capture->starts, failStart ? 1 : 0);
     }
 
