@@ -1,5 +1,6 @@
 #include "app/LuxurySoundSynth.h"
 
+#include "app/SoundOutput.h"
 #include "app/SoundShaping.h"
 
 #include <QAudioDevice>
@@ -205,7 +206,7 @@ void LuxurySoundSynth::play(Sound sound)
     Q_EMIT played(sound);
     const size_t i = size_t(sound);
     if (!m_sinks[i]) {
-        const QAudioDevice out = QMediaDevices::defaultAudioOutput();
+        const QAudioDevice out = SoundOutput::device();
         if (out.isNull())
             return; // no sound server: the sound is simply not heard
         QAudioFormat format;

@@ -1,6 +1,7 @@
 #include "app/StartupSoundSynth.h"
 
 #include "app/LuxurySoundSynth.h"
+#include "app/SoundOutput.h"
 #include "app/SoundShaping.h"
 
 #include <QAudioDevice>
@@ -91,7 +92,7 @@ void StartupSoundSynth::playStartupChime()
         delete p.buffer;
         p = {};
     }
-    const QAudioDevice out = QMediaDevices::defaultAudioOutput();
+    const QAudioDevice out = SoundOutput::device();
     if (out.isNull()) {
         std::printf("[Synth Error] %s\n", "no audio output device");
         std::fflush(stdout);

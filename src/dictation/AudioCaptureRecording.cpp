@@ -119,6 +119,9 @@ void AudioCapture::startRecording(std::function<bool()> whileHeld)
         return;
     }
 
+    // The removal of the device is watched on the sound server from before the capture starts.
+    PulseSources::shared().isConnected();
+
     QString failure;
     if (QFile::exists(m_tempAudioURL) && !QFile::remove(m_tempAudioURL))
         failure = QStringLiteral("cannot delete the previous recording file: ") + m_tempAudioURL;

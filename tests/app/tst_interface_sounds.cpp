@@ -1,4 +1,5 @@
 #include "app/LuxurySoundSynth.h"
+#include "app/SoundOutput.h"
 #include "app/StartupSoundSynth.h"
 
 #include <QtEndian>
@@ -98,6 +99,8 @@ private Q_SLOTS:
 
     void playsThroughTheSoundServer()
     {
+        // The server's default sink, not merely the first one listed.
+        QCOMPARE(SoundOutput::device().id(), QByteArray("brimvel_null"));
         LuxurySoundSynth& synth = LuxurySoundSynth::shared();
         synth.stopAll(); // nothing playing yet: harmless
         synth.playExclusive(Sound::Copy);

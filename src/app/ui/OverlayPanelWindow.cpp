@@ -3,8 +3,35 @@
 #include "app/OverlayPanelManager.h"
 #include "app/ui/FloatingWidgetView.h"
 
+#include <QGuiApplication>
 #include <QPainterPath>
 #include <QRegion>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <qguiapplication_platform.h>
+
+namespace {
+
+// On X11: on every desktop (sticky), so the capsule follows the user from one workspace to the next.
+// Set on the unmapped window, where the window manager reads it when the panel is first shown.
+void makeSticky(QWidget* w)
+{
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* dpy = x11 ? x11->display() : nullptr;
+    if (!dpy)
+        return;
+    const Window win = Window(w->winId());
+    const unsigned long allDesktops = 0xFFFFFFFFul;
+    XChangeProperty(dpy, win, XInternAtom(dpy, "_NET_WM_DESKTOP", False), XA_CARDINAL, 32, PropModeReplace,
+        reinterpret_cast<const unsigned char*>(&allDesktops), 1);
+    const Atom states[] = { XInternAtom(dpy, "_NET_WM_STATE_STICKY", False),
+        XInternAtom(dpy, "_NET_WM_STATE_SKIP_TASKBAR", False), XInternAtom(dpy, "_NET_WM_STATE_SKIP_PAGER", False) };
+    XChangeProperty(dpy, win, XInternAtom(dpy, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeAppend,
+        reinterpret_cast<const unsigned char*>(states), 3);
+    XFlush(dpy);
+}
+
+} // namespace
 
 OverlayPanelWindow::OverlayPanelWindow(OverlayPanelState* state)
     : QWidget(nullptr,
@@ -40,6 +67,10 @@ void OverlayPanelWindow::updateMask()
 void OverlayPanelWindow::orderFront(const QRect& frame)
 {
     setGeometry(frame);
+    if (!m_madeSticky) {
+        m_madeSticky = true;
+        makeSticky(this);
+    }
     show();
     raise();
 }

@@ -28,4 +28,5 @@ private:
     void updateMask();
 
     FloatingWidgetView* m_view;
+    bool m_madeSticky = false;
 };

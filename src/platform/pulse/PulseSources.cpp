@@ -37,6 +37,7 @@ struct ListQuery {
 struct ServerQuery {
     pa_threaded_mainloop* loop;
     std::optional<QString> defaultSource;
+    std::optional<QString> defaultSink;
     bool done = false;
 };
 
@@ -246,22 +247,34 @@ QList<PulseSource> PulseSources::sources()
 
 std::optional<QString> PulseSources::defaultSourceName()
 {
+    return serverDefaults().first;
+}
+
+std::optional<QString> PulseSources::defaultSinkName()
+{
+    return serverDefaults().second;
+}
+
+std::pair<std::optional<QString>, std::optional<QString>> PulseSources::serverDefaults()
+{
     QMutexLocker lock(&m_mutex);
     if (!ensureConnectedLocked())
-        return std::nullopt;
+        return {};
     pa_threaded_mainloop_lock(m_loop);
-    ServerQuery q { m_loop, std::nullopt };
+    ServerQuery q { m_loop, std::nullopt, std::nullopt };
     pa_operation* op = pa_context_get_server_info(
         m_context,
         [](pa_context*, const pa_server_info* i, void* p) {
             auto* q = static_cast<ServerQuery*>(p);
             if (i && i->default_source_name)
                 q->defaultSource = QString::fromUtf8(i->default_source_name);
+            if (i && i->default_sink_name)
+                q->defaultSink = QString::fromUtf8(i->default_sink_name);
             q->done = true;
             pa_threaded_mainloop_signal(q->loop, 0);
         },
         &q);
     waitFor(m_loop, m_context, op);
     pa_threaded_mainloop_unlock(m_loop);
-    return q.defaultSource;
+    return { q.defaultSource, q.defaultSink };
 }

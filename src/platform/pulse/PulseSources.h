@@ -35,6 +35,8 @@ public:
     QList<PulseSource> sources();
     // The server's default source name; nullopt without a server.
     std::optional<QString> defaultSourceName();
+    // The server's default sink name (where interface sounds go); nullopt without a server.
+    std::optional<QString> defaultSinkName();
     bool isConnected();
 
 Q_SIGNALS:
@@ -46,6 +48,8 @@ private:
     bool ensureConnectedLocked();
     void disconnectLocked();
     void fillCacheLocked();
+    // Asks the server for its defaults: {source, sink}.
+    std::pair<std::optional<QString>, std::optional<QString>> serverDefaults();
     static void contextStateCallback(pa_context* c, void* self);
     static void subscribeCallback(pa_context* c, int type, quint32 index, void* self);
 
