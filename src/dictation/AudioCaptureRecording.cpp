@@ -91,6 +91,9 @@ void AudioCapture::startRecording(std::function<bool()> whileHeld)
         return;
     if (isProcessingFile())
         return;
+    // Callers start only while idle; a second start would pull the file out from under the running capture.
+    if (isRecording())
+        return;
 
     const MicrophoneAuthorization auth
         = r.authorizationStatus ? r.authorizationStatus() : MicrophoneAuthorization::Authorized;
