@@ -1,6 +1,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/OverlayPanelWindow.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/ui/FileSavePanel.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(BRIMVEL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("brimvel"));
 
+    FileSavePanel::install();
     OverlayPanelWindow::install();
     AudioCapture::shared();
 

@@ -1,0 +1,72 @@
+#include "support/LoopbackHttpServer.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QtTest>
+
+// The test server itself: other tests lean on its statuses, slow bodies and drops behaving like a real peer.
+class TstLoopbackHttpServer : public QObject {
+    Q_OBJECT
+
+    static QNetworkReply* wait(QNetworkReply* reply)
+    {
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return reply;
+    }
+
+private Q_SLOTS:
+    void routesStatusesAndRecording()
+    {
+        LoopbackHttpServer server;
+        server.route("GET", "/a", LoopbackHttpServer::Response::json(R"({"ok":true})").header("ETag", "\"v1\""));
+        server.route("POST", "/b", [](const LoopbackHttpServer::Request& r) {
+            return LoopbackHttpServer::Response::text(r.body + "!", 201);
+        });
+        QNetworkAccessManager nam;
+        QScopedPointer<QNetworkReply> a(wait(nam.get(QNetworkRequest(server.url(QStringLiteral("/a?x=1"))))));
+        QCOMPARE(a->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QCOMPARE(a->readAll(), QByteArray(R"({"ok":true})"));
+        QCOMPARE(a->rawHeader("ETag"), QByteArray("\"v1\""));
+        QNetworkRequest post(server.url(QStringLiteral("/b")));
+        post.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("text/plain"));
+        QScopedPointer<QNetworkReply> b(wait(nam.post(post, QByteArray("hi"))));
+        QCOMPARE(b->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
+        QCOMPARE(b->readAll(), QByteArray("hi!"));
+        QScopedPointer<QNetworkReply> c(wait(nam.get(QNetworkRequest(server.url(QStringLiteral("/none"))))));
+        QCOMPARE(c->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+        QCOMPARE(server.requestCount(), 3);
+        QCOMPARE(server.requests().at(0).target, QByteArray("/a?x=1"));
+        QCOMPARE(server.requests().at(1).body, QByteArray("hi"));
+    }
+
+    void slowAndDroppedBodies()
+    {
+        LoopbackHttpServer server;
+        LoopbackHttpServer::Response slow;
+        slow.body = QByteArray(1000, 'x');
+        slow.chunkSize = 100;
+        slow.chunkDelayMs = 5;
+        server.route("GET", "/slow", slow);
+        LoopbackHttpServer::Response dropped;
+        dropped.body = QByteArray(1000, 'y');
+        dropped.dropAfterBytes = 300;
+        server.route("GET", "/drop", dropped);
+        QNetworkAccessManager nam;
+        QScopedPointer<QNetworkReply> s(nam.get(QNetworkRequest(server.url(QStringLiteral("/slow")))));
+        int progressEvents = 0;
+        connect(s.data(), &QNetworkReply::readyRead, this, [&] { ++progressEvents; });
+        wait(s.data());
+        QCOMPARE(s->error(), QNetworkReply::NoError);
+        QCOMPARE(s->readAll().size(), 1000);
+        QVERIFY(progressEvents > 2);
+        QScopedPointer<QNetworkReply> d(wait(nam.get(QNetworkRequest(server.url(QStringLiteral("/drop"))))));
+        QVERIFY(d->error() != QNetworkReply::NoError);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstLoopbackHttpServer)
+#include "tst_loopback_http_server.moc"
