@@ -1,3 +1,4 @@
+#include "app/AppLogger.h"
 #include "common/Preferences.h"
 #include "dictation/MicrophoneStore.h"
 
@@ -116,6 +117,30 @@ private Q_SLOTS:
         QCOMPARE(again.specificDeviceUID(), QStringLiteral("alsa_input.usb"));
         p.remove(QStringLiteral("micMode"));
         p.remove(QStringLiteral("micSpecificDeviceUID"));
+    }
+
+    void unpluggedChoiceIsLogged()
+    {
+        MicrophoneStore store({ [] { return Devices { kUsb }; }, [] { return std::optional(kUsb.uid); } });
+        store.setMode(MicrophoneMode::Specific);
+        store.setSpecificDeviceUID(QStringLiteral("gone"));
+        QCoreApplication::processEvents();
+        const qsizetype before = AppLogger::shared().entries().size();
+        QCOMPARE(store.resolveDevice(), std::optional(kUsb));
+        QCoreApplication::processEvents();
+        QCOMPARE(AppLogger::shared().entries().size(), before + 1);
+        const LogEntry line = AppLogger::shared().entries().first();
+        QCOMPARE(line.level, LogLevel::Warn);
+        QCOMPARE(line.source, QStringLiteral("Microphone"));
+        QCOMPARE(line.message, QStringLiteral("Выбранное устройство недоступно — фолбэк на системное"));
+        QCOMPARE(line.details, std::optional(QStringLiteral("gone")));
+        // No id chosen: the default, silently.
+        store.setSpecificDeviceUID(QString());
+        QCOMPARE(store.resolveDevice(), std::optional(kUsb));
+        QCoreApplication::processEvents();
+        QCOMPARE(AppLogger::shared().entries().size(), before + 1);
+        Preferences::shared().remove(QStringLiteral("micMode"));
+        Preferences::shared().remove(QStringLiteral("micSpecificDeviceUID"));
     }
 
     void followsTheSoundServer()

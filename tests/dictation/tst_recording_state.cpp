@@ -1,4 +1,5 @@
 #include "FakeCaptureSession.h"
+#include "app/AppLogger.h"
 #include "app/LuxurySoundSynth.h"
 #include "app/OverlayPanelManager.h"
 #include "dictation/AudioCapture.h"
@@ -77,6 +78,22 @@ class TstRecordingState : public QObject {
             out.append(call.at(0).value<Sound>());
         return out;
     }
+    qsizetype m_logBaseline = 0;
+    // "LEVEL message" of the lines logged since init(), oldest first.
+    QStringList newLogLines()
+    {
+        QCoreApplication::processEvents();
+        const QList<LogEntry> all = AppLogger::shared().entries();
+        QStringList out;
+        for (qsizetype i = all.size() - m_logBaseline - 1; i >= 0; --i) {
+            const LogEntry& e = all[i];
+            if (e.source != QLatin1String("Recording"))
+                continue;
+            const char* level = e.level == LogLevel::Info ? "INFO" : e.level == LogLevel::Warn ? "WARN" : "ERROR";
+            out << QString::fromLatin1(level) + QLatin1Char(' ') + e.message;
+        }
+        return out;
+    }
     OverlayPhase::Kind capsule() const { return OverlayPanelManager::shared().state().phase().kind; }
 
 private Q_SLOTS:
@@ -107,6 +124,8 @@ private Q_SLOTS:
         r.frontmostApplication = [] { return std::nullopt; };
         sounds = std::make_unique<QSignalSpy>(&LuxurySoundSynth::shared(), &LuxurySoundSynth::played);
         OverlayPanelManager::shared().hideOverlay();
+        QCoreApplication::processEvents();
+        m_logBaseline = AppLogger::shared().entries().size();
     }
 
     void cleanup()
@@ -152,6 +171,13 @@ private Q_SLOTS:
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(runs->load(), 1);
         QCOMPARE(*handedPath, path);
+        QCOMPARE(newLogLines(),
+            (QStringList { QStringLiteral("INFO Запись началась"), QStringLiteral("INFO Запись остановлена") }));
+        QCoreApplication::processEvents();
+        const LogEntry stopLine = AppLogger::shared().entries().first();
+        QVERIFY2(stopLine.details.value_or(QString()).startsWith(QStringLiteral("длительность 0."))
+                && stopLine.details->endsWith(QStringLiteral(" с, цель вставки: ?")),
+            qPrintable(stopLine.details.value_or(QString())));
 
         WavReader wav;
         QVERIFY2(wav.open(path), qPrintable(wav.errorString()));
@@ -187,16 +213,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("noDevice");
         QTest::addColumn<bool>("failStart");
         QTest::addColumn<int>("authorization");
-        QTest::newRow("no microphone") << true << false << int(MicrophoneAuthorization::Authorized);
-        QTest::newRow("capture refused") << false << true << int(MicrophoneAuthorization::Authorized);
-        QTest::newRow("access denied") << false << false << int(MicrophoneAuthorization::Denied);
-        QTest::newRow("access restricted") << false << false << int(MicrophoneAuthorization::Restricted);
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("no microphone") << true << false << int(MicrophoneAuthorization::Authorized)
+                                       << QStringList { QStringLiteral("WARN Нет доступного микрофона для записи") };
+        QTest::newRow("capture refused") << false << true << int(MicrophoneAuthorization::Authorized)
+                                         << QStringList { QStringLiteral("ERROR Не удалось запустить захват аудио") };
+        QTest::newRow("access denied") << false << false << int(MicrophoneAuthorization::Denied) << QStringList {};
+        QTest::newRow("access restricted")
+            << false << false << int(MicrophoneAuthorization::Restricted) << QStringList {};
     }
     void doesNotStart()
     {
         QFETCH(bool, noDevice);
         QFETCH(bool, failStart);
         QFETCH(int, authorization);
+        QFETCH(QStringList, log);
         if (noDevice)
             device.reset();
         capture->failStart = failStart;
@@ -212,6 +243,7 @@ private Q_SLOTS:
         QVERIFY(!engine->recordingState().captureSession);
         QVERIFY(!engine->recordingState().timer || !engine->recordingState().timer->isActive());
         QCOMPARE(capture->starts, failStart ? 1 : 0);
+        QCOMPARE(newLogLines(), log);
     }
 
     void cancelEndsWithoutTranscribing()
@@ -278,6 +310,8 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(engine->isRecording(), !cancels);
         QCOMPARE(playedSounds(), cancels ? QList<Sound> { Sound::Cancel } : QList<Sound> {});
+        QCOMPARE(newLogLines().contains(QStringLiteral("WARN Микрофон отключён во время записи — запись отменена")),
+            cancels);
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(runs->load(), 0);
     }
