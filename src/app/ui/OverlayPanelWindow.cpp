@@ -2,6 +2,7 @@
 
 #include "app/OverlayPanelManager.h"
 #include "app/ui/FloatingWidgetView.h"
+#include "interface/kit/FloatingPanel.h"
 
 #include <QGuiApplication>
 #include <QPainterPath>
@@ -58,6 +59,10 @@ void OverlayPanelWindow::install()
 void OverlayPanelWindow::updateMask()
 {
     // Without a compositor a translucent window shows black corners; the mask keeps the pill's shape.
+    if (FloatingPanel::canBeTranslucent()) {
+        clearMask();
+        return;
+    }
     QPainterPath path;
     const QRectF r = m_view->capsuleRect();
     path.addRoundedRect(r, r.height() / 2, r.height() / 2);

@@ -1,5 +1,8 @@
 #include "app/ui/SuccessCheckView.h"
 
+#include "common/HexColor.h"
+#include "common/Spring.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -32,11 +35,7 @@ SuccessCheckView::SuccessCheckView(QWidget* parent)
 
 qreal SuccessCheckView::spring(qreal t)
 {
-    // An under-damped spring from 0 to 1.
-    const qreal w0 = 2 * M_PI / kResponse;
-    const qreal wd = w0 * std::sqrt(1 - kDamping * kDamping);
-    const qreal decay = std::exp(-kDamping * w0 * t);
-    return 1 - decay * (std::cos(wd * t) + (kDamping * w0 / wd) * std::sin(wd * t));
+    return Spring(kResponse, kDamping).valueAt(t);
 }
 
 void SuccessCheckView::replay()
@@ -65,7 +64,7 @@ void SuccessCheckView::paintEvent(QPaintEvent*)
     p.translate(width() / 2.0, height() / 2.0 + lift);
     p.scale(scale, scale);
 
-    QColor green(QStringLiteral("#34D399"));
+    QColor green = HexColor::parse(QStringLiteral("#34D399"));
     green.setAlphaF(0.48f);
     p.setPen(QPen(green, 2));
     p.setBrush(Qt::NoBrush);

@@ -1,5 +1,7 @@
 #include "app/ui/WarningOverlayContent.h"
 
+#include "common/HexColor.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -21,7 +23,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor amber(QStringLiteral("#F59E0B"));
+        const QColor amber = HexColor::parse(QStringLiteral("#F59E0B"));
         const qreal w = width(), h = height();
         QPainterPath tri;
         tri.moveTo(w / 2, 0.5);
