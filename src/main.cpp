@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 #include "app/ui/BrimvelApp.h"
+#include "app/ui/OverlayPanelWindow.h"
 #include "dictation/ui/FileSavePanel.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
         return 0;
 
     FileSavePanel::install();
+    OverlayPanelWindow::install();
     BrimvelApp brimvel;
     QObject::connect(&instance, &SingleInstance::activationRequested, &brimvel, &BrimvelApp::showMainWindow);
     brimvel.launch();
