@@ -1,7 +1,5 @@
 #include "app/SingleInstance.h"
 #include "app/ui/BrimvelApp.h"
-#include "app/ui/OverlayPanelWindow.h"
-#include "dictation/ui/FileSavePanel.h"
 
 #include <QApplication>
 
@@ -18,8 +16,6 @@ int main(int argc, char* argv[])
     if (!instance.claim())
         return 0;
 
-    FileSavePanel::install();
-    OverlayPanelWindow::install();
     BrimvelApp brimvel;
     QObject::connect(&instance, &SingleInstance::activationRequested, &brimvel, &BrimvelApp::showMainWindow);
     brimvel.launch();

@@ -3,6 +3,7 @@
 #include "common/Preferences.h"
 #include "dashboard/DashboardStatsStore.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/ModelStore.h"
 
 void AudioCapture::scheduleStartupTasks()
 {
@@ -14,6 +15,7 @@ void AudioCapture::scheduleStartupTasks()
                 const qint64 count = StartupTasks::countLaunch(Preferences::shared());
                 QVariantMap params;
                 params.insert(QStringLiteral("launch_count"), count);
+                params.insert(QStringLiteral("model_id"), ModelStore::shared().activeModelID());
                 Telemetry::shared().event(QStringLiteral("app_launch"), params);
             },
             [this] { DashboardStatsStore::shared().refresh(history()); },

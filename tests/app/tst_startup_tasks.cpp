@@ -4,6 +4,9 @@
 #include "dictation/AudioCapture.h"
 #include "support/LoopbackHttpServer.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,7 +29,9 @@ private Q_SLOTS:
     void runInOrderOncePerOwner()
     {
         LoopbackHttpServer server;
+        server.route("POST", "/api/v1/telemetry/", LoopbackHttpServer::Response::json("{}"));
         qputenv("BRIMVEL_RELEASE_API_URL", server.baseUrl().toUtf8());
+        qputenv("BRIMVEL_SERVER_URL", server.baseUrl().toUtf8());
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
         Preferences& prefs = Preferences::shared();
         prefs.remove(QStringLiteral("launch_count"));
@@ -55,7 +60,18 @@ private Q_SLOTS:
         QCOMPARE(prefs.integerValue(QStringLiteral("launch_count")), 1);
         QVERIFY(engine.updateInfo());
         QCOMPARE(engine.updateInfo()->version, QStringLiteral("v1.1"));
-        QCOMPARE(server.requestCount(), 0);
+        QCOMPARE(server.requestCount("/repos/brimvel/brimvel/releases/latest"), 0);
+
+        // The launch event leaves with the new count (analytics is on by default).
+        QTRY_VERIFY_WITH_TIMEOUT(server.requestCount("/api/v1/telemetry/") > 0, 5000);
+        QJsonObject launch;
+        for (const auto& r : server.requests()) {
+            for (const QJsonValue& e : QJsonDocument::fromJson(r.body).array())
+                if (e.toObject().value(QStringLiteral("event_type")) == QStringLiteral("app_launch"))
+                    launch = e.toObject();
+        }
+        QCOMPARE(launch.value(QStringLiteral("launch_count")).toDouble(), 1.0);
+        QCOMPARE(launch.value(QStringLiteral("model_id")).toString(), QStringLiteral("ru_giga"));
     }
 };
 

@@ -5,8 +5,10 @@
 #include "app/LanguageSettings.h"
 #include "app/ui/AppCommands.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/OverlayPanelWindow.h"
 #include "common/Preferences.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/ui/FileSavePanel.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -22,9 +24,18 @@ static void initBrimvelResources()
     Q_INIT_RESOURCE(brimvel);
 }
 
+// The engine is created after the widget hooks it may reach during its creation are in place: the save
+// panel and the recording capsule.
+static AudioCapture& engineAfterHooks()
+{
+    FileSavePanel::install();
+    OverlayPanelWindow::install();
+    return AudioCapture::shared();
+}
+
 BrimvelApp::BrimvelApp(QObject* parent)
     : QObject(parent)
-    , m_engine(AudioCapture::shared())
+    , m_engine(engineAfterHooks())
 {
     initBrimvelResources();
     m_delegate = new AppDelegate(m_engine, this);
