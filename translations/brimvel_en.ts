@@ -211,5 +211,29 @@
         <source>Сохранить транскрипцию</source>
         <translation>Save Transcript</translation>
     </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1%</translation>
+    </message>
+    <message>
+        <source>Речь не распознана</source>
+        <translation>No speech recognized</translation>
+    </message>
+    <message>
+        <source>Не удалось извлечь аудио</source>
+        <translation>Could not extract the audio</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения файла</source>
+        <translation>Could not read the file</translation>
+    </message>
+    <message>
+        <source>%.0f мин</source>
+        <translation>%.0f min</translation>
+    </message>
+    <message>
+        <source>%.0f сек</source>
+        <translation>%.0f sec</translation>
+    </message>
 </context>
 </TS>

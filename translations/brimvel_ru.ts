@@ -211,5 +211,29 @@
         <source>Сохранить транскрипцию</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Речь не распознана</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не удалось извлечь аудио</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка чтения файла</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%.0f мин</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%.0f сек</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
