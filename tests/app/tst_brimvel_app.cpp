@@ -20,6 +20,7 @@ private Q_SLOTS:
     {
         // Keep the start-up update check away from the outside world.
         qputenv("BRIMVEL_RELEASE_API_URL", "http://127.0.0.1:1");
+        qputenv("BRIMVEL_SERVER_URL", "http://127.0.0.1:1");
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     }
 
