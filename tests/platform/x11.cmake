@@ -1,0 +1,1 @@
+brimvel_test(tst_x11_hotkey SERVICES x11)
