@@ -84,7 +84,10 @@ QString insertWith(TextInputBackend& backend, const QString& text, const ActiveW
     const Rules rules = rulesFor(target, webEditor);
     if (rules.accessibilityAttempt && backend.insertThroughAccessibility(target, text))
         return QString::fromLatin1(ResultAccessibility);
-    for (const QString& chunk : unicodeChunks(text)) {
+    const QStringList chunks = unicodeChunks(text);
+    if (!chunks.isEmpty())
+        backend.prepare(text);
+    for (const QString& chunk : chunks) {
         if (!backend.isFrontmost(target))
             return QString::fromLatin1(ResultFocusChanged);
         if (!backend.postChunk(chunk, rules.keyUpCarriesText))

@@ -11,6 +11,8 @@ public:
     virtual ~TextInputBackend() = default;
 
     // Whether the target is still the active window.
+    // Called once with the whole text before its first chunk, so a back end can prepare its keys.
+    virtual void prepare(const QString& text) { }
     virtual bool isFrontmost(const ActiveWindow& target) = 0;
     // Replaces the selection of the target's focused editable text with `text`; false when that is not
     // possible (no accessibility bus, nothing editable focused, the call refused).

@@ -11,6 +11,11 @@ X11TextInput::~X11TextInput()
     m_keyboard.restoreKeymap();
 }
 
+void X11TextInput::prepare(const QString& text)
+{
+    m_keyboard.preload(text);
+}
+
 bool X11TextInput::isFrontmost(const ActiveWindow& target)
 {
     const auto active = m_keyboard.connection().activeWindow();

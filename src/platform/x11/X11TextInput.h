@@ -10,6 +10,7 @@ public:
     X11TextInput();
     ~X11TextInput() override;
 
+    void prepare(const QString& text) override;
     bool isFrontmost(const ActiveWindow& target) override;
     bool insertThroughAccessibility(const ActiveWindow& target, const QString& text) override;
     bool postChunk(const QString& chunk, bool keyUpCarriesText) override;

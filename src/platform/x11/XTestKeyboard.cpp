@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -13,11 +15,16 @@
 
 namespace {
 
-// After the map changes, a client reads the new map when it handles the change notice; a key code
-// must not be remapped again (or given back) before that, or its earlier presses read the wrong symbol.
-constexpr int kSettleMs = 25;
-constexpr int kRestoreSettleMs = 60;
-constexpr int kSymsPerCode = 4; // two groups of two levels, all the same symbol
+// Clients read a changed keyboard map some time after the change notice, not in step with the key
+// events behind it: keys that arrive before the new map is read come out as nothing. So keys wait a
+// moment after each change, and a key code is not remapped again (or given back) until the target has
+// had time to read the map its earlier presses were typed with.
+// Measured with Qt targets under Xvfb: 20 ms after a change still lost the first keys now and then
+// (reading the map compiles a keymap), 50 ms did not. A target works through the keys sent before a
+// change at about a key per millisecond or faster; twice that is allowed for.
+constexpr int kMapSettleMs = 50;
+constexpr int kSettleMs = 50;
+constexpr int kSettlePerKeyMs = 2;
 
 unsigned long keysymForCodePoint(char32_t cp)
 {
@@ -98,24 +105,25 @@ bool XTestKeyboard::waitForModifiersUp(int timeoutMs)
     }
 }
 
-unsigned int XTestKeyboard::directKeycode(unsigned long keysym)
+std::optional<XTestKeyboard::Key> XTestKeyboard::directKey(unsigned long keysym)
 {
     Display* d = m_x.display();
     const KeyCode kc = XKeysymToKeycode(d, keysym);
-    if (!kc)
-        return 0;
+    // A borrowed code still showing an earlier symbol is not the keyboard's own key for it.
+    if (!kc || m_touched.contains(kc))
+        return std::nullopt;
     XkbStateRec state {};
     XkbGetState(d, XkbUseCoreKbd, &state);
-    if (XkbKeycodeToKeysym(d, kc, state.group, 0) != keysym)
-        return 0;
-    // With Caps Lock on, a letter's first level comes out in the other case.
-    if (state.locked_mods & LockMask) {
-        KeySym lower = 0, upper = 0;
-        XConvertCase(keysym, &lower, &upper);
-        if (lower != upper)
-            return 0;
+    KeySym lower = 0, upper = 0;
+    XConvertCase(keysym, &lower, &upper);
+    // With Caps Lock on, a letter comes out in the other case: such letters borrow a code instead.
+    if ((state.locked_mods & LockMask) && lower != upper)
+        return std::nullopt;
+    for (int level = 0; level < 2; ++level) {
+        if (XkbKeycodeToKeysym(d, kc, state.group, level) == keysym)
+            return Key { kc, level, keysym };
     }
-    return kc;
+    return std::nullopt;
 }
 
 bool XTestKeyboard::pressPaste(bool shift)
@@ -125,7 +133,7 @@ bool XTestKeyboard::pressPaste(bool shift)
         return false;
     const unsigned int ctrl = XKeysymToKeycode(d, XK_Control_L);
     const unsigned int shiftKey = XKeysymToKeycode(d, XK_Shift_L);
-    unsigned int v = XKeysymToKeycode(d, XK_v);
+    const unsigned int v = XKeysymToKeycode(d, XK_v);
     if (!ctrl || !v || (shift && !shiftKey))
         return false;
     XTestFakeKeyEvent(d, ctrl, True, CurrentTime);
@@ -140,12 +148,39 @@ bool XTestKeyboard::pressPaste(bool shift)
     return true;
 }
 
-void XTestKeyboard::applyMapping(unsigned int keycode, unsigned long keysym)
+void XTestKeyboard::applyMappings(const QList<unsigned int>& codes)
 {
-    KeySym syms[kSymsPerCode];
-    for (KeySym& s : syms)
-        s = keysym;
-    XChangeKeyboardMapping(m_x.display(), int(keycode), kSymsPerCode, syms, 1);
+    // One XKB request for all the codes: the target gets one change notice and one consistent map,
+    // and each code gets an explicit type (one level, or two levels that Caps Lock leaves alone).
+    // Changing codes one core request at a time was seen to leave a target with the old map for good.
+    if (codes.isEmpty())
+        return;
+    Display* d = m_x.display();
+    // Actions too: changing a key's types may resize its actions, which needs them present.
+    XkbDescPtr xkb = XkbGetMap(d, XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask, XkbUseCoreKbd);
+    if (!xkb)
+        return;
+    XkbMapChangesRec changes {};
+    for (unsigned int kc : codes) {
+        // A code given back keeps one empty level: no symbol, as it was.
+        const auto syms = m_codeSyms.value(kc, { NoSymbol, NoSymbol });
+        const bool twoLevels = syms.second != NoSymbol;
+        int types[XkbNumKbdGroups] = { twoLevels ? XkbTwoLevelIndex : XkbOneLevelIndex };
+        if (XkbChangeTypesOfKey(xkb, int(kc), 1, XkbGroup1Mask, types, &changes) != Success)
+            continue;
+        KeySym* out = XkbResizeKeySyms(xkb, int(kc), twoLevels ? 2 : 1);
+        if (!out)
+            continue;
+        out[0] = syms.first;
+        if (twoLevels)
+            out[1] = syms.second;
+    }
+    const auto [lo, hi] = std::minmax_element(codes.begin(), codes.end());
+    changes.changed |= XkbKeySymsMask;
+    changes.first_key_sym = KeyCode(*lo);
+    changes.num_key_syms = *hi - *lo + 1;
+    XkbChangeMap(d, xkb, &changes);
+    XkbFreeKeyboard(xkb, 0, True);
 }
 
 void XTestKeyboard::settleSinceTyping(int ms)
@@ -157,67 +192,121 @@ void XTestKeyboard::settleSinceTyping(int ms)
         QThread::msleep(quint64(left));
 }
 
-void XTestKeyboard::flush(QList<Key>& pending, QHash<unsigned int, unsigned long>& changes)
+void XTestKeyboard::typeKeys(const QList<Key>& keys)
 {
+    if (keys.isEmpty())
+        return;
     Display* d = m_x.display();
-    if (!changes.isEmpty()) {
-        X11ErrorTrap trap(d);
-        for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
-            applyMapping(it.key(), it.value());
-        trap.sync();
-        changes.clear();
-    }
-    for (const Key& k : pending) {
+    const unsigned int shift = XKeysymToKeycode(d, XK_Shift_L);
+    for (const Key& k : keys) {
+        const bool shifted = k.level == 1 && shift;
+        if (shifted)
+            XTestFakeKeyEvent(d, shift, True, CurrentTime);
         XTestFakeKeyEvent(d, k.keycode, True, CurrentTime);
         XTestFakeKeyEvent(d, k.keycode, False, CurrentTime);
+        if (shifted)
+            XTestFakeKeyEvent(d, shift, False, CurrentTime);
     }
-    if (!pending.isEmpty()) {
-        XSync(d, False);
-        m_lastTyping.start();
+    XSync(d, False);
+    m_lastTyping.start();
+    m_typedSinceChange += int(keys.size());
+}
+
+std::optional<XTestKeyboard::Key> XTestKeyboard::borrowSlot(unsigned long keysym)
+{
+    KeySym lower = 0, upper = 0;
+    XConvertCase(keysym, &lower, &upper);
+    // The first level of a free code first; then second levels, never beside the symbol's other case
+    // (such a pair would make the key follow Caps Lock).
+    for (unsigned int kc : std::as_const(m_spare)) {
+        if (!m_codeSyms.contains(kc)) {
+            m_codeSyms.insert(kc, { keysym, NoSymbol });
+            return Key { kc, 0, keysym };
+        }
     }
-    pending.clear();
+    for (unsigned int kc : std::as_const(m_spare)) {
+        auto& syms = m_codeSyms[kc];
+        if (syms.second != NoSymbol)
+            continue;
+        KeySym l0 = 0, u0 = 0;
+        XConvertCase(syms.first, &l0, &u0);
+        if (l0 == lower && u0 == upper && lower != upper)
+            continue;
+        syms.second = keysym;
+        return Key { kc, 1, keysym };
+    }
+    return std::nullopt;
+}
+
+void XTestKeyboard::loadRound()
+{
+    // Codes are lent out in rounds: everything the coming text needs, as far as the codes go, in one
+    // change of the map. A code changed twice in quick succession (one level, then the other) was
+    // seen to type nothing.
+    if (m_typedSinceChange > 0 || !m_codeSyms.isEmpty()) {
+        settleSinceTyping(kSettleMs + kSettlePerKeyMs * m_typedSinceChange);
+        m_assigned.clear();
+        m_codeSyms.clear();
+    }
+    QSet<unsigned int> changed;
+    for (qsizetype i = m_cursor; i < m_upcoming.size(); ++i) {
+        const unsigned long sym = keysymForCodePoint(m_upcoming.at(i));
+        if (sym == NoSymbol || m_assigned.contains(sym) || directKey(sym))
+            continue;
+        const auto key = borrowSlot(sym);
+        if (!key)
+            break;
+        m_assigned.insert(sym, *key);
+        m_touched.insert(key->keycode);
+        changed.insert(key->keycode);
+    }
+    if (changed.isEmpty())
+        return;
+    {
+        X11ErrorTrap trap(m_x.display());
+        applyMappings(changed.values());
+        trap.sync();
+    }
+    m_typedSinceChange = 0;
+    QThread::msleep(kMapSettleMs);
+}
+
+void XTestKeyboard::preload(const QString& text)
+{
+    if (!m_usable)
+        return;
+    m_upcoming = text.toUcs4();
+    m_cursor = 0;
+    loadRound();
 }
 
 bool XTestKeyboard::typeText(const QString& text)
 {
     if (!m_usable)
         return false;
-    QList<Key> pending;
-    QHash<unsigned int, unsigned long> changes;
-    for (char32_t cp : text.toUcs4()) {
-        const unsigned long sym = keysymForCodePoint(cp);
-        if (sym == NoSymbol)
-            continue;
-        unsigned int kc = directKeycode(sym);
-        if (!kc)
-            kc = m_assigned.value(sym, 0);
-        if (!kc) {
-            // A fresh spare code first: adding a code never disturbs keys already typed.
-            for (unsigned int candidate : std::as_const(m_spare)) {
-                if (!m_borrowed.contains(candidate)) {
-                    kc = candidate;
-                    break;
-                }
-            }
-            if (!kc) {
-                if (m_spare.isEmpty())
-                    return false;
-                // Every spare code is lent. Type what waits, let the target read the map it was typed
-                // with, then take all the codes back for the next characters at once.
-                flush(pending, changes);
-                settleSinceTyping(kSettleMs);
-                m_assigned.clear();
-                m_borrowed.clear();
-                kc = m_spare.first();
-            }
-            m_assigned.insert(sym, kc);
-            m_borrowed.insert(kc, sym);
-            m_touched.insert(kc);
-            changes.insert(kc, sym);
-        }
-        pending.append({ kc, sym });
+    const QList<uint> chars = text.toUcs4();
+    // Text that was not announced with preload() (or differs from it) becomes the coming text itself.
+    if (m_upcoming.mid(m_cursor, chars.size()) != chars) {
+        m_upcoming = chars;
+        m_cursor = 0;
     }
-    flush(pending, changes);
+    QList<Key> pending;
+    for (uint cp : chars) {
+        const unsigned long sym = keysymForCodePoint(cp);
+        if (sym != NoSymbol) {
+            std::optional<Key> key = directKey(sym);
+            if (!key && !m_assigned.contains(sym)) {
+                typeKeys(pending);
+                pending.clear();
+                loadRound();
+                if (!m_assigned.contains(sym))
+                    return false; // no spare code at all
+            }
+            pending.append(key ? *key : m_assigned.value(sym));
+        }
+        ++m_cursor;
+    }
+    typeKeys(pending);
     return true;
 }
 
@@ -225,12 +314,14 @@ void XTestKeyboard::restoreKeymap()
 {
     if (m_touched.isEmpty() || !m_x.display())
         return;
-    settleSinceTyping(kRestoreSettleMs);
+    settleSinceTyping(kSettleMs + kSettlePerKeyMs * m_typedSinceChange);
+    m_codeSyms.clear();
     X11ErrorTrap trap(m_x.display());
-    for (unsigned int kc : std::as_const(m_touched))
-        applyMapping(kc, NoSymbol);
+    applyMappings(m_touched.values());
     trap.sync();
     m_touched.clear();
-    m_borrowed.clear();
     m_assigned.clear();
+    m_typedSinceChange = 0;
+    m_upcoming.clear();
+    m_cursor = 0;
 }
