@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-
 #include <optional>
 
 // The system side of the global hot key. Combinations are given in their stored form (virtual key

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-
 #include <functional>
 
 // The two permissions dictation needs and the first-run onboarding flag. On Linux the microphone is

@@ -60,9 +60,10 @@ void deliver(AudioCapture& engine, const ActiveWindow& target, const QString& or
     const QString name = DeliveryRules::displayName(target);
     const std::optional<QString> details = name.isEmpty() ? std::nullopt : std::optional<QString>(name);
     if (!focusAcceptsText(system, target, webEditor)) {
-        reporter.log(LogLevel::Info, kSource, QStringLiteral("Вставка пропущена: под фокусом нет редактируемого поля"),
-            details);
-        reporter.event(QStringLiteral("paste_skipped"), { { QStringLiteral("paste_reason"), QStringLiteral("no_focus") } });
+        reporter.log(
+            LogLevel::Info, kSource, QStringLiteral("Вставка пропущена: под фокусом нет редактируемого поля"), details);
+        reporter.event(
+            QStringLiteral("paste_skipped"), { { QStringLiteral("paste_reason"), QStringLiteral("no_focus") } });
         return;
     }
     const QString text = spacedForAutoPaste(original);
@@ -107,8 +108,7 @@ void AudioCapture::pasteToActiveApp(const QString& text)
     if (!system.isAccessibilityTrusted()) {
         const Reporter reporter = state.reporterOrDefault();
         reporter.log(LogLevel::Warn, kSource,
-            QStringLiteral(
-                "Доступ AX недоступен — пропускаем вставку. Пользователь должен включить её в Настройках."),
+            QStringLiteral("Доступ AX недоступен — пропускаем вставку. Пользователь должен включить её в Настройках."),
             std::nullopt);
         reporter.event(
             QStringLiteral("paste_skipped"), { { QStringLiteral("paste_reason"), QStringLiteral("no_ax_access") } });

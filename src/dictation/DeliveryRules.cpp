@@ -27,16 +27,17 @@ bool isTerminal(const ActiveWindow& app)
         QStringLiteral("kitty"), QStringLiteral("wezterm"), QStringLiteral("org.wezfurlong.wezterm"),
         QStringLiteral("foot"), QStringLiteral("st-256color"), QStringLiteral("terminology"),
         QStringLiteral("org.gnome.console"), QStringLiteral("kgx"), QStringLiteral("deepin-terminal"),
-        QStringLiteral("terminix"), QStringLiteral("sakura"), QStringLiteral("roxterm"), QStringLiteral("cool-retro-term"),
-        QStringLiteral("tabby"), QStringLiteral("hyper"), QStringLiteral("blackbox"),
+        QStringLiteral("terminix"), QStringLiteral("sakura"), QStringLiteral("roxterm"),
+        QStringLiteral("cool-retro-term"), QStringLiteral("tabby"), QStringLiteral("hyper"), QStringLiteral("blackbox"),
         QStringLiteral("com.raggesilver.blackbox") };
     return classIs(app, terminals);
 }
 
 bool isTelegram(const ActiveWindow& app)
 {
-    return classIs(app, { QStringLiteral("TelegramDesktop"), QStringLiteral("telegram-desktop"),
-                            QStringLiteral("org.telegram.desktop") });
+    return classIs(app,
+        { QStringLiteral("TelegramDesktop"), QStringLiteral("telegram-desktop"),
+            QStringLiteral("org.telegram.desktop") });
 }
 
 bool isOneMe(const ActiveWindow& app)

@@ -13,20 +13,20 @@ namespace DirectDictationInput {
 
 namespace {
 
-constexpr qsizetype kChunkUnits = 20;
-constexpr int kPaceMs = 10;
+    constexpr qsizetype kChunkUnits = 20;
+    constexpr int kPaceMs = 10;
 
-QThreadPool& serialPool()
-{
-    // One thread: a second dictation's text waits for the first instead of interleaving with it.
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        p->setExpiryTimeout(-1);
-        return p;
-    }();
-    return *pool;
-}
+    QThreadPool& serialPool()
+    {
+        // One thread: a second dictation's text waits for the first instead of interleaving with it.
+        static QThreadPool* pool = [] {
+            auto* p = new QThreadPool;
+            p->setMaxThreadCount(1);
+            p->setExpiryTimeout(-1);
+            return p;
+        }();
+        return *pool;
+    }
 
 } // namespace
 
@@ -47,8 +47,8 @@ bool usesChromium(const ActiveWindow& app)
     const QString inst = app.wmInstance.toLower();
     if (cls.startsWith(QLatin1String("google-chrome")) || inst.startsWith(QLatin1String("google-chrome")))
         return true;
-    if (cls == QLatin1String("chromium") || cls == QLatin1String("chromium-browser") || inst == QLatin1String("chromium")
-        || inst == QLatin1String("chromium-browser"))
+    if (cls == QLatin1String("chromium") || cls == QLatin1String("chromium-browser")
+        || inst == QLatin1String("chromium") || inst == QLatin1String("chromium-browser"))
         return true;
     if (app.executablePath.isEmpty())
         return false;
@@ -64,7 +64,8 @@ QStringList unicodeChunks(const QString& text)
     QStringList chunks;
     QString current;
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        const qsizetype len
+            = (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
         if (current.size() + len > kChunkUnits) {
             chunks << current;
             current.clear();

@@ -77,24 +77,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         const QVariant none;
         QTest::newRow("fresh installation: the Fn stand-in") << none << none << none << QStringLiteral("Правый Ctrl");
-        QTest::newRow("useFn of another type counts as true") << QVariant(QStringLiteral("no")) << none << none
-                                                              << QStringLiteral("Правый Ctrl");
-        QTest::newRow("no combination stored: Option-Space") << QVariant(false) << none << none
-                                                              << QStringLiteral("⌥ + Space");
+        QTest::newRow("useFn of another type counts as true")
+            << QVariant(QStringLiteral("no")) << none << none << QStringLiteral("Правый Ctrl");
+        QTest::newRow("no combination stored: Option-Space")
+            << QVariant(false) << none << none << QStringLiteral("⌥ + Space");
         QTest::newRow("Shift-Command-D") << QVariant(false) << QVariant(2.0) << QVariant(768.0)
                                          << QStringLiteral("⇧⌘ + D");
-        QTest::newRow("all four in fixed order") << QVariant(false) << QVariant(0.0) << QVariant(256.0 + 512 + 2048 + 4096)
-                                                 << QStringLiteral("⌃⌥⇧⌘ + A");
-        QTest::newRow("key outside the table") << QVariant(false) << QVariant(50.0) << QVariant(4096.0)
-                                               << QStringLiteral("⌃ + K50");
-        QTest::newRow("modifiers 0 count as absent") << QVariant(false) << QVariant(53.0) << QVariant(0.0)
-                                                     << QStringLiteral("⌥ + ⎋");
-        QTest::newRow("modifier bits without a glyph") << QVariant(false) << QVariant(49.0) << QVariant(1.0)
-                                                       << QStringLiteral("Space");
-        QTest::newRow("key code out of range reads as Space") << QVariant(false) << QVariant(-3.0) << QVariant(512.0)
-                                                               << QStringLiteral("⇧ + Space");
-        QTest::newRow("key code stored as text") << QVariant(false) << QVariant(QStringLiteral("12")) << QVariant(4096.0)
-                                                 << QStringLiteral("⌃ + Q");
+        QTest::newRow("all four in fixed order")
+            << QVariant(false) << QVariant(0.0) << QVariant(256.0 + 512 + 2048 + 4096) << QStringLiteral("⌃⌥⇧⌘ + A");
+        QTest::newRow("key outside the table")
+            << QVariant(false) << QVariant(50.0) << QVariant(4096.0) << QStringLiteral("⌃ + K50");
+        QTest::newRow("modifiers 0 count as absent")
+            << QVariant(false) << QVariant(53.0) << QVariant(0.0) << QStringLiteral("⌥ + ⎋");
+        QTest::newRow("modifier bits without a glyph")
+            << QVariant(false) << QVariant(49.0) << QVariant(1.0) << QStringLiteral("Space");
+        QTest::newRow("key code out of range reads as Space")
+            << QVariant(false) << QVariant(-3.0) << QVariant(512.0) << QStringLiteral("⇧ + Space");
+        QTest::newRow("key code stored as text")
+            << QVariant(false) << QVariant(QStringLiteral("12")) << QVariant(4096.0) << QStringLiteral("⌃ + Q");
     }
     void displayName()
     {
@@ -216,12 +216,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("useFnAfter");
         using K = QPair<quint32, quint32>;
-        QTest::newRow("Option-A is stored and shown")
-            << true << QList<K> { { 0, 2048 } } << QList<bool> { true } << false << false << QStringLiteral("⌥ + A")
-            << false;
-        QTest::newRow("Escape ends without a change")
-            << true << QList<K> { { 53, 4096 } } << QList<bool> { false } << false << false
-            << QStringLiteral("Правый Ctrl") << true;
+        QTest::newRow("Option-A is stored and shown") << true << QList<K> { { 0, 2048 } } << QList<bool> { true }
+                                                      << false << false << QStringLiteral("⌥ + A") << false;
+        QTest::newRow("Escape ends without a change") << true << QList<K> { { 53, 4096 } } << QList<bool> { false }
+                                                      << false << false << QStringLiteral("Правый Ctrl") << true;
         QTest::newRow("a plain letter is ignored, the capture goes on")
             << true << QList<K> { { 0, 0 }, { 1, 0 } } << QList<bool> { false, false } << true << false
             << QStringLiteral("Правый Ctrl") << true;

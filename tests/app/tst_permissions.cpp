@@ -5,7 +5,6 @@
 #include "common/Preferences.h"
 
 #include <QtTest>
-
 #include <atomic>
 
 class TestPermissions : public QObject {
@@ -72,7 +71,8 @@ private Q_SLOTS:
 
         ax = true;
         QThread* seenOn = nullptr;
-        connect(&m, &PermissionManager::isAccessibilityGrantedChanged, this, [&] { seenOn = QThread::currentThread(); });
+        connect(
+            &m, &PermissionManager::isAccessibilityGrantedChanged, this, [&] { seenOn = QThread::currentThread(); });
         m.refreshPermissions();
         QTRY_VERIFY(m.isAccessibilityGranted());
         QVERIFY(probedOffMain);

@@ -22,7 +22,8 @@ public:
         m_process.waitForFinished(3000);
     }
 
-    bool start(const QStringList& extraArgs = {}, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+    bool start(
+        const QStringList& extraArgs = {}, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
     {
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

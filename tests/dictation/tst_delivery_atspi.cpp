@@ -59,7 +59,8 @@ private Q_SLOTS:
         AtspiClient probe;
         QTRY_VERIFY(probe.focusedObject(a.window().pid).has_value());
         QString result;
-        DirectDictationInput::insert(QStringLiteral("ёж"), a.window(), true, this, [&](const QString& r) { result = r; });
+        DirectDictationInput::insert(
+            QStringLiteral("ёж"), a.window(), true, this, [&](const QString& r) { result = r; });
         QTRY_COMPARE(result, QStringLiteral("Unicode keyboard events"));
         QTRY_COMPARE(a.text(), QStringLiteral("ёж"));
     }

@@ -3,6 +3,7 @@
 // is logged and reported each time.
 #include "dictation/AudioCapture.h"
 #include "dictation/DeliveryState.h"
+#include "platform/x11/X11DeliverySystem.h"
 #include "support/FakeReporter.h"
 
 #include <QtTest>
@@ -66,7 +67,8 @@ public:
     {
         direct = text;
         directWeb = webEditor;
-        QMetaObject::invokeMethod(context, [done] { done(QStringLiteral("Unicode keyboard events")); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context, [done] { done(QStringLiteral("Unicode keyboard events")); }, Qt::QueuedConnection);
     }
 };
 
@@ -110,45 +112,132 @@ QList<Case> cases()
     Case c;
     auto add = [&out](Case k) { out << k; };
 
-    c = {}; c.name = "automatic delivery off: nothing"; c.autoPaste = false; add(c);
-    c = {}; c.name = "no permission: warned and reported"; c.trusted = false;
-    c.messages = { kNoAx }; c.events = { QStringLiteral("paste_skipped:no_ax_access") }; c.details = { QString() }; add(c);
-    c = {}; c.name = "no remembered window: nothing"; c.hasTarget = false; add(c);
-    c = {}; c.name = "text field, clipboard on"; c.clipboard = QStringLiteral("Привет "); c.pasteTerminal = 0;
-    c.messages = { kCmdV }; c.events = { QStringLiteral("paste_success:cgkey") }; c.details = { QStringLiteral("Gedit") }; add(c);
-    c = {}; c.name = "target brought back first"; c.frontIsTarget = false; c.activated = true;
-    c.clipboard = QStringLiteral("Привет "); c.pasteTerminal = 0; c.messages = { kCmdV };
-    c.events = { QStringLiteral("paste_success:cgkey") }; c.details = { QStringLiteral("Gedit") }; add(c);
-    c = {}; c.name = "target not frontmost after activation: nothing"; c.frontIsTarget = false;
-    c.frontAfterIsTarget = false; c.activated = true; add(c);
-    c = {}; c.name = "focus on a button: skipped"; c.focused = role("AXButton"); c.messages = { kSkip };
-    c.events = { QStringLiteral("paste_skipped:no_focus") }; c.details = { QStringLiteral("Gedit") }; add(c);
-    c = {}; c.name = "focus unreadable: delivered"; c.focused = std::nullopt; c.clipboard = QStringLiteral("Привет ");
-    c.pasteTerminal = 0; c.messages = { kCmdV }; c.events = { QStringLiteral("paste_success:cgkey") };
-    c.details = { QStringLiteral("Gedit") }; add(c);
-    c = {}; c.name = "web editor with a group focused: delivered"; c.cls = QStringLiteral("Google-chrome");
-    c.focused = role("AXGroup"); c.clipboard = QStringLiteral("Привет "); c.pasteTerminal = 0; c.messages = { kCmdV };
-    c.events = { QStringLiteral("paste_success:cgkey") }; c.details = { QStringLiteral("Google-chrome") }; add(c);
-    c = {}; c.name = "native application with a group focused: skipped"; c.focused = role("AXGroup");
-    c.messages = { kSkip }; c.events = { QStringLiteral("paste_skipped:no_focus") }; c.details = { QStringLiteral("Gedit") }; add(c);
-    c = {}; c.name = "messenger window, standard: delivered"; c.cls = QStringLiteral("ru.oneme.desktop");
-    c.focused = role("AXWindow", QStringLiteral("AXStandardWindow")); c.clipboard = QStringLiteral("Привет ");
-    c.pasteTerminal = 0; c.messages = { kCmdV }; c.events = { QStringLiteral("paste_success:cgkey") };
-    c.details = { QStringLiteral("ru.oneme.desktop") }; add(c);
-    c = {}; c.name = "messenger window, dialog: skipped"; c.cls = QStringLiteral("ru.oneme.desktop");
-    c.focused = role("AXWindow", QStringLiteral("AXDialog")); c.messages = { kSkip };
-    c.events = { QStringLiteral("paste_skipped:no_focus") }; c.details = { QStringLiteral("ru.oneme.desktop") }; add(c);
-    c = {}; c.name = "another application's window: skipped"; c.focused = role("AXWindow", QStringLiteral("AXStandardWindow"));
-    c.messages = { kSkip }; c.events = { QStringLiteral("paste_skipped:no_focus") }; c.details = { QStringLiteral("Gedit") }; add(c);
-    c = {}; c.name = "clipboard off: direct input"; c.copy = false; c.direct = QStringLiteral("Привет ");
-    c.messages = { kDirect }; c.details = { QStringLiteral("Gedit: Unicode keyboard events") }; add(c);
-    c = {}; c.name = "blanks only: nothing"; c.text = QStringLiteral("  \n "); add(c);
-    c = {}; c.name = "terminal: Ctrl+Shift+V"; c.cls = QStringLiteral("Gnome-terminal"); c.clipboard = QStringLiteral("Привет ");
-    c.pasteTerminal = 1; c.messages = { kCmdV }; c.events = { QStringLiteral("paste_success:cgkey") };
-    c.details = { QStringLiteral("Gnome-terminal") }; add(c);
-    c = {}; c.name = "clipboard refused: nothing posted or logged"; c.clipboardWorks = false; add(c);
-    c = {}; c.name = "focus moved before the keys: nothing logged"; c.pasteWorks = false;
-    c.clipboard = QStringLiteral("Привет "); add(c);
+    c = {};
+    c.name = "automatic delivery off: nothing";
+    c.autoPaste = false;
+    add(c);
+    c = {};
+    c.name = "no permission: warned and reported";
+    c.trusted = false;
+    c.messages = { kNoAx };
+    c.events = { QStringLiteral("paste_skipped:no_ax_access") };
+    c.details = { QString() };
+    add(c);
+    c = {};
+    c.name = "no remembered window: nothing";
+    c.hasTarget = false;
+    add(c);
+    c = {};
+    c.name = "text field, clipboard on";
+    c.clipboard = QStringLiteral("Привет ");
+    c.pasteTerminal = 0;
+    c.messages = { kCmdV };
+    c.events = { QStringLiteral("paste_success:cgkey") };
+    c.details = { QStringLiteral("Gedit") };
+    add(c);
+    c = {};
+    c.name = "target brought back first";
+    c.frontIsTarget = false;
+    c.activated = true;
+    c.clipboard = QStringLiteral("Привет ");
+    c.pasteTerminal = 0;
+    c.messages = { kCmdV };
+    c.events = { QStringLiteral("paste_success:cgkey") };
+    c.details = { QStringLiteral("Gedit") };
+    add(c);
+    c = {};
+    c.name = "target not frontmost after activation: nothing";
+    c.frontIsTarget = false;
+    c.frontAfterIsTarget = false;
+    c.activated = true;
+    add(c);
+    c = {};
+    c.name = "focus on a button: skipped";
+    c.focused = role("AXButton");
+    c.messages = { kSkip };
+    c.events = { QStringLiteral("paste_skipped:no_focus") };
+    c.details = { QStringLiteral("Gedit") };
+    add(c);
+    c = {};
+    c.name = "focus unreadable: delivered";
+    c.focused = std::nullopt;
+    c.clipboard = QStringLiteral("Привет ");
+    c.pasteTerminal = 0;
+    c.messages = { kCmdV };
+    c.events = { QStringLiteral("paste_success:cgkey") };
+    c.details = { QStringLiteral("Gedit") };
+    add(c);
+    c = {};
+    c.name = "web editor with a group focused: delivered";
+    c.cls = QStringLiteral("Google-chrome");
+    c.focused = role("AXGroup");
+    c.clipboard = QStringLiteral("Привет ");
+    c.pasteTerminal = 0;
+    c.messages = { kCmdV };
+    c.events = { QStringLiteral("paste_success:cgkey") };
+    c.details = { QStringLiteral("Google-chrome") };
+    add(c);
+    c = {};
+    c.name = "native application with a group focused: skipped";
+    c.focused = role("AXGroup");
+    c.messages = { kSkip };
+    c.events = { QStringLiteral("paste_skipped:no_focus") };
+    c.details = { QStringLiteral("Gedit") };
+    add(c);
+    c = {};
+    c.name = "messenger window, standard: delivered";
+    c.cls = QStringLiteral("ru.oneme.desktop");
+    c.focused = role("AXWindow", QStringLiteral("AXStandardWindow"));
+    c.clipboard = QStringLiteral("Привет ");
+    c.pasteTerminal = 0;
+    c.messages = { kCmdV };
+    c.events = { QStringLiteral("paste_success:cgkey") };
+    c.details = { QStringLiteral("ru.oneme.desktop") };
+    add(c);
+    c = {};
+    c.name = "messenger window, dialog: skipped";
+    c.cls = QStringLiteral("ru.oneme.desktop");
+    c.focused = role("AXWindow", QStringLiteral("AXDialog"));
+    c.messages = { kSkip };
+    c.events = { QStringLiteral("paste_skipped:no_focus") };
+    c.details = { QStringLiteral("ru.oneme.desktop") };
+    add(c);
+    c = {};
+    c.name = "another application's window: skipped";
+    c.focused = role("AXWindow", QStringLiteral("AXStandardWindow"));
+    c.messages = { kSkip };
+    c.events = { QStringLiteral("paste_skipped:no_focus") };
+    c.details = { QStringLiteral("Gedit") };
+    add(c);
+    c = {};
+    c.name = "clipboard off: direct input";
+    c.copy = false;
+    c.direct = QStringLiteral("Привет ");
+    c.messages = { kDirect };
+    c.details = { QStringLiteral("Gedit: Unicode keyboard events") };
+    add(c);
+    c = {};
+    c.name = "blanks only: nothing";
+    c.text = QStringLiteral("  \n ");
+    add(c);
+    c = {};
+    c.name = "terminal: Ctrl+Shift+V";
+    c.cls = QStringLiteral("Gnome-terminal");
+    c.clipboard = QStringLiteral("Привет ");
+    c.pasteTerminal = 1;
+    c.messages = { kCmdV };
+    c.events = { QStringLiteral("paste_success:cgkey") };
+    c.details = { QStringLiteral("Gnome-terminal") };
+    add(c);
+    c = {};
+    c.name = "clipboard refused: nothing posted or logged";
+    c.clipboardWorks = false;
+    add(c);
+    c = {};
+    c.name = "focus moved before the keys: nothing logged";
+    c.pasteWorks = false;
+    c.clipboard = QStringLiteral("Привет ");
+    add(c);
     return out;
 }
 
@@ -157,6 +246,45 @@ QList<Case> cases()
 class TestDeliveryDecisions : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // How the accessibility bus's role names read against the delivery's role lists.
+    void busRoles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("editableText");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("subrole");
+        QTest::newRow("entry") << "entry" << false << "AXTextField"
+                               << "";
+        QTest::newRow("multi-line text") << "text" << false << "AXTextArea"
+                                         << "";
+        QTest::newRow("web document") << "document web" << false << "AXWebArea"
+                                      << "";
+        QTest::newRow("frame is a standard window") << "frame" << false << "AXWindow"
+                                                    << "AXStandardWindow";
+        QTest::newRow("dialog") << "dialog" << false << "AXWindow"
+                                << "AXDialog";
+        QTest::newRow("panel is a group") << "panel" << false << "AXGroup"
+                                          << "";
+        QTest::newRow("no name") << "" << false << "AXUnknown"
+                                 << "";
+        QTest::newRow("button") << "push button" << false << "AXButton"
+                                << "";
+        QTest::newRow("editable text whatever the role") << "panel" << true << "AXTextField"
+                                                         << "";
+        QTest::newRow("a name we don't know") << "ruler" << false << "atspi:ruler"
+                                              << "";
+    }
+    void busRoles()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, editableText);
+        QFETCH(QString, role);
+        QFETCH(QString, subrole);
+        const FocusedElement f = X11DeliverySystem::roleFor(name, editableText);
+        QCOMPARE(f.role, role);
+        QCOMPARE(f.subrole.value_or(QString()), subrole);
+    }
+
     void decisions_data()
     {
         QTest::addColumn<int>("index");

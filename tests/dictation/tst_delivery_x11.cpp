@@ -161,7 +161,8 @@ private Q_SLOTS:
         const QString text = QStringLiteral("съешь же ещё этих мягких французских булок ").repeated(10);
         QString result;
         const unsigned long other = b.window().windowId;
-        DirectDictationInput::insert(text, a.window(), false, this, [&](const QString& r) { result = r; },
+        DirectDictationInput::insert(
+            text, a.window(), false, this, [&](const QString& r) { result = r; },
             [other] { return std::make_unique<SwitchingInput>(other, 3); });
         QTRY_COMPARE(result, QStringLiteral("focus changed"));
         QTRY_VERIFY(a.text().size() >= 40);

@@ -2,9 +2,8 @@
 // the insertion's outcomes over a recording back end, and the serial order of insertions.
 #include "dictation/DirectDictationInput.h"
 
-#include <QtTest>
-
 #include <QMutex>
+#include <QtTest>
 
 namespace {
 
@@ -81,10 +80,10 @@ private Q_SLOTS:
         QTest::newRow("45 letters") << QString(45, QLatin1Char('a')) << QList<int> { 20, 20, 5 };
         QTest::newRow("exactly 20") << QString(20, QLatin1Char('a')) << QList<int> { 20 };
         QTest::newRow("21") << QString(21, QLatin1Char('a')) << QList<int> { 20, 1 };
-        QTest::newRow("pair at units 20 and 21") << QString(19, QLatin1Char('a')) + emoji + QStringLiteral("b")
-                                                 << QList<int> { 19, 3 };
-        QTest::newRow("pair ending at unit 20") << QString(18, QLatin1Char('a')) + emoji + QStringLiteral("b")
-                                                << QList<int> { 20, 1 };
+        QTest::newRow("pair at units 20 and 21")
+            << QString(19, QLatin1Char('a')) + emoji + QStringLiteral("b") << QList<int> { 19, 3 };
+        QTest::newRow("pair ending at unit 20")
+            << QString(18, QLatin1Char('a')) + emoji + QStringLiteral("b") << QList<int> { 20, 1 };
         QTest::newRow("emoji only") << emoji.repeated(11) << QList<int> { 20, 2 };
         QTest::newRow("Cyrillic") << QStringLiteral("Привет, мир — ёж 😀") << QList<int> { 19 };
     }
@@ -109,13 +108,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("instance");
         QTest::addColumn<QString>("marker"); // a file placed beside the executable
         QTest::addColumn<bool>("expected");
-        QTest::newRow("Chrome") << "Google-chrome" << "google-chrome" << "" << true;
-        QTest::newRow("a Chrome preview build (prefix)") << "Google-chrome-unstable" << "" << "" << true;
-        QTest::newRow("Chromium") << "Chromium" << "chromium" << "" << true;
-        QTest::newRow("Electron app by its archive") << "Obsidian" << "obsidian" << "resources/app.asar" << true;
-        QTest::newRow("Chromium resource pack") << "Code" << "code" << "chrome_100_percent.pak" << true;
-        QTest::newRow("a native application") << "Gedit" << "gedit" << "" << false;
-        QTest::newRow("no executable known") << "Firefox" << "" << "-" << false;
+        QTest::newRow("Chrome") << "Google-chrome"
+                                << "google-chrome"
+                                << "" << true;
+        QTest::newRow("a Chrome preview build (prefix)") << "Google-chrome-unstable"
+                                                         << ""
+                                                         << "" << true;
+        QTest::newRow("Chromium") << "Chromium"
+                                  << "chromium"
+                                  << "" << true;
+        QTest::newRow("Electron app by its archive") << "Obsidian"
+                                                     << "obsidian"
+                                                     << "resources/app.asar" << true;
+        QTest::newRow("Chromium resource pack") << "Code"
+                                                << "code"
+                                                << "chrome_100_percent.pak" << true;
+        QTest::newRow("a native application") << "Gedit"
+                                              << "gedit"
+                                              << "" << false;
+        QTest::newRow("no executable known") << "Firefox"
+                                             << ""
+                                             << "-" << false;
     }
     void usesChromium()
     {
@@ -211,7 +224,7 @@ private Q_SLOTS:
     {
         Recorder recorder;
         QStringList results;
-        for (const QString tag : { QStringLiteral("first"), QStringLiteral("second") }) {
+        for (const QString& tag : { QStringLiteral("first"), QStringLiteral("second") }) {
             DirectDictationInput::insert(
                 QString(100, QLatin1Char('a')), app(QStringLiteral("Gedit")), false, this,
                 [&results](const QString& r) {

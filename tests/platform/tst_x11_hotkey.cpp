@@ -7,7 +7,6 @@
 #include "support/FakeReporter.h"
 
 #include <QtTest>
-
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -120,9 +119,10 @@ private Q_SLOTS:
         Rig rig;
         rig.manager.registerHotKey();
         QVERIFY(!rig.manager.isCombinationRegistered());
-        QCOMPARE(rig.reports->messages(), QStringList { QStringLiteral("Не удалось зарегистрировать горячую клавишу") });
-        QCOMPARE(rig.reports->lines.first().details,
-            std::optional<QString>(QStringLiteral("status 10, комбинация ⌃⌥ + K")));
+        QCOMPARE(
+            rig.reports->messages(), QStringList { QStringLiteral("Не удалось зарегистрировать горячую клавишу") });
+        QCOMPARE(
+            rig.reports->lines.first().details, std::optional<QString>(QStringLiteral("status 10, комбинация ⌃⌥ + K")));
         QCOMPARE(rig.reports->eventNames(), QStringList { QStringLiteral("hotkey_register_failed") });
         QCOMPARE(rig.reports->events.first().parameters.value(QStringLiteral("error_detail")).toString(),
             QStringLiteral("status_10"));
@@ -134,6 +134,17 @@ private Q_SLOTS:
         QVERIFY(rig.manager.isCombinationRegistered());
         pressCtrlAltK(10);
         QTRY_COMPARE(rig.released, 1);
+    }
+
+    void captureReadsKeysByTheirPlaceOnTheKeyboard()
+    {
+        X11HotKeyGrabber grabber;
+        const auto code = [&](KeySym sym) { return grabber.keyCodeForNativeKey(XKeysymToKeycode(m_dpy, sym)); };
+        QCOMPARE(code(XK_a), std::optional<quint32>(0));
+        QCOMPARE(code(XK_Escape), std::optional<quint32>(53));
+        QCOMPARE(code(XK_space), std::optional<quint32>(49));
+        QCOMPARE(code(XK_F5), std::optional<quint32>(96));
+        QCOMPARE(code(XK_Control_R), std::nullopt); // a modifier alone is not a hot key
     }
 
     void rightCtrlStandsInForFn()

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
-
 #include <memory>
 
 // Collects what a subsystem logged and sent to telemetry, for tests that check those reports.
@@ -43,8 +42,10 @@ struct FakeReports {
 inline Reporter fakeReporter(const std::shared_ptr<FakeReports>& reports)
 {
     Reporter r;
-    r.log = [reports](LogLevel level, const QString& source, const QString& message,
-                const std::optional<QString>& details) { reports->lines.append({ level, source, message, details }); };
+    r.log = [reports](
+                LogLevel level, const QString& source, const QString& message, const std::optional<QString>& details) {
+        reports->lines.append({ level, source, message, details });
+    };
     r.event = [reports](const QString& name, const QVariantMap& parameters) {
         reports->events.append({ name, parameters });
     };

@@ -3,7 +3,6 @@
 #include <QDBusConnection>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 // A client of the accessibility bus (AT-SPI2) on a private connection. Every call carries an explicit

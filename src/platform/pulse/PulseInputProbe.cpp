@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
-
 #include <pulse/pulseaudio.h>
 
 namespace {

@@ -1,5 +1,4 @@
 #include "platform/ActiveWindow.h"
-
 #include "platform/x11/X11Connection.h"
 
 std::optional<ActiveWindow> ActiveWindow::current()

@@ -3,7 +3,6 @@
 #include "platform/x11/X11ErrorTrap.h"
 
 #include <QFileInfo>
-
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -19,8 +18,7 @@ std::optional<unsigned long> cardinalProperty(Display* d, Window w, const char* 
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     const Atom atom = XInternAtom(d, name, False);
-    if (XGetWindowProperty(d, w, atom, 0, 1, False, type, &actualType, &actualFormat, &count, &after, &data)
-            != Success
+    if (XGetWindowProperty(d, w, atom, 0, 1, False, type, &actualType, &actualFormat, &count, &after, &data) != Success
         || !data) {
         return std::nullopt;
     }

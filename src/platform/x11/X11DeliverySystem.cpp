@@ -79,8 +79,9 @@ FocusedElement X11DeliverySystem::roleFor(const QString& name, bool editableText
     FocusedElement f;
     f.role = roles.value(name, QStringLiteral("atspi:") + name);
     if (f.role == QLatin1String("AXWindow"))
-        f.subrole = (name == QLatin1String("frame") || name == QLatin1String("window")) ? QStringLiteral("AXStandardWindow")
-                                                                                        : QStringLiteral("AXDialog");
+        f.subrole = (name == QLatin1String("frame") || name == QLatin1String("window"))
+            ? QStringLiteral("AXStandardWindow")
+            : QStringLiteral("AXDialog");
     return f;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/x11/X11ErrorTrap.h"
 
 #include <QMutex>
-
 #include <X11/Xlib.h>
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include <QSocketNotifier>
 #include <QTimer>
-
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>

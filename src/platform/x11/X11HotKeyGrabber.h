@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QSet>
-
 #include <memory>
 
 class QSocketNotifier;

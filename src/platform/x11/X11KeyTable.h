@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtGlobal>
-
 #include <optional>
 
 // The one translation between the stored hot-key values (virtual key codes and modifier masks of the

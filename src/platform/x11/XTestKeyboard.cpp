@@ -4,14 +4,12 @@
 
 #include <QSet>
 #include <QThread>
-
-#include <algorithm>
-
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <algorithm>
 
 namespace {
 
@@ -20,11 +18,11 @@ namespace {
 // moment after each change, and a key code is not remapped again (or given back) until the target has
 // had time to read the map its earlier presses were typed with.
 // Measured with Qt targets under Xvfb: 20 ms after a change still lost the first keys now and then
-// (reading the map compiles a keymap), 50 ms did not. A target works through the keys sent before a
-// change at about a key per millisecond or faster; twice that is allowed for.
+// (reading the map compiles a keymap), 50 ms did not. A Qt field works through the keys sent before
+// a change at well over a key per millisecond (500 keys in about 300 ms); a millisecond a key is allowed.
 constexpr int kMapSettleMs = 50;
 constexpr int kSettleMs = 50;
-constexpr int kSettlePerKeyMs = 2;
+constexpr int kSettlePerKeyMs = 1;
 
 unsigned long keysymForCodePoint(char32_t cp)
 {

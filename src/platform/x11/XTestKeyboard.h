@@ -7,7 +7,6 @@
 #include <QList>
 #include <QSet>
 #include <QString>
-
 #include <optional>
 
 // Synthetic keys through XTest, on a connection of its own (use it from one thread at a time).

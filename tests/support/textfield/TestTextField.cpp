@@ -4,9 +4,9 @@
 // With --terminal it pastes on Ctrl+Shift+V (as terminal emulators do) and ignores Ctrl+V.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -44,7 +44,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({ QStringLiteral("output"), QStringLiteral("File that receives the text."), QStringLiteral("file") });
+    parser.addOption(
+        { QStringLiteral("output"), QStringLiteral("File that receives the text."), QStringLiteral("file") });
     parser.addOption({ QStringLiteral("title"), QStringLiteral("Window title."), QStringLiteral("title") });
     parser.addOption({ QStringLiteral("terminal"), QStringLiteral("Paste with Ctrl+Shift+V only.") });
     parser.process(app);
@@ -52,7 +53,7 @@ int main(int argc, char** argv)
 
     QWidget window;
     window.setWindowTitle(parser.isSet(QStringLiteral("title")) ? parser.value(QStringLiteral("title"))
-                                                                 : QStringLiteral("Brimvel test field"));
+                                                                : QStringLiteral("Brimvel test field"));
     auto* layout = new QVBoxLayout(&window);
     auto* field = new QLineEdit(&window);
     field->setMaxLength(1000000);
@@ -67,11 +68,11 @@ int main(int argc, char** argv)
     auto write = [output](const QString& text) {
         if (output.isEmpty())
             return;
-        QSaveFile f(output);
-        if (f.open(QIODevice::WriteOnly)) {
+        // A plain rewrite, no sync to disk: readers poll until the content matches, and a sync per
+        // keystroke would make the field, not the sender, the slow part of any measurement.
+        QFile f(output);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             f.write(text.toUtf8());
-            f.commit();
-        }
     };
     QObject::connect(field, &QLineEdit::textChanged, &app, write);
     write(QString());

@@ -4,7 +4,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -40,8 +39,8 @@ void publishClients()
 void publishActive()
 {
     Window w = active;
-    XChangeProperty(dpy, root, atom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 32, PropModeReplace,
-        reinterpret_cast<unsigned char*>(&w), 1);
+    XChangeProperty(
+        dpy, root, atom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&w), 1);
 }
 
 bool acceptsFocus(Window w)
