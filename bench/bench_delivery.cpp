@@ -1,7 +1,7 @@
 // Time from pasteToActiveApp to the text being present in another application's field, for 40 and
 // 500 Cyrillic characters, through the clipboard and by direct typing. Needs an X display with a
 // window manager and the test text field; run it as
-//   BRIMVEL_TEST_WM=build/tests/brimvel_test_wm tests/support/with-services wm -- \
+//   BRIMVEL_TEST_WM=build/tests/brimvel_test_wm tests/support/with-services wm --
 //     build/bench/bench_delivery build/tests/brimvel_test_textfield
 #include "dictation/AudioCapture.h"
 #include "dictation/DeliveryState.h"
