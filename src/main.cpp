@@ -1,5 +1,6 @@
 #include "app/ui/MainWindow.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/ui/FileSavePanel.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(BRIMVEL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("brimvel"));
 
+    FileSavePanel::install();
     AudioCapture::shared();
 
     MainWindow window;

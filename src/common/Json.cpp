@@ -3,7 +3,6 @@
 #include "common/NumberText.h"
 
 #include <QJsonDocument>
-
 #include <cmath>
 
 namespace Json {
@@ -106,11 +105,13 @@ std::optional<std::optional<double>> optionalNumber(const QJsonObject& o, const 
 std::optional<std::optional<bool>> optionalBool(const QJsonObject& o, const QString& key)
 {
     const QJsonValue v = o.value(key);
+    // Built in one place: GCC 12 warns about a maybe-uninitialized temporary with the nested returns.
+    std::optional<std::optional<bool>> result;
     if (v.isUndefined() || v.isNull())
-        return std::optional<bool>();
-    if (!v.isBool())
-        return std::nullopt;
-    return std::optional<bool>(v.toBool());
+        result.emplace();
+    else if (v.isBool())
+        result.emplace(v.toBool());
+    return result;
 }
 
 std::optional<std::optional<QString>> optionalString(const QJsonObject& o, const QString& key)
@@ -129,8 +130,16 @@ QByteArray quote(const QString& text, bool escapeSlash)
     QByteArray out;
     out.reserve(utf8.size() + 2);
     out.append('"');
-    for (char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
+    // Runs of bytes that need no escape are copied whole; large notes are mostly such runs.
+    const char* data = utf8.constData();
+    const qsizetype size = utf8.size();
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        if (c >= 0x20 && c != '"' && c != '\\' && (c != '/' || !escapeSlash))
+            continue;
+        out.append(data + runStart, i - runStart);
+        runStart = i + 1;
         switch (c) {
         case '"':
             out.append("\\\"");
@@ -139,10 +148,7 @@ QByteArray quote(const QString& text, bool escapeSlash)
             out.append("\\\\");
             break;
         case '/':
-            if (escapeSlash)
-                out.append("\\/");
-            else
-                out.append('/');
+            out.append("\\/");
             break;
         case '\n':
             out.append("\\n");
@@ -159,17 +165,14 @@ QByteArray quote(const QString& text, bool escapeSlash)
         case '\f':
             out.append("\\f");
             break;
-        default:
-            if (c < 0x20) {
-                static const char hex[] = "0123456789abcdef";
-                out.append("\\u00");
-                out.append(hex[c >> 4]);
-                out.append(hex[c & 0xF]);
-            } else {
-                out.append(ch);
-            }
+        default: {
+            static const char hex[] = "0123456789abcdef";
+            const char escaped[6] = { '\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF] };
+            out.append(escaped, 6);
+        }
         }
     }
+    out.append(data + runStart, size - runStart);
     out.append('"');
     return out;
 }

@@ -31,7 +31,7 @@ std::optional<std::optional<double>> optionalNumber(const QJsonObject& o, const 
 std::optional<std::optional<bool>> optionalBool(const QJsonObject& o, const QString& key);
 std::optional<std::optional<QString>> optionalString(const QJsonObject& o, const QString& key);
 
-// A JSON string literal with the quotes. `escapeSlash` writes "/" as "\/" (Apple's serializer does).
+// A JSON string literal with the quotes. `escapeSlash` writes "/" as "\/", as the log file's lines do.
 QByteArray quote(const QString& text, bool escapeSlash = false);
 // A number the way a JSON encoder writes it: integers without a fraction, else the shortest round-trip text.
 QByteArray number(double value);

@@ -1,11 +1,79 @@
 #include "dashboard/DashboardStatsStore.h"
 
+#include "common/MainThread.h"
+#include "common/UuidText.h"
+
+#include <QHash>
+#include <QThread>
+
 DashboardStatsStore& DashboardStatsStore::shared()
 {
     static DashboardStatsStore* instance = new DashboardStatsStore;
     return *instance;
 }
 
-DashboardStatsStore::DashboardStatsStore() = default;
+DashboardStatsStore::DashboardStatsStore(Clock clock, Calculation calculation, QObject* parent)
+    : QObject(parent)
+    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    , m_calculation(calculation ? std::move(calculation) : Calculation(&DashboardCalculator::calculatePeriods))
+{
+    m_queue.setObjectName(QStringLiteral("brimvel.dashboard.calc"));
+    m_queue.setMaxThreadCount(1);
+    m_queue.setThreadPriority(QThread::LowPriority);
+    // Keep the worker once made, so a refresh does not pay for starting a thread.
+    m_queue.setExpiryTimeout(-1);
+}
 
-void DashboardStatsStore::refresh(const QList<TranscriptionItem>&) { }
+DashboardStatsStore::~DashboardStatsStore()
+{
+    // Jobs not yet started are dropped; a running one finishes, and its hand-back, queued to this object,
+    // is discarded with it.
+    m_queue.clear();
+    m_queue.waitForDone();
+}
+
+quint64 DashboardStatsStore::signature(const QList<TranscriptionItem>& history, const QDate& day)
+{
+    constexpr size_t seed = 0x4272696d76656cULL;
+    size_t h = qHashMulti(seed, history.size());
+    if (!history.isEmpty())
+        h = qHashMulti(h, history.first().id, history.first().date);
+    h = history.isEmpty() ? qHashMulti(h, 0) : qHashMulti(h, 1, history.last().id);
+    // The periods "week" and "month" and the per-day lists move with the calendar: a refresh on a new day
+    // must not keep yesterday's figures.
+    h = qHashMulti(h, day.toJulianDay());
+    return h == 0 ? 1 : quint64(h);
+}
+
+void DashboardStatsStore::refresh(const QList<TranscriptionItem>& history)
+{
+    const QDateTime now = m_clock();
+    const quint64 sig = signature(history, now.date());
+    // Nothing to do when these figures are published or already being computed; the job in flight would
+    // otherwise be joined by one more copy of the whole history per change.
+    if (sig == m_computedSignature || sig == m_requestedSignature)
+        return;
+    m_requestedSignature = sig;
+    const Calculation calculation = m_calculation;
+    m_queue.start([this, history, sig, now, calculation] {
+        const QMap<StatsRange, DashboardCalculator> figures = calculation(history, now);
+        MainThread::post(this, [this, sig, figures] { handBack(sig, figures); });
+    });
+}
+
+void DashboardStatsStore::handBack(quint64 sig, const QMap<StatsRange, DashboardCalculator>& figures)
+{
+    if (sig == m_computedSignature)
+        return;
+    m_computedSignature = sig;
+    m_byRange = figures;
+    Q_EMIT byRangeChanged();
+}
+
+DashboardCalculator DashboardStatsStore::value(const QList<TranscriptionItem>& history, StatsRange range) const
+{
+    const auto it = m_byRange.constFind(range);
+    if (it != m_byRange.constEnd())
+        return *it;
+    return DashboardCalculator::calculate(history, range, m_clock());
+}

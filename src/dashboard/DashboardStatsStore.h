@@ -1,19 +1,59 @@
 #pragma once
 
+#include "dashboard/DashboardCalculator.h"
+#include "dashboard/StatsRange.h"
 #include "dictation/TranscriptionItem.h"
 
+#include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QObject>
+#include <QThreadPool>
+#include <functional>
 
-// The dashboard's figures per period, recomputed off the main thread when the history changes.
+// The dashboard's figures of all three periods, computed in advance on a queue of the store's own and
+// published on the main thread. A refresh computes only when the history's signature (number of notes,
+// newest note's id and date, oldest note's id, and the current calendar day) differs from the one the
+// published figures were computed from.
 class DashboardStatsStore : public QObject {
     Q_OBJECT
 public:
+    using Clock = std::function<QDateTime()>;
+    // Computes the three periods of a history at a moment (one job).
+    using Calculation
+        = std::function<QMap<StatsRange, DashboardCalculator>(const QList<TranscriptionItem>&, const QDateTime&)>;
+
     static DashboardStatsStore& shared();
 
-    // Main thread. Returns at once when the history is the one last computed from.
+    // A store of its own (tests). `clock` gives "now" (default: the system clock); `calculation` computes
+    // the three periods of a job (default: DashboardCalculator::calculatePeriods).
+    explicit DashboardStatsStore(Clock clock = {}, Calculation calculation = {}, QObject* parent = nullptr);
+    ~DashboardStatsStore() override;
+
+    // Main thread. Returns at once; when the signature is new, one job computes the three periods.
     void refresh(const QList<TranscriptionItem>& history);
+    // Main thread. The published figures of the period, whatever history they came from; before the
+    // first publication, the figures of `history` computed on the spot (and not kept).
+    DashboardCalculator value(const QList<TranscriptionItem>& history, StatsRange range) const;
+
+    const QMap<StatsRange, DashboardCalculator>& byRange() const { return m_byRange; }
+    quint64 computedSignature() const { return m_computedSignature; }
+
+    // The signature of a history on a given calendar day; never 0.
+    static quint64 signature(const QList<TranscriptionItem>& history, const QDate& day);
+
+Q_SIGNALS:
+    // The figures of all three periods were replaced.
+    void byRangeChanged();
 
 private:
-    DashboardStatsStore();
+    void handBack(quint64 signature, const QMap<StatsRange, DashboardCalculator>& figures);
+
+    Clock m_clock;
+    Calculation m_calculation;
+    QMap<StatsRange, DashboardCalculator> m_byRange;
+    quint64 m_computedSignature = 0;
+    quint64 m_requestedSignature = 0; // the figures being computed now
+    // One thread, low priority: the jobs run one at a time in the order given.
+    QThreadPool m_queue;
 };

@@ -20,6 +20,7 @@ struct ImportState;
 struct DeliveryState;
 struct PlaybackState;
 struct UpdateState;
+struct NotesState;
 
 // The engine: recording, chunked transcription, import, delivery, the notes store and its files,
 // playback, export and the update check. One instance per process (shared()); views observe its
@@ -184,6 +185,8 @@ private:
     std::unique_ptr<DeliveryState> m_delivery;
     std::unique_ptr<PlaybackState> m_playback;
     std::unique_ptr<UpdateState> m_update;
+    // The notes store's writer queue and pending snapshot.
+    std::unique_ptr<NotesState> m_notes;
 
     bool m_isRecording = false;
     bool m_isProcessingFile = false;

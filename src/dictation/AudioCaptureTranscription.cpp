@@ -1,8 +1,281 @@
+#include "app/AppLogger.h"
+#include "app/LuxurySoundSynth.h"
+#include "app/OverlayPanelPresenter.h"
+#include "app/Telemetry.h"
+#include "common/AppEvents.h"
+#include "common/MainThread.h"
+#include "common/NumberText.h"
+#include "common/Paths.h"
+#include "common/TextUnits.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/ChunkReader.h"
+#include "dictation/TextFormatter.h"
+#include "dictation/TranscriptionFigures.h"
 #include "dictation/TranscriptionState.h"
 
-void AudioCapture::processLongFileInChunks(const QString&, bool, double, std::function<void()> completion)
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTimer>
+#include <chrono>
+#include <system_error>
+#include <thread>
+
+namespace {
+// What the transcription hands to the finishing step on the main thread.
+struct FinishedRun {
+    QUuid noteId; // set when there is text: its audio and timings are already written
+    QString workingFile;
+    QList<TimedWord> words;
+    QString rawText;
+    QString formattedText;
+    double duration = 0;
+    QString durationText;
+    double speedFactor = 1;
+    bool isFileImport = false;
+    std::function<void()> completion;
+};
+
+void playSound(AudioCapture& engine, LuxurySoundSynth::Sound sound)
+{
+    // Read when the sound is due, not when it was queued.
+    if (engine.soundEnabled())
+        LuxurySoundSynth::shared().playExclusive(sound);
+}
+
+void endRun(AudioCapture& engine, const std::function<void()>& completion)
 {
     if (completion)
-        QMetaObject::invokeMethod(this, completion, Qt::QueuedConnection);
+        completion();
+    else
+        engine.setIsProcessingFile(false);
+}
+
+void finishRun(AudioCapture& engine, const FinishedRun& run)
+{
+    if (!run.formattedText.isEmpty()) {
+        TranscriptionItem note;
+        note.id = run.noteId;
+        note.date = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy, HH:mm"));
+        note.text = run.formattedText;
+        note.duration = run.durationText;
+        note.speedup = run.speedFactor;
+        note.isUnread = true;
+
+        // Only now that the note holds its own copy may the import's working file go.
+        if (run.isFileImport)
+            QFile::remove(run.workingFile);
+
+        QList<TranscriptionItem> items = engine.history();
+        items.prepend(note);
+        engine.setHistory(items);
+        Q_EMIT AppEvents::shared().autoSelectNote(note.id);
+
+        const QString delivery
+            = run.isFileImport ? run.formattedText : TextFormatter::textForDictationPaste(run.formattedText);
+        if (engine.copyTranscriptionEnabled() && !delivery.isEmpty()) {
+            if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+                QGuiApplication::clipboard()->setText(delivery);
+        }
+        if (run.isFileImport) {
+            OverlayPanelPresenter::showSuccess();
+            playSound(engine, LuxurySoundSynth::Sound::Success);
+        } else if (engine.autoPasteEnabled() && !delivery.isEmpty()) {
+            engine.pasteToActiveApp(delivery);
+            QTimer::singleShot(250, &engine, [&engine] { playSound(engine, LuxurySoundSynth::Sound::Success); });
+        } else {
+            playSound(engine, LuxurySoundSynth::Sound::Success);
+        }
+    } else {
+        AppLogger::shared().warn(QStringLiteral("Recognition"), QStringLiteral("Речь не распознана"),
+            QStringLiteral("аудио ") + NumberText::fixed(run.duration, 1) + QStringLiteral(" с"));
+        Telemetry::shared().event(
+            QStringLiteral("dictation_failed"), { { QStringLiteral("audio_duration_sec"), run.duration } });
+        if (run.isFileImport)
+            OverlayPanelPresenter::showWarning(QCoreApplication::translate("Brimvel", "Речь не распознана"));
+        else
+            playSound(engine, LuxurySoundSynth::Sound::Warning);
+    }
+
+    Telemetry::shared().event(run.isFileImport ? QStringLiteral("file_import") : QStringLiteral("dictation"),
+        { { QStringLiteral("audio_duration_sec"), run.duration },
+            { QStringLiteral("character_count"), qlonglong(TextUnits::graphemeCount(run.rawText)) },
+            { QStringLiteral("speedup_factor"), run.speedFactor } });
+    endRun(engine, run.completion);
+}
+} // namespace
+
+TranscriptionState::TranscriptionState()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        m_quitConnection = QObject::connect(app, &QCoreApplication::aboutToQuit, [this] { shutdown(); });
+}
+
+TranscriptionState::~TranscriptionState()
+{
+    QObject::disconnect(m_quitConnection);
+    shutdown();
+}
+
+bool TranscriptionState::beginRun()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_shuttingDown)
+        return false;
+    ++m_runs;
+    return true;
+}
+
+void TranscriptionState::endRun()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        --m_runs;
+    }
+    m_idle.notify_all();
+}
+
+bool TranscriptionState::isShuttingDown() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_shuttingDown;
+}
+
+void TranscriptionState::shutdown()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_shuttingDown = true;
+    }
+    tools.stop();
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_runs == 0; });
+}
+
+void AudioCapture::processLongFileInChunks(
+    const QString& filePath, bool isFileImport, double audioDurationSec, std::function<void()> completion)
+{
+    TranscriptionState& state = *m_transcription;
+    if (!state.beginRun())
+        return;
+    struct RunScope {
+        TranscriptionState& state;
+        ~RunScope() { state.endRun(); }
+    } scope { state };
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto endEarly
+        = [this, &completion] { MainThread::post(this, [this, completion] { endRun(*this, completion); }); };
+
+    QString workingFile = filePath;
+    if (isFileImport) {
+        workingFile = Paths::tempFile(QStringLiteral("temp_file_full.wav"));
+        const bool converted = state.convertToWorkingWav && state.convertToWorkingWav(filePath, workingFile);
+        if (state.isShuttingDown())
+            return;
+        if (!converted) {
+            OverlayPanelPresenter::showWarning(QCoreApplication::translate("Brimvel", "Не удалось извлечь аудио"));
+            endEarly();
+            return;
+        }
+    }
+
+    ChunkReader reader;
+    if (!reader.open(workingFile)) {
+        if (isFileImport)
+            OverlayPanelPresenter::showWarning(QCoreApplication::translate("Brimvel", "Ошибка чтения файла"));
+        else
+            MainThread::post(this, [this] { playSound(*this, LuxurySoundSynth::Sound::Warning); });
+        endEarly();
+        return;
+    }
+
+    // The note's audio copy (about 0.1 s per ten minutes of audio) is made while the chunks are being
+    // recognised, instead of after them on the main thread; it is deleted again when no note is made.
+    const QUuid noteId = QUuid::createUuid();
+    struct AudioCopy {
+        std::thread thread;
+        ~AudioCopy()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } audioCopy;
+    try {
+        audioCopy.thread = std::thread([this, noteId, workingFile] { saveAudioForNote(noteId, workingFile); });
+    } catch (const std::system_error&) {
+        saveAudioForNote(noteId, workingFile);
+    }
+    const auto dropAudioCopy = [&] {
+        if (audioCopy.thread.joinable())
+            audioCopy.thread.join();
+        deleteAudioFile(noteId);
+    };
+
+    const double duration = isFileImport ? reader.durationSeconds() : audioDurationSec;
+    const QString durationText = TranscriptionFigures::durationText(duration);
+    const int64_t chunkCount = reader.chunkCount();
+    const ChunkFormat format = reader.format();
+    const QString notRecognised = QCoreApplication::translate("Brimvel", "Речь не распознана");
+
+    QStringList texts;
+    QList<TimedWord> words;
+    for (int64_t i = 0; i < chunkCount; ++i) {
+        if (state.isShuttingDown()) {
+            dropAudioCopy();
+            return;
+        }
+        {
+            // One chunk in memory at a time: it is released before the next is read.
+            std::optional<AudioChunk> chunk = reader.read(i);
+            if (!chunk)
+                continue;
+            const QString chunkFile
+                = Paths::tempFile(QStringLiteral("temp_chunk_") + QString::number(i) + QStringLiteral(".wav"));
+            if (ChunkReader::writeBufferToWav(*chunk, format, chunkFile)) {
+                chunk.reset();
+                const SpeechTools::ChunkResult result = state.tools.runCLIOnWav(chunkFile);
+                if (!result.text.isEmpty() && result.text != notRecognised)
+                    texts.append(result.text);
+                const double offset = double(i) * ChunkReader::kChunkSeconds;
+                for (TimedWord w : result.words) {
+                    w.start += offset;
+                    w.end += offset;
+                    words.append(w);
+                }
+                QFile::remove(chunkFile);
+            }
+        }
+        if (isFileImport)
+            OverlayPanelPresenter::showProcessing(double(i + 1) / double(chunkCount));
+    }
+    if (audioCopy.thread.joinable())
+        audioCopy.thread.join();
+    if (state.isShuttingDown()) {
+        dropAudioCopy();
+        return;
+    }
+
+    FinishedRun run;
+    run.workingFile = workingFile;
+    run.words = std::move(words);
+    run.rawText = texts.join(QLatin1Char(' ')).trimmed();
+    run.formattedText = TextFormatter::formatIntoParagraphs(run.rawText);
+    run.duration = duration;
+    run.durationText = durationText;
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    run.speedFactor = TranscriptionFigures::speedFactor(duration, elapsed);
+    run.isFileImport = isFileImport;
+    run.completion = std::move(completion);
+    if (run.formattedText.isEmpty()) {
+        dropAudioCopy();
+    } else {
+        // Written here, off the main thread, like the audio: the finishing step only files the note.
+        run.noteId = noteId;
+        if (!run.words.isEmpty())
+            saveTimingsForNote(run.noteId, run.words, run.duration);
+    }
+    MainThread::post(this, [this, run = std::move(run)] { finishRun(*this, run); });
 }

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 // One recognised word with its times in seconds.
@@ -14,6 +13,8 @@ struct TimedWord {
 
     bool operator==(const TimedWord&) const = default;
 };
+
+size_t qHash(const TimedWord& word, size_t seed = 0) noexcept;
 
 // A note's timing file: {"words":[{"text":…,"start":…,"end":…},…],"duration":…}.
 struct TimingFilePayload {

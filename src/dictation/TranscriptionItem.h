@@ -5,13 +5,12 @@
 #include <QList>
 #include <QString>
 #include <QUuid>
-
 #include <optional>
 
 // One note of the history.
 struct TranscriptionItem {
     QUuid id;
-    QString date;     // "dd.MM.yyyy, HH:mm"
+    QString date; // "dd.MM.yyyy, HH:mm"
     QString text;
     QString duration; // "12 сек", "3 мин" or "—"
     std::optional<double> speedup;
@@ -19,6 +18,8 @@ struct TranscriptionItem {
 
     bool operator==(const TranscriptionItem&) const = default;
 };
+
+size_t qHash(const TranscriptionItem& item, size_t seed = 0) noexcept;
 
 // The note's JSON object, members in the order "id", "date", "text", "duration", "speedup", "isUnread";
 // the optional ones only when they have a value.

@@ -132,8 +132,9 @@ private:
             m_sent = limit;
         }
         if (res.dropAfterBytes >= 0 || (res.announcedLength >= 0 && res.announcedLength != res.body.size())) {
-            m_socket->flush();
-            m_socket->abort();
+            // Close once every byte written so far has gone out: aborting could throw away the tail
+            // still in the socket's buffer, and the client would see a shorter body than the test set.
+            m_socket->disconnectFromHost();
             return;
         }
         m_busy = false;

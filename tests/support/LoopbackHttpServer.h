@@ -32,7 +32,8 @@ public:
         // Sends the body in pieces of `chunkSize` bytes, one every `chunkDelayMs` (0: all at once).
         int chunkSize = 0;
         int chunkDelayMs = 0;
-        // Closes the connection after this many body bytes (-1: never), to imitate a dropped transfer.
+        // Closes the connection after this many body bytes have gone out (-1: never), to imitate a dropped
+        // transfer. A body shorter than announcedLength is closed the same way after its last byte.
         qint64 dropAfterBytes = -1;
         // The Content-Length to announce (-1: the body's real length).
         qint64 announcedLength = -1;

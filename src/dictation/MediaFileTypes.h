@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// Which files the import takes: audio and video, by extension or, failing that, by content.
+class MediaFileTypes {
+public:
+    // The 15 extensions taken without looking at the content, lower case.
+    static const QStringList& extensions();
+
+    // Whether a URL names a local audio or video file. A URL that is not a local file never is: only
+    // files on this machine are imported.
+    static bool isMediaUrl(const QUrl& url);
+
+    // The open panel's filter: the file patterns of every audio and video type, then those of MP3,
+    // MPEG-4 audio, WAV, WebM, Matroska and Ogg; one filter without a label of its own.
+    static QString openPanelNameFilter();
+};

@@ -1,0 +1,326 @@
+#include "dictation/ModelStore.h"
+
+#include "app/AppLogger.h"
+#include "app/Telemetry.h"
+#include "common/NumberText.h"
+#include "common/Paths.h"
+#include "common/Preferences.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QThread>
+
+namespace {
+const QString kActiveModelKey = QStringLiteral("recognized.activeModel");
+const QString kDefaultModelID = QStringLiteral("ru_giga");
+const QString kSource = QStringLiteral("Models");
+const QString kConnecting = QString::fromLatin1(QT_TRANSLATE_NOOP("Brimvel", "DownloadStatus.Connecting"));
+const QString kReady = QString::fromLatin1(QT_TRANSLATE_NOOP("Brimvel", "DownloadStatus.Ready"));
+const QString kFailed = QString::fromLatin1(QT_TRANSLATE_NOOP("Brimvel", "DownloadStatus.Failed"));
+// A transfer that receives nothing for this long is given up, as an idle request times out.
+constexpr int kIdleTimeoutMs = 60'000;
+
+bool isSuccessStatus(const QVariant& status)
+{
+    return status.isValid() && status.toInt() >= 200 && status.toInt() <= 299;
+}
+} // namespace
+
+// One running download: tied to the model it was started for, written to "<fileName>.part" as it arrives.
+struct ModelStore::Transfer {
+    RecognitionModel model;
+    QPointer<QNetworkReply> reply;
+    QFile part;
+    qint64 written = 0;
+    std::optional<QString> storeError;
+};
+
+ModelStore& ModelStore::shared()
+{
+    static ModelStore* instance = [] {
+        auto* store = new ModelStore;
+        // The speech tools may ask first from a worker; the store's downloads belong to the main thread.
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            if (store->thread() != app->thread())
+                store->moveToThread(app->thread());
+            // A transfer cut short by quitting leaves no partial file behind.
+            QObject::connect(app, &QCoreApplication::aboutToQuit, store, [store] { store->abandonTransfer(); });
+        }
+        return store;
+    }();
+    return *instance;
+}
+
+ModelStore::ModelStore(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ModelStore::~ModelStore()
+{
+    abandonTransfer();
+}
+
+void ModelStore::abandonTransfer()
+{
+    if (!m_transfer)
+        return;
+    std::unique_ptr<Transfer> transfer = std::move(m_transfer);
+    if (transfer->reply) {
+        transfer->reply->disconnect(this);
+        transfer->reply->abort();
+        transfer->reply->deleteLater();
+    }
+    transfer->part.remove();
+}
+
+QList<RecognitionModel> ModelStore::catalog()
+{
+    return { RecognitionModel::russianGigaAM(), RecognitionModel::englishTurbo(), RecognitionModel::englishMedium() };
+}
+
+QString ModelStore::activeModelID() const
+{
+    return Preferences::shared().optionalString(kActiveModelKey).value_or(kDefaultModelID);
+}
+
+std::optional<RecognitionModel> ModelStore::model(const QString& idOrName) const
+{
+    const QList<RecognitionModel> all = catalog();
+    for (const RecognitionModel& m : all) {
+        if (m.id == idOrName)
+            return m;
+    }
+    for (const RecognitionModel& m : all) {
+        if (m.name == idOrName)
+            return m;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ModelStore::localModelPath(const QString& id) const
+{
+    const auto m = model(id);
+    if (!m)
+        return std::nullopt;
+    if (m->isBundled) {
+        QString path = Paths::resourcesDir() + QLatin1Char('/') + m->fileName;
+        if (m->id == kDefaultModelID)
+            path += QStringLiteral(".gguf");
+        if (!QFileInfo(path).isFile())
+            return std::nullopt;
+        return path;
+    }
+    const QString path = Paths::modelsDir() + QLatin1Char('/') + m->fileName;
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    return path;
+}
+
+bool ModelStore::isDownloaded(const QString& id) const
+{
+    const auto m = model(id);
+    if (!m || m->isBundled)
+        return true;
+    return QFileInfo::exists(Paths::modelsDir() + QLatin1Char('/') + m->fileName);
+}
+
+QString ModelStore::progressText(qint64 received, qint64 expected)
+{
+    const double share = double(received) / double(expected);
+    return NumberText::fixed(double(received) / 1048576.0, 0) + QStringLiteral(" / ")
+        + NumberText::fixed(double(expected) / 1048576.0, 0) + QStringLiteral(" МБ (")
+        + QString::number(int(share * 100)) + QStringLiteral("%)");
+}
+
+void ModelStore::setState(std::optional<QString> downloadingID, const QString& status)
+{
+    m_downloadingID = std::move(downloadingID);
+    m_downloadStatus = status;
+    Q_EMIT changed();
+}
+
+void ModelStore::download(const QString& id)
+{
+    const auto m = model(id);
+    if (!m || !m->downloadURL)
+        return;
+    if (isDownloaded(id))
+        return;
+    // One transfer at a time: a second one would leave the first file without an owner.
+    if (m_transfer)
+        return;
+
+    m_downloadFailed = false;
+    m_downloadProgress = 0;
+    setState(id, kConnecting);
+    AppLogger::shared().info(
+        kSource, QStringLiteral("Начало скачивания модели"), id + QStringLiteral(" — ") + QString::number(m->sizeMB));
+    Telemetry::shared().event(QStringLiteral("model_download_start"),
+        { { QStringLiteral("model_id"), id }, { QStringLiteral("model_size_mb"), m->sizeMB } });
+
+    auto transfer = std::make_unique<Transfer>();
+    transfer->model = *m;
+    const QString models = Paths::modelsDir();
+    transfer->part.setFileName(models + QLatin1Char('/') + m->fileName + QStringLiteral(".part"));
+    if (models.isEmpty() || !transfer->part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        failStoring(id, transfer->part.errorString());
+        return;
+    }
+
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkRequest request(*m->downloadURL);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(kIdleTimeoutMs);
+    QNetworkReply* reply = m_network->get(request);
+    transfer->reply = reply;
+    m_transfer = std::move(transfer);
+    connect(reply, &QNetworkReply::readyRead, this, &ModelStore::onReadyRead);
+    connect(reply, &QNetworkReply::downloadProgress, this, &ModelStore::onProgress);
+    // Queued, so a cancel is seen as idle first and its end as a failure after.
+    connect(
+        reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); }, Qt::QueuedConnection);
+}
+
+void ModelStore::onReadyRead()
+{
+    if (!m_transfer || !m_transfer->reply || sender() != m_transfer->reply)
+        return;
+    QNetworkReply* reply = m_transfer->reply;
+    // An error page is not a model: its body is never written.
+    if (!isSuccessStatus(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute))) {
+        reply->skip(reply->bytesAvailable());
+        return;
+    }
+    const QByteArray bytes = reply->readAll();
+    if (m_transfer->storeError)
+        return;
+    if (m_transfer->part.write(bytes) != bytes.size()) {
+        m_transfer->storeError = m_transfer->part.errorString();
+        reply->abort();
+        return;
+    }
+    m_transfer->written += bytes.size();
+}
+
+void ModelStore::onProgress(qint64 received, qint64 expected)
+{
+    if (expected <= 0 || !m_transfer || sender() != m_transfer->reply)
+        return;
+    if (!isSuccessStatus(m_transfer->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute)))
+        return;
+    m_downloadProgress = double(received) / double(expected);
+    m_downloadStatus = progressText(received, expected);
+    Q_EMIT changed();
+}
+
+void ModelStore::onFinished(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    if (!m_transfer || m_transfer->reply != reply)
+        return;
+    std::unique_ptr<Transfer> transfer = std::move(m_transfer);
+    const QString id = transfer->model.id;
+
+    if (transfer->storeError) {
+        transfer->part.remove();
+        failStoring(id, *transfer->storeError);
+        return;
+    }
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    QString problem;
+    if (status.isValid() && !isSuccessStatus(status))
+        problem = QStringLiteral("HTTP %1 %2")
+                      .arg(status.toInt())
+                      .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
+                      .trimmed();
+    else if (reply->error() != QNetworkReply::NoError)
+        problem = reply->errorString();
+    if (problem.isEmpty()) {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() != transfer->written)
+            problem = QStringLiteral("Передача оборвалась: получено %1 из %2 байт")
+                          .arg(transfer->written)
+                          .arg(length.toLongLong());
+    }
+    if (!problem.isEmpty()) {
+        transfer->part.remove();
+        failTransfer(problem);
+        return;
+    }
+
+    // Only a complete 2xx transfer replaces the model file.
+    if (!transfer->part.flush()) {
+        const QString error = transfer->part.errorString();
+        transfer->part.remove();
+        failStoring(id, error);
+        return;
+    }
+    transfer->part.close();
+    const QString target = Paths::modelsDir() + QLatin1Char('/') + transfer->model.fileName;
+    if (QFileInfo::exists(target))
+        QFile::remove(target);
+    if (!transfer->part.rename(target)) {
+        const QString error = transfer->part.errorString();
+        transfer->part.remove();
+        failStoring(id, error);
+        return;
+    }
+    AppLogger::shared().info(kSource, QStringLiteral("Модель скачана"), id);
+    Telemetry::shared().event(QStringLiteral("model_download_done"),
+        { { QStringLiteral("model_id"), id }, { QStringLiteral("model_size_mb"), transfer->model.sizeMB } });
+    setState(std::nullopt, kReady);
+}
+
+void ModelStore::failStoring(const QString& id, const QString& description)
+{
+    AppLogger::shared().error(
+        kSource, QStringLiteral("Ошибка сохранения модели"), id + QStringLiteral(": ") + description);
+    Telemetry::shared().event(QStringLiteral("model_download_failed"),
+        { { QStringLiteral("model_id"), id }, { QStringLiteral("error_stage"), QStringLiteral("move") },
+            { QStringLiteral("error_detail"), description } });
+    m_downloadFailed = true;
+    setState(std::nullopt, kFailed);
+}
+
+void ModelStore::failTransfer(const QString& description)
+{
+    // A cancelled transfer has already cleared the id: it is reported as "?".
+    const QString id = m_downloadingID.value_or(QStringLiteral("?"));
+    AppLogger::shared().error(
+        kSource, QStringLiteral("Скачивание модели прервано"), id + QStringLiteral(" — ") + description);
+    Telemetry::shared().event(QStringLiteral("model_download_failed"),
+        { { QStringLiteral("model_id"), id }, { QStringLiteral("error_stage"), QStringLiteral("network") },
+            { QStringLiteral("error_detail"), description } });
+    m_downloadFailed = true;
+    setState(std::nullopt, kFailed);
+}
+
+void ModelStore::cancel()
+{
+    if (m_transfer && m_transfer->reply)
+        m_transfer->reply->abort();
+    setState(std::nullopt, QString());
+}
+
+void ModelStore::remove(const QString& id)
+{
+    const auto m = model(id);
+    if (!m || m->isBundled)
+        return;
+    const QString path = Paths::modelsDir() + QLatin1Char('/') + m->fileName;
+    if (QFileInfo::exists(path))
+        QFile::remove(path);
+    if (activeModelID() == m->id || activeModelID() == id) {
+        Preferences::shared().setValue(kActiveModelKey, kDefaultModelID);
+        Q_EMIT changed();
+    }
+    Q_EMIT changed();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "dictation/RecognitionModel.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The model catalogue, the active model and the downloads of the Whisper models into the Models folder.
+// The lookups (activeModelID, model, localModelPath, isDownloaded, catalog) read only the preferences and
+// the file system and may be called from any thread. Downloads and the published state belong to the
+// main thread.
+class ModelStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString downloadStatus READ downloadStatus NOTIFY changed)
+    Q_PROPERTY(double downloadProgress READ downloadProgress NOTIFY changed)
+    Q_PROPERTY(bool downloadFailed READ downloadFailed NOTIFY changed)
+
+public:
+    static ModelStore& shared();
+    // A store of its own (tests); the application uses shared().
+    explicit ModelStore(QObject* parent = nullptr);
+    ~ModelStore() override;
+
+    static QList<RecognitionModel> catalog();
+
+    QString activeModelID() const;
+    // By `id`, else by `name`.
+    std::optional<RecognitionModel> model(const QString& idOrName) const;
+    std::optional<QString> localModelPath(const QString& id) const;
+    bool isDownloaded(const QString& id) const;
+
+    void download(const QString& id);
+    void cancel();
+    void remove(const QString& id);
+
+    // ---- Published state ----
+    std::optional<QString> downloadingID() const { return m_downloadingID; }
+    double downloadProgress() const { return m_downloadProgress; }
+    // "DownloadStatus.Connecting", "DownloadStatus.Ready", "DownloadStatus.Failed", a progress text, or empty.
+    QString downloadStatus() const { return m_downloadStatus; }
+    bool downloadFailed() const { return m_downloadFailed; }
+
+    // "50 / 200 МБ (25%)"; not localised.
+    static QString progressText(qint64 received, qint64 expected);
+
+Q_SIGNALS:
+    // Any published member changed, or the catalogue's files or the active model did.
+    void changed();
+
+private:
+    struct Transfer;
+
+    void onReadyRead();
+    void onProgress(qint64 received, qint64 expected);
+    void onFinished(QNetworkReply* reply);
+    void failStoring(const QString& id, const QString& description);
+    void failTransfer(const QString& description);
+    void setState(std::optional<QString> downloadingID, const QString& status);
+    // Ends a running transfer without reporting it and deletes its partial file (quit, destruction).
+    void abandonTransfer();
+
+    QNetworkAccessManager* m_network = nullptr;
+    std::unique_ptr<Transfer> m_transfer;
+
+    std::optional<QString> m_downloadingID;
+    double m_downloadProgress = 0;
+    QString m_downloadStatus;
+    bool m_downloadFailed = false;
+};

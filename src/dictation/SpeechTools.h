@@ -1,0 +1,59 @@
+#pragma once
+
+#include "dictation/TimedWord.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <mutex>
+#include <sys/types.h>
+
+class ModelStore;
+
+// Runs the speech tools of the resources folder on one short WAV file and reads what they print:
+// `transcribe-cli` with the built-in model, `whisper-cli` with a downloaded one. Word times count from
+// the start of the WAV handed in. One run at a time per instance; stop() may be called from any thread.
+class SpeechTools {
+public:
+    struct ChunkResult {
+        QString text;
+        QList<TimedWord> words;
+    };
+
+    explicit SpeechTools(ModelStore* store = nullptr);
+    SpeechTools(const SpeechTools&) = delete;
+    SpeechTools& operator=(const SpeechTools&) = delete;
+
+    // Picks the tool the active model needs, runs it and parses its output. Empty on any failure.
+    ChunkResult runCLIOnWav(const QString& wavPath);
+    // Runs an executable with an argument list (no shell) and returns its standard output, read while it
+    // runs; empty when it cannot start, prints invalid UTF-8, or the tools were stopped.
+    QString runCLIProcess(const QString& executable, const QStringList& arguments);
+    // Reads and deletes the JSON file `whisper-cli` writes beside the WAV.
+    static QList<TimedWord> readWhisperWords(const QString& wavPath);
+
+    // Kills a running tool (with its children) and refuses to start another. Any thread.
+    void stop();
+    bool isStopped() const;
+    // Time spent waiting for tools so far, in nanoseconds (for the pipeline's own figures).
+    qint64 toolTimeNs() const { return m_toolNs.load(); }
+
+    // ---- Output parsing (pure) ----
+    static QString whisperText(const QString& output);
+    static QString gigaAMText(const QString& output);
+    static QList<TimedWord> parseGigaAMTokens(const QString& output);
+    static QList<TimedWord> finalizeWords(QList<TimedWord> words);
+    static QList<TimedWord> interpolateTimings(QList<TimedWord> words, double from, double to);
+    // Frames divided by the sample rate; 0 when the file cannot be read.
+    static double audioDurationSeconds(const QString& path);
+
+private:
+    ModelStore& store() const;
+
+    ModelStore* m_store;
+    mutable std::mutex m_mutex;
+    pid_t m_running = 0;
+    bool m_stopped = false;
+    std::atomic<qint64> m_toolNs { 0 };
+};

@@ -1,0 +1,81 @@
+#include "interface/kit/DropdownRowView.h"
+
+#include "common/Palette.h"
+#include "interface/kit/Kit.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+DropdownRowView::DropdownRowView(const DropdownRow& row, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_row(row)
+{
+    setFont(Kit::font(13, QFont::Medium));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+    setText(row.text);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_row.onTap)
+            m_row.onTap();
+    });
+}
+
+QSize DropdownRowView::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    int w = 12 + fm.horizontalAdvance(m_row.text) + 4 + 12;
+    if (!m_row.icon.isEmpty())
+        w += 16 + 10;
+    if (m_row.isSelected)
+        w += 10 + 11;
+    return QSize(w, 30);
+}
+
+void DropdownRowView::enterEvent(QEnterEvent* event)
+{
+    m_hover = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void DropdownRowView::leaveEvent(QEvent* event)
+{
+    m_hover = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void DropdownRowView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (m_hover) {
+        // Stay inside the list's rounded outline.
+        QPainterPath clip;
+        if (parentWidget()) {
+            const QRectF list = QRectF(parentWidget()->rect()).translated(-QPointF(pos()));
+            clip.addRoundedRect(list.adjusted(1, 1, -1, -1), 12, 12);
+            p.setClipPath(clip);
+        }
+        p.fillRect(rect(), Palette::uiCanvas().resolved());
+        p.setClipping(false);
+    }
+    int x = 12;
+    const int right = width() - 12;
+    if (!m_row.icon.isEmpty()) {
+        Kit::drawSymbol(p, QRectF(x, 0, 16, height()), m_row.icon, 13, Palette::uiMidGray().resolved());
+        x += 16 + 10;
+    }
+    int textRight = right - 4;
+    if (m_row.isSelected) {
+        Kit::drawSymbol(
+            p, QRectF(right - 11, 0, 11, height()), QStringLiteral("checkmark"), 11, Palette::uiAccent().resolved());
+        textRight = right - 11 - 4;
+    }
+    p.setFont(font());
+    p.setPen(Palette::uiInk().resolved());
+    const QFontMetrics fm(font());
+    const QString shown = fm.elidedText(m_row.text, Qt::ElideRight, std::max(0, textRight - x));
+    p.drawText(QRect(x, 0, std::max(0, textRight - x), height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+        shown);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/DynamicColor.h"
+
+#include <QFont>
+#include <QString>
+
+class QPainter;
+class QRectF;
+class QWidget;
+
+// Small shared pieces of the design kit: fonts by pixel size, drawing a symbol, and the hook that
+// repaints every window when the appearance changes (colours are resolved while painting).
+namespace Kit {
+
+// The system font at `pixelSize` logical pixels and `weight` (medium → QFont::Medium, semibold →
+// QFont::DemiBold).
+QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
+
+// Connects the appearance to a repaint of every top-level widget, once per process. Every kit widget
+// calls it; screens that paint with the palette may call it too.
+void ensureRepaintOnAppearanceChange();
+
+// Sets a widget's palette (window, base, text, button, highlight) from the kit colours and keeps it in
+// step with the appearance: for the platform's own widgets (fields, scroll bars) inside kit screens.
+void applyPalette(QWidget* widget);
+
+// Draws the symbol `name` (IconRegistry) centred in `rect`, `pixelSize` high, in `color`.
+void drawSymbol(QPainter& painter, const QRectF& rect, const QString& name, int pixelSize, const QColor& color);
+
+} // namespace Kit

@@ -1,0 +1,1 @@
+brimvel_test(tst_telemetry LIBS Qt6::Network)

@@ -1,0 +1,3 @@
+brimvel_test(tst_note_exporter)
+brimvel_test(tst_note_export)
+brimvel_test(tst_file_save_panel UI)

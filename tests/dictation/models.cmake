@@ -1,0 +1,1 @@
+brimvel_test(tst_model_store LIBS Qt6::Network)

@@ -1,0 +1,60 @@
+#include "dictation/SavePanel.h"
+#include "dictation/ui/FileSavePanel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+// The desktop's save panel as export runs it: a modal file dialog titled and pre-filled by the caller.
+class TstFileSavePanel : public QObject {
+    Q_OBJECT
+private:
+    // Once the modal dialog is up, hands it to `act`.
+    void whenDialogShows(std::function<void(QFileDialog*)> act)
+    {
+        QTimer* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [poll, act] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                poll->stop();
+                poll->deleteLater();
+                act(dialog);
+            }
+        });
+        poll->start(20);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { FileSavePanel::install(); }
+
+    void confirmedAndCancelled()
+    {
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(QStringLiteral("Заметка.txt"));
+        QString title;
+        QString prefilled;
+        whenDialogShows([&](QFileDialog* dialog) {
+            title = dialog->windowTitle();
+            prefilled = dialog->findChild<QLineEdit*>()->text();
+            QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite) == false);
+            dialog->selectFile(chosen);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const auto answer
+            = SavePanel::run(QStringLiteral("Сохранить транскрипцию"), QStringLiteral("Заметка_16.12.2025, 14-05.txt"));
+        QCOMPARE(title, QStringLiteral("Сохранить транскрипцию"));
+        QCOMPARE(prefilled, QStringLiteral("Заметка_16.12.2025, 14-05.txt"));
+        QCOMPARE(answer, std::optional<QString>(chosen));
+
+        whenDialogShows([](QFileDialog* dialog) { dialog->reject(); });
+        QCOMPARE(SavePanel::run(QStringLiteral("Сохранить транскрипцию"), QStringLiteral("x.md")), std::nullopt);
+    }
+};
+
+QTEST_MAIN(TstFileSavePanel)
+#include "tst_file_save_panel.moc"

@@ -1,0 +1,200 @@
+#include "dictation/TimedWord.h"
+#include "dictation/TranscriptionItem.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+QByteArray fixture(const QString& name)
+{
+    QFile f(QStringLiteral(BRIMVEL_TEST_FIXTURES "/history/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture");
+    return f.readAll();
+}
+} // namespace
+
+class TstNoteJson : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void historyRoundTripIsByteExact()
+    {
+        const QByteArray golden = fixture(QStringLiteral("history.json"));
+        QString error;
+        const auto items = historyFromJson(golden, &error);
+        QVERIFY2(items, qPrintable(error));
+        QCOMPARE(items->size(), 3);
+        const TranscriptionItem& first = items->at(0);
+        QCOMPARE(first.id, QUuid::fromString(QStringLiteral("6f1c2b1e-3a4d-4e5f-8a9b-0c1d2e3f4a5b")));
+        QCOMPARE(first.text, QStringLiteral("Привет, мир — «ёж» 😀\n\nВторая строка: \"кавычки\", \\ и a/b"));
+        QCOMPARE(first.speedup, std::optional<double>(4.25));
+        QCOMPARE(first.isUnread, std::optional<bool>(true));
+        QCOMPARE(items->at(1).isUnread, std::optional<bool>(false));
+        QVERIFY(!items->at(1).speedup);
+        QVERIFY(!items->at(2).speedup && !items->at(2).isUnread);
+        QCOMPARE(historyToJson(*items), golden);
+    }
+
+    void readersAcceptWhatOthersWrite()
+    {
+        // Lower-case ids, "\/" escapes, nulls for the optional members and unknown keys all read.
+        const QByteArray other
+            = "[{\"extra\":1,\"id\":\"6f1c2b1e-3a4d-4e5f-8a9b-0c1d2e3f4a5b\",\"date\":\"d\",\"text\":\"a\\/b\","
+              "\"duration\":\"1 сек\",\"speedup\":null,\"isUnread\":null}]";
+        const auto items = historyFromJson(other);
+        QVERIFY(items);
+        QCOMPARE(items->at(0).text, QStringLiteral("a/b"));
+        QVERIFY(!items->at(0).speedup && !items->at(0).isUnread);
+        const QByteArray written = "[{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"text\":\"a/"
+                                   "b\",\"duration\":\"1 сек\"}]";
+        QCOMPARE(historyToJson(*items), written);
+    }
+
+    void oneBadNoteMakesTheListUnreadable_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        const QByteArray good
+            = "{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"text\":\"t\",\"duration\":\"—\"}";
+        QTest::newRow("no duration") << QByteArray(
+            "[" + good + ",{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5C\",\"date\":\"d\",\"text\":\"t\"}]");
+        QTest::newRow("id not a uuid") << QByteArray(
+            "[{\"id\":\"nope\",\"date\":\"d\",\"text\":\"t\",\"duration\":\"—\"}]");
+        QTest::newRow("id in braces") << QByteArray(
+            "[{\"id\":\"{6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B}\",\"date\":\"d\",\"text\":\"t\",\"duration\":\"—\"}]");
+        QTest::newRow("text a number") << QByteArray(
+            "[{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"text\":5,\"duration\":\"—\"}]");
+        QTest::newRow("speedup a text") << QByteArray("[{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":"
+                                                      "\"d\",\"text\":\"t\",\"duration\":\"—\",\"speedup\":\"2\"}]");
+        QTest::newRow("isUnread a number") << QByteArray("[{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":"
+                                                         "\"d\",\"text\":\"t\",\"duration\":\"—\",\"isUnread\":1}]");
+        QTest::newRow("not an array") << QByteArray("{}");
+        QTest::newRow("a note that is no object") << QByteArray("[" + good + ",3]");
+        QTest::newRow("truncated") << QByteArray("[" + good);
+    }
+    void oneBadNoteMakesTheListUnreadable()
+    {
+        QFETCH(QByteArray, json);
+        QString error;
+        QVERIFY(!historyFromJson(json, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void textsAreReadStrictly_data()
+    {
+        QTest::addColumn<QByteArray>("text"); // the JSON string literal of the note's text, quotes included
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("escapes") << QByteArray("\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\"") << true
+                                 << QStringLiteral("a\"b\\c/d\b\f\n\r\t");
+        QTest::newRow("escaped quote at the end") << QByteArray("\"x\\\"\"") << true << QStringLiteral("x\"");
+        QTest::newRow("backslash at the end") << QByteArray("\"x\\\\\"") << true << QStringLiteral("x\\");
+        QTest::newRow("unicode escapes and pairs")
+            << QByteArray("\"\\u0416\\ud83d\\ude00\\u00e9\"") << true << QStringLiteral("Ж😀é");
+        QTest::newRow("raw four-byte UTF-8") << QByteArray("\"\xF0\x9F\x98\x80\"") << true << QStringLiteral("😀");
+        QTest::newRow("leading BOM kept") << QByteArray("\"\xEF\xBB\xBF"
+                                                        "a\"")
+                                          << true << QStringLiteral(u"\uFEFFa");
+        QTest::newRow("lone high surrogate") << QByteArray("\"\\ud83d\"") << false << QString();
+        QTest::newRow("lone low surrogate") << QByteArray("\"\\ude00x\"") << false << QString();
+        QTest::newRow("bad escape") << QByteArray("\"\\x\"") << false << QString();
+        QTest::newRow("raw line feed") << QByteArray("\"a\nb\"") << false << QString();
+        QTest::newRow("invalid UTF-8") << QByteArray("\"\xC3\x28\"") << false << QString();
+        QTest::newRow("overlong UTF-8") << QByteArray("\"\xC0\xAF\"") << false << QString();
+        QTest::newRow("encoded surrogate") << QByteArray("\"\xED\xA0\x80\"") << false << QString();
+        QTest::newRow("cut UTF-8 sequence") << QByteArray("\"\xD0\"") << false << QString();
+    }
+    void textsAreReadStrictly()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, valid);
+        QFETCH(QString, expected);
+        const QByteArray note = "{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"text\":" + text
+            + ",\"duration\":\"—\"}";
+        // Small and large lists take different paths through the reader.
+        for (int copies : { 1, 600 }) {
+            QByteArray list = "[";
+            for (int i = 0; i < copies; ++i)
+                list += (i ? "," : "") + note;
+            list += "]";
+            if (copies > 1)
+                list = "[" + QByteArray(2 << 20, ' ') + list.mid(1);
+            const auto items = historyFromJson(list);
+            QCOMPARE(items.has_value(), valid);
+            if (valid) {
+                QCOMPARE(items->size(), copies);
+                QCOMPARE(items->last().text, expected);
+            }
+        }
+    }
+
+    void documentsAreReadStrictly_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("count"); // -1: unreadable
+        const QByteArray note
+            = "{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"text\":\"t\",\"duration\":\"—\"";
+        QTest::newRow("empty array with blanks") << QByteArray(" [ \n] \n") << 0;
+        QTest::newRow("unknown members of every kind")
+            << QByteArray("[" + note + ",\"x\":{\"a\":[1,-2.5e3,true,false,null,\"s\"]},\"speedup\":1E2}]") << 1;
+        QTest::newRow("trailing comma") << QByteArray("[" + note + "},]") << -1;
+        QTest::newRow("trailing data") << QByteArray("[" + note + "}] x") << -1;
+        QTest::newRow("two documents") << QByteArray("[][]") << -1;
+        QTest::newRow("leading zero") << QByteArray("[" + note + ",\"speedup\":01}]") << -1;
+        QTest::newRow("bare dot") << QByteArray("[" + note + ",\"speedup\":1.}]") << -1;
+        QTest::newRow("bad literal") << QByteArray("[" + note + ",\"isUnread\":tru}]") << -1;
+        QTest::newRow("single quotes") << QByteArray("[{'id':'x'}]") << -1;
+        QTest::newRow("deep nesting") << QByteArray("[" + note + ",\"x\":" + QByteArray(100000, '[') + "}]") << -1;
+        QTest::newRow("empty input") << QByteArray() << -1;
+    }
+    void documentsAreReadStrictly()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, count);
+        const auto items = historyFromJson(json);
+        QCOMPARE(items ? int(items->size()) : -1, count);
+    }
+
+    void timingPayloadRoundTrip()
+    {
+        const TimingFilePayload payload {
+            { { QStringLiteral("Привет"), 0, 0.48 }, { QStringLiteral("a/b \"x\""), 0.5, 1.25 } }, 12.5
+        };
+        const QByteArray bytes = toJson(payload);
+        const QByteArray expected = "{\"words\":[{\"text\":\"Привет\",\"start\":0,\"end\":0.48},{\"text\":\"a/b "
+                                    "\\\"x\\\"\",\"start\":0.5,\"end\":1.25}],\"duration\":12.5}";
+        QCOMPARE(bytes, expected);
+        QCOMPARE(timingFilePayloadFromJson(bytes), std::optional<TimingFilePayload>(payload));
+        const QByteArray empty = "{\"words\":[],\"duration\":0}";
+        QCOMPARE(toJson(TimingFilePayload {}), empty);
+    }
+
+    void timingPayloadReadsAnyKeyOrder()
+    {
+        const QByteArray other = "{\"duration\":2,\"model\":{\"x\":[1,null]},\"words\":[{\"end\":1e0,\"p\":0.9,"
+                                 "\"start\":0,\"text\":\"\\u0430\"}]}";
+        const auto payload = timingFilePayloadFromJson(other);
+        QVERIFY(payload);
+        QCOMPARE(payload->words, (QList<TimedWord> { { QStringLiteral("а"), 0, 1 } }));
+        QCOMPARE(payload->duration, 2.0);
+    }
+
+    void timingPayloadRejectsWrongTypes_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("no duration") << QByteArray("{\"words\":[]}");
+        QTest::newRow("duration a text") << QByteArray("{\"words\":[],\"duration\":\"1\"}");
+        QTest::newRow("word without end") << QByteArray("{\"words\":[{\"text\":\"a\",\"start\":0}],\"duration\":1}");
+        QTest::newRow("start a text") << QByteArray(
+            "{\"words\":[{\"text\":\"a\",\"start\":\"0\",\"end\":1}],\"duration\":1}");
+        QTest::newRow("word not an object") << QByteArray("{\"words\":[\"a\"],\"duration\":1}");
+        QTest::newRow("array at the top") << QByteArray("[]");
+    }
+    void timingPayloadRejectsWrongTypes()
+    {
+        QFETCH(QByteArray, json);
+        QVERIFY(!timingFilePayloadFromJson(json));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstNoteJson)
+#include "tst_note_json.moc"

@@ -1,0 +1,423 @@
+#include "common/Paths.h"
+#include "common/Preferences.h"
+#include "dictation/AudioCapture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+const QStringList kKeys { QStringLiteral("soundEnabled"), QStringLiteral("autoPasteEnabled"),
+    QStringLiteral("copyTranscriptionEnabled"), QStringLiteral("analyticsEnabled"),
+    QStringLiteral("launchAtLoginEnabled"), QStringLiteral("autoOpenNoteEnabled"), QStringLiteral("lastActiveVersion"),
+    QStringLiteral("cachedUpdateInfo"), QStringLiteral("updateCheckETag"), QStringLiteral("lastUpdateCheckAt"),
+    QStringLiteral("transcription_history") };
+
+QString historyPath()
+{
+    return Paths::dataFile(QStringLiteral("history.json"));
+}
+
+QString autostartPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/autostart/brimvel.desktop");
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+TranscriptionItem note(const QString& text, std::optional<bool> unread = std::nullopt)
+{
+    return TranscriptionItem { QUuid::createUuid(), QStringLiteral("16.12.2026, 10:00"), text, QStringLiteral("5 сек"),
+        std::nullopt, unread };
+}
+
+QList<TranscriptionItem> stored()
+{
+    return historyFromJson(readAll(historyPath())).value_or(QList<TranscriptionItem> {});
+}
+
+QStringList asideFiles()
+{
+    return QDir(Paths::dataDir()).entryList({ QStringLiteral("history.json.unreadable-*") }, QDir::Files);
+}
+
+} // namespace
+
+class TstNotesStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QDir data(Paths::dataDir());
+        for (const QString& name : data.entryList({ QStringLiteral("history.json*") }, QDir::Files))
+            data.remove(name);
+        QDir(Paths::audioDir()).removeRecursively();
+        for (const QString& key : kKeys)
+            Preferences::shared().remove(key);
+        QFile::remove(autostartPath());
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    }
+
+    // ---- Preferences and version bookkeeping ----
+
+    void firstStartDefaults()
+    {
+        AudioCapture engine(false);
+        Preferences& p = Preferences::shared();
+        QVERIFY(engine.soundEnabled());
+        QVERIFY(engine.autoPasteEnabled());
+        QVERIFY(!engine.copyTranscriptionEnabled());
+        QVERIFY(engine.analyticsEnabled());
+        QVERIFY(!engine.launchAtLoginEnabled());
+        QVERIFY(engine.autoOpenNoteEnabled());
+        QCOMPARE(p.value(QStringLiteral("analyticsEnabled")), QVariant(true));
+        QVERIFY(!p.contains(QStringLiteral("soundEnabled")));
+        QCOMPARE(p.string(QStringLiteral("lastActiveVersion")), QStringLiteral("1.0.0"));
+        QVERIFY(!QFile::exists(autostartPath()));
+        QVERIFY(engine.history().isEmpty());
+        engine.flushHistory();
+        QVERIFY(!QFile::exists(historyPath())); // nothing to write until the first change
+    }
+
+    void storedValuesAreRead_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("text under soundEnabled")
+            << QStringLiteral("soundEnabled") << QVariant(QStringLiteral("NO")) << true;
+        QTest::newRow("false under soundEnabled") << QStringLiteral("soundEnabled") << QVariant(false) << false;
+        QTest::newRow("number under autoOpenNoteEnabled")
+            << QStringLiteral("autoOpenNoteEnabled") << QVariant(0.0) << true;
+        QTest::newRow("text analyticsEnabled is not rewritten")
+            << QStringLiteral("analyticsEnabled") << QVariant(QStringLiteral("0")) << true;
+        QTest::newRow("copy: text YES") << QStringLiteral("copyTranscriptionEnabled") << QVariant(QStringLiteral("YES"))
+                                        << true;
+        QTest::newRow("copy: text no") << QStringLiteral("copyTranscriptionEnabled") << QVariant(QStringLiteral("no"))
+                                       << false;
+        QTest::newRow("copy: number 2") << QStringLiteral("copyTranscriptionEnabled") << QVariant(2.0) << true;
+        QTest::newRow("login: text 1") << QStringLiteral("launchAtLoginEnabled") << QVariant(QStringLiteral("1"))
+                                       << true;
+    }
+    void storedValuesAreRead()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(bool, expected);
+        Preferences::shared().setValue(key, value);
+        AudioCapture engine(false);
+        QCOMPARE(engine.property(key.toLatin1().constData()).toBool(), expected);
+        QCOMPARE(Preferences::shared().value(key), value); // reading writes nothing
+        QVERIFY(!QFile::exists(autostartPath())); // nor registers anything
+    }
+
+    void versionBookkeeping_data()
+    {
+        QTest::addColumn<QVariant>("lastVersion");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("version changed") << QVariant(QStringLiteral("0.9.0")) << true;
+        QTest::newRow("same version") << QVariant(QStringLiteral("1.0.0")) << false;
+        QTest::newRow("never recorded") << QVariant() << false;
+        QTest::newRow("not a text") << QVariant(3.0) << false;
+    }
+    void versionBookkeeping()
+    {
+        QFETCH(QVariant, lastVersion);
+        QFETCH(bool, dropped);
+        Preferences& p = Preferences::shared();
+        if (lastVersion.isValid())
+            p.setValue(QStringLiteral("lastActiveVersion"), lastVersion);
+        p.setValue(QStringLiteral("cachedUpdateInfo"), QByteArray("{}"));
+        p.setValue(QStringLiteral("updateCheckETag"), QStringLiteral("W/\"1\""));
+        p.setValue(QStringLiteral("lastUpdateCheckAt"), QDateTime::currentDateTimeUtc());
+        AudioCapture engine(false);
+        QCOMPARE(p.contains(QStringLiteral("cachedUpdateInfo")), !dropped);
+        QCOMPARE(p.contains(QStringLiteral("updateCheckETag")), !dropped);
+        QCOMPARE(p.contains(QStringLiteral("lastUpdateCheckAt")), !dropped);
+        QCOMPARE(p.value(QStringLiteral("lastActiveVersion")), QVariant(QStringLiteral("1.0.0")));
+    }
+
+    void assignmentsWriteThrough()
+    {
+        AudioCapture engine(false);
+        QSignalSpy spy(&engine, &AudioCapture::soundEnabledChanged);
+        engine.setSoundEnabled(true); // also an unchanged value is written
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(Preferences::shared().value(QStringLiteral("soundEnabled")), QVariant(true));
+        engine.setCopyTranscriptionEnabled(true);
+        QCOMPARE(Preferences::shared().value(QStringLiteral("copyTranscriptionEnabled")), QVariant(true));
+    }
+
+    void launchAtLoginRegistersAnAutostartEntry()
+    {
+        AudioCapture engine(false);
+        engine.setLaunchAtLoginEnabled(true);
+        QCOMPARE(Preferences::shared().value(QStringLiteral("launchAtLoginEnabled")), QVariant(true));
+        const QByteArray entry = readAll(autostartPath());
+        QVERIFY(entry.startsWith("[Desktop Entry]\n"));
+        const QByteArray exec = "\nExec=\"" + QCoreApplication::applicationFilePath().toUtf8() + "\"\n";
+        QVERIFY(entry.contains(exec));
+        engine.setLaunchAtLoginEnabled(false);
+        QVERIFY(!QFile::exists(autostartPath()));
+        QCOMPARE(Preferences::shared().value(QStringLiteral("launchAtLoginEnabled")), QVariant(false));
+    }
+
+    // ---- Notes operations ----
+
+    void addAndMarkAsRead()
+    {
+        AudioCapture engine(false);
+        QSignalSpy changes(&engine, &AudioCapture::historyChanged);
+        const QUuid id = engine.addNote(QString());
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(engine.history().size(), 1);
+        const TranscriptionItem& added = engine.history().first();
+        QCOMPARE(added.id, id);
+        QCOMPARE(added.duration, QStringLiteral("—"));
+        QCOMPARE(added.isUnread, std::optional<bool>(false));
+        QVERIFY(!added.speedup);
+        QVERIFY(QDateTime::fromString(added.date, QStringLiteral("dd.MM.yyyy, HH:mm")).isValid());
+        QVERIFY(!engine.hasAudioFile(id));
+        engine.flushHistory();
+        QCOMPARE(stored(), engine.history());
+
+        // A transcription's unread mark: the first call saves, the second changes nothing.
+        QList<TranscriptionItem> items = engine.history();
+        items.prepend(note(QStringLiteral("новая"), true));
+        engine.setHistory(items);
+        const QUuid unread = items.first().id;
+        engine.markAsRead(unread);
+        QCOMPARE(engine.history().first().isUnread, std::optional<bool>(false));
+        engine.flushHistory();
+        QCOMPARE(stored(), engine.history());
+        QFile::remove(historyPath());
+        changes.clear();
+        engine.markAsRead(unread);
+        engine.markAsRead(id);
+        engine.markAsRead(QUuid::createUuid());
+        engine.flushHistory();
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(!QFile::exists(historyPath()));
+    }
+
+    void appendText_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << QStringLiteral("Текст") << QStringLiteral("Текст\n\n----------------\n\nответ ");
+        QTest::newRow("trailing blanks") << QStringLiteral("  Текст \n\t ")
+                                         << QStringLiteral("Текст\n\n----------------\n\nответ ");
+        QTest::newRow("blank note") << QStringLiteral(" \n \n") << QStringLiteral("ответ ");
+        QTest::newRow("empty note") << QString() << QStringLiteral("ответ ");
+    }
+    void appendText()
+    {
+        QFETCH(QString, existing);
+        QFETCH(QString, expected);
+        AudioCapture engine(false);
+        TranscriptionItem item = note(existing, true);
+        item.speedup = 3.5;
+        engine.setHistory({ item });
+        engine.appendTextToNote(item.id, QStringLiteral("ответ "));
+        TranscriptionItem after = item;
+        after.text = expected;
+        QCOMPARE(engine.history().first(), after);
+        engine.flushHistory();
+        QCOMPARE(stored().first(), after);
+    }
+
+    void replaceRange_data()
+    {
+        QTest::addColumn<qsizetype>("location");
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<QString>("expected");
+        // "A😀B": the emoji takes UTF-16 units 1 and 2; the text is 4 units long.
+        const QString unchanged = QStringLiteral("A😀B");
+        QTest::newRow("the emoji") << qsizetype(1) << qsizetype(2) << QStringLiteral("AxB");
+        QTest::newRow("tail ending at the end") << qsizetype(3) << qsizetype(1) << QStringLiteral("A😀x");
+        QTest::newRow("insert at the end") << qsizetype(4) << qsizetype(0) << QStringLiteral("A😀Bx");
+        QTest::newRow("whole text") << qsizetype(0) << qsizetype(4) << QStringLiteral("x");
+        QTest::newRow("one unit past the end") << qsizetype(3) << qsizetype(2) << unchanged;
+        QTest::newRow("starts past the end") << qsizetype(5) << qsizetype(0) << unchanged;
+        QTest::newRow("not found") << qsizetype(-1) << qsizetype(0) << unchanged;
+        QTest::newRow("negative length") << qsizetype(1) << qsizetype(-1) << unchanged;
+        QTest::newRow("starts inside the emoji") << qsizetype(2) << qsizetype(1) << unchanged;
+        QTest::newRow("ends inside the emoji") << qsizetype(0) << qsizetype(2) << unchanged;
+    }
+    void replaceRange()
+    {
+        QFETCH(qsizetype, location);
+        QFETCH(qsizetype, length);
+        QFETCH(QString, expected);
+        AudioCapture engine(false);
+        const TranscriptionItem item = note(QStringLiteral("A😀B"));
+        engine.setHistory({ item });
+        QSignalSpy changes(&engine, &AudioCapture::historyChanged);
+        engine.replaceRangeInNote(item.id, location, length, QStringLiteral("x"));
+        QCOMPARE(engine.history().first().text, expected);
+        QCOMPARE(changes.count(), expected == item.text ? 0 : 1);
+    }
+
+    void replaceTextDeleteAndClear()
+    {
+        AudioCapture engine(false);
+        QTemporaryDir source;
+        const QString wav = source.filePath(QStringLiteral("a.wav"));
+        writeFile(wav, "RIFF");
+        const QList<TranscriptionItem> items { note(QStringLiteral("один")), note(QStringLiteral("два")),
+            note(QStringLiteral("три")) };
+        for (const auto& item : items) {
+            engine.saveAudioForNote(item.id, wav);
+            engine.saveTimingsForNote(item.id, { { QStringLiteral("w"), 0, 1 } }, 1);
+        }
+        engine.setHistory(items);
+        QSignalSpy changes(&engine, &AudioCapture::historyChanged);
+
+        engine.replaceNoteText(items[1].id, QString());
+        QCOMPARE(engine.history().at(1).text, QString());
+        QVERIFY(engine.hasAudioFile(items[1].id)); // text changes leave the files alone
+
+        engine.deleteItem(3);
+        engine.deleteItem(-1);
+        QCOMPARE(changes.count(), 1);
+        engine.deleteItem(0);
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(engine.history().size(), 2);
+        QVERIFY(!engine.hasAudioFile(items[0].id));
+        QVERIFY(!QFile::exists(*engine.timingsFileURL(items[0].id)));
+        engine.flushHistory();
+        QCOMPARE(stored(), engine.history());
+
+        engine.clearAllHistory();
+        QCOMPARE(changes.count(), 3);
+        engine.flushHistory();
+        QCOMPARE(readAll(historyPath()), QByteArray("[]"));
+        QVERIFY(QDir(Paths::audioDir()).isEmpty());
+    }
+
+    // ---- Loading ----
+
+    void loadReformatsLongUnstructuredTexts()
+    {
+        // Characters, not UTF-16 units, are counted: "ё" with a combining accent is one character in two units.
+        const QString sentences = QStringLiteral("Это предложение. ").repeated(7);
+        QCOMPARE(sentences.size(), 119);
+        const QString long121 = sentences + QStringLiteral(u"ё\u0301ж"); // 122 units, 121 characters
+        const QString long120 = sentences + QStringLiteral(u"ё\u0301"); // 121 units, 120 characters
+        const QString withBlankLine = long121 + QStringLiteral("\n\nЕщё.");
+
+        const QList<TranscriptionItem> items { note(long121), note(long120), note(withBlankLine) };
+        writeFile(historyPath(), historyToJson(items));
+        AudioCapture engine(false);
+        QVERIFY(engine.history().at(0).text.contains(QStringLiteral("\n\n")));
+        QCOMPARE(engine.history().at(1).text, long120);
+        QCOMPARE(engine.history().at(2).text, withBlankLine);
+        engine.flushHistory();
+        QCOMPARE(stored(), engine.history());
+    }
+
+    void loadLeavesAGoodFileAlone()
+    {
+        QFile::copy(QStringLiteral(BRIMVEL_TEST_FIXTURES "/history/history.json"), historyPath());
+        QFile::setPermissions(historyPath(), QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray before = readAll(historyPath());
+        AudioCapture engine(false);
+        QCOMPARE(engine.history().size(), 3);
+        engine.flushHistory();
+        QCOMPARE(readAll(historyPath()), before);
+        // Written back without the optional keys it never had.
+        engine.replaceNoteText(engine.history().at(2).id, QStringLiteral("Старая заметка"));
+        engine.flushHistory();
+        QCOMPARE(readAll(historyPath()), before);
+    }
+
+    void migrationFromThePreference()
+    {
+        const QList<TranscriptionItem> items { note(QStringLiteral("из настроек")) };
+        Preferences::shared().setValue(QStringLiteral("transcription_history"), historyToJson(items));
+        {
+            AudioCapture engine(false);
+            QCOMPARE(engine.history(), items);
+            engine.flushHistory();
+            QCOMPARE(stored(), items);
+            QVERIFY(!Preferences::shared().contains(QStringLiteral("transcription_history")));
+        }
+        // A preference that does not decode stays, and is ignored.
+        QFile::remove(historyPath());
+        Preferences::shared().setValue(QStringLiteral("transcription_history"), QByteArray("[{]"));
+        AudioCapture engine(false);
+        engine.flushHistory();
+        QVERIFY(engine.history().isEmpty());
+        QVERIFY(Preferences::shared().contains(QStringLiteral("transcription_history")));
+        QVERIFY(!QFile::exists(historyPath()));
+    }
+
+    void unreadableFileIsSetAsideBeforeTheNextSave_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("one note without duration")
+            << QByteArray("[{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"text\":\"важное\","
+                          "\"duration\":\"1 сек\"},"
+                          "{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5C\",\"date\":\"d\",\"text\":\"тоже\"}]");
+        QTest::newRow("cut short") << QByteArray(
+            "[{\"id\":\"6F1C2B1E-3A4D-4E5F-8A9B-0C1D2E3F4A5B\",\"date\":\"d\",\"te");
+    }
+    void unreadableFileIsSetAsideBeforeTheNextSave()
+    {
+        QFETCH(QByteArray, content);
+        writeFile(historyPath(), content);
+        AudioCapture engine(false);
+        QVERIFY(engine.history().isEmpty());
+        engine.flushHistory();
+        QCOMPARE(readAll(historyPath()), content); // loading alone touches nothing
+        QVERIFY(asideFiles().isEmpty());
+
+        const QUuid id = engine.addNote(QStringLiteral("новая"));
+        engine.flushHistory();
+        QCOMPARE(stored().size(), 1);
+        QCOMPARE(stored().first().id, id);
+        const QStringList aside = asideFiles();
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(readAll(Paths::dataFile(aside.first())), content);
+
+        // Later saves overwrite only our own file.
+        engine.replaceNoteText(id, QStringLiteral("правка"));
+        engine.flushHistory();
+        QCOMPARE(asideFiles().size(), 1);
+        QCOMPARE(stored().first().text, QStringLiteral("правка"));
+    }
+
+    void savesKeepTheirOrder()
+    {
+        AudioCapture engine(false);
+        const QUuid id = engine.addNote(QStringLiteral("0"));
+        for (int i = 1; i <= 200; ++i)
+            engine.replaceNoteText(id, QString::number(i));
+        engine.flushHistory();
+        QCOMPARE(stored().first().text, QStringLiteral("200"));
+        // The last change is written when the engine goes away, without an explicit flush.
+        {
+            AudioCapture other(false);
+            other.replaceNoteText(id, QStringLiteral("последняя"));
+        }
+        QCOMPARE(stored().first().text, QStringLiteral("последняя"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstNotesStore)
+#include "tst_notes_store.moc"
