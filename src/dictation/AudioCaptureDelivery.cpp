@@ -2,12 +2,9 @@
 #include "dictation/DeliveryRules.h"
 #include "dictation/DeliveryState.h"
 #include "dictation/DirectDictationInput.h"
+#include "dictation/TextFormatter.h"
 #include "platform/x11/X11DeliverySystem.h"
 
-#if __has_include("dictation/TextFormatter.h")
-#include "dictation/TextFormatter.h"
-#define BRIMVEL_HAS_TEXT_FORMATTER 1
-#endif
 
 #include <QPointer>
 #include <QStringList>
@@ -17,19 +14,6 @@ namespace {
 
 const QString kSource = QStringLiteral("Paste");
 constexpr int kActivationDelayMs = 100;
-
-QString spacedForAutoPaste(const QString& text)
-{
-#ifdef BRIMVEL_HAS_TEXT_FORMATTER
-    return TextFormatter::spacedForAutoPaste(text);
-#else
-    QString t = text.trimmed();
-    if (t.endsWith(QLatin1Char('.')) && !t.endsWith(QLatin1String("..")))
-        t.chop(1);
-    t = t.trimmed();
-    return t.isEmpty() ? t : t + QLatin1Char(' ');
-#endif
-}
 
 bool focusAcceptsText(DeliverySystem& system, const ActiveWindow& target, bool webEditor)
 {
@@ -66,7 +50,7 @@ void deliver(AudioCapture& engine, const ActiveWindow& target, const QString& or
             QStringLiteral("paste_skipped"), { { QStringLiteral("paste_reason"), QStringLiteral("no_focus") } });
         return;
     }
-    const QString text = spacedForAutoPaste(original);
+    const QString text = TextFormatter::spacedForAutoPaste(original);
     if (text.isEmpty())
         return;
     if (!engine.copyTranscriptionEnabled()) {
