@@ -25,10 +25,16 @@ public:
     bool start(
         const QStringList& extraArgs = {}, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
     {
+        return startProgram(qEnvironmentVariable("BRIMVEL_TEST_TEXTFIELD"), extraArgs, env);
+    }
+
+    // Another program that takes "--output FILE" (the GTK entry runs as a /usr/bin/python3 script).
+    bool startProgram(const QString& program, const QStringList& extraArgs = {},
+        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+    {
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(qEnvironmentVariable("BRIMVEL_TEST_TEXTFIELD"),
-            QStringList { QStringLiteral("--output"), m_output } + extraArgs);
+        m_process.start(program, extraArgs + QStringList { QStringLiteral("--output"), m_output });
         if (!m_process.waitForStarted(5000))
             return false;
         QElapsedTimer t;

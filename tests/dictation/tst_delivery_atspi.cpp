@@ -52,6 +52,34 @@ private Q_SLOTS:
         QTRY_COMPARE(a.text(), text);
     }
 
+    // A target no one here wrote: a GTK 3 entry, whose text lengths on the bus count bytes.
+    void gtkEntry()
+    {
+        if (!QFile::exists(QStringLiteral("/usr/bin/python3"))
+            || QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                   { QStringLiteral("-c"), QStringLiteral("import gi; gi.require_version('Gtk', '3.0')") })
+                != 0)
+            QSKIP("python3-gi with GTK 3 is not installed");
+        TextFieldHelper g(QStringLiteral("gtk"));
+        QVERIFY(g.startProgram(QStringLiteral("/usr/bin/python3"),
+            { QStringLiteral(BRIMVEL_TEST_SUPPORT_DIR "/textfield/gtk_entry.py") }));
+        AtspiClient probe;
+        std::optional<AtspiClient::FocusedObject> f;
+        QTRY_VERIFY((f = probe.focusedObject(g.window().pid)).has_value());
+        QVERIFY(f->toolkit.startsWith(QStringLiteral("GTK"), Qt::CaseInsensitive));
+        QString result;
+        const QString text = QStringLiteral("Привет, мир — ёж 😀");
+        DirectDictationInput::insert(text, g.window(), false, this, [&](const QString& r) { result = r; });
+        QTRY_COMPARE(result, QStringLiteral("AXSelectedText"));
+        QTRY_COMPARE(g.text(), text);
+        // Typed keys reach it intact too.
+        result.clear();
+        DirectDictationInput::insert(
+            QStringLiteral(" ещё"), g.window(), true, this, [&](const QString& r) { result = r; });
+        QTRY_COMPARE(result, QStringLiteral("Unicode keyboard events"));
+        QTRY_COMPARE(g.text(), text + QStringLiteral(" ещё"));
+    }
+
     void webEditorsAreTypedInstead()
     {
         TextFieldHelper a(QStringLiteral("a"));
