@@ -15,6 +15,9 @@ const QString kText = QStringLiteral("org.a11y.atspi.Text");
 const QString kEditableText = QStringLiteral("org.a11y.atspi.EditableText");
 constexpr int kMaxDepth = 40;
 constexpr int kMaxObjects = 4000;
+// A big window (a browser's page) can hold thousands of objects; past this the focus counts as
+// unreadable, which lets delivery go ahead instead of keeping the main thread waiting.
+constexpr qint64 kWalkBudgetMs = 300;
 constexpr int kInsertTimeoutMs = 2000;
 
 QAtomicInt g_connectionCounter;
@@ -108,7 +111,7 @@ QVariant AtspiClient::property(const Ref& ref, const QString& interface, const Q
 
 std::optional<AtspiClient::Ref> AtspiClient::findFocused(const Ref& ref, int depth, int& budget)
 {
-    if (depth > kMaxDepth || --budget < 0)
+    if (depth > kMaxDepth || --budget < 0 || m_walk.elapsed() > kWalkBudgetMs)
         return std::nullopt;
     const auto s = states(ref);
     if (s && bit(*s, StateFocused))
@@ -127,6 +130,7 @@ std::optional<AtspiClient::FocusedObject> AtspiClient::focusedObject(qint64 pid)
 {
     if (!m_connected || pid <= 0)
         return std::nullopt;
+    m_walk.start();
     const Ref root { QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/accessible/root") };
     QDBusConnectionInterface* daemon = m_bus.interface();
     for (const Ref& app : children(root)) {

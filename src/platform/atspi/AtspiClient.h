@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -48,6 +49,7 @@ private:
     std::optional<Ref> findFocused(const Ref& ref, int depth, int& budget);
     QVariant property(const Ref& ref, const QString& interface, const QString& name);
 
+    QElapsedTimer m_walk;
     QString m_name;
     QDBusConnection m_bus;
     bool m_connected = false;
