@@ -5,6 +5,7 @@
 //     build/bench/bench_delivery build/tests/brimvel_test_textfield
 #include "dictation/AudioCapture.h"
 #include "dictation/DeliveryState.h"
+#include "dictation/RecordingState.h"
 #include "platform/ActiveWindow.h"
 
 #include <QElapsedTimer>
@@ -62,7 +63,7 @@ int main(int argc, char** argv)
     }
 
     AudioCapture engine(false);
-    engine.deliveryState().pasteTarget = target;
+    engine.recordingState().pasteTarget = target;
     int reports = 0; // one per finished delivery: a direct-input job counts once its keyboard map is given back
     engine.deliveryState().reporter
         = Reporter { [&reports](LogLevel, const QString&, const QString&, const std::optional<QString>&) { ++reports; },

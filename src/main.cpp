@@ -1,4 +1,5 @@
 #include "app/ui/MainWindow.h"
+#include "app/ui/OverlayPanelWindow.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/ui/FileSavePanel.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("brimvel"));
 
     FileSavePanel::install();
+    OverlayPanelWindow::install();
     AudioCapture::shared();
 
     MainWindow window;

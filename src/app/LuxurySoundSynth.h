@@ -1,13 +1,21 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
+#include <array>
 
-// The six synthesized interface sounds. Callers check AudioCapture::soundEnabled() themselves, then call
-// playExclusive() (which stops every sound and plays the one asked for).
+class QAudioSink;
+class QBuffer;
+
+// The six synthesized interface sounds, computed once on first use (16-bit stereo PCM at 48000 Hz, each
+// kept as an in-memory WAV) and played through the sound server. Callers check
+// AudioCapture::soundEnabled() themselves, then call playExclusive() (which stops every sound and plays
+// the one asked for). Main thread.
 class LuxurySoundSynth : public QObject {
     Q_OBJECT
 public:
     enum class Sound { Start, Success, Cancel, Copy, Delete, Warning };
+    static constexpr int kSampleRate = 48000;
 
     static LuxurySoundSynth& shared();
 
@@ -16,6 +24,21 @@ public:
     // stopAll() then play(sound).
     void playExclusive(Sound sound);
 
+    // The sound's WAV bytes (44-byte header, then left/right 16-bit frames).
+    QByteArray wavData(Sound sound) const { return m_wav[size_t(sound)]; }
+    static QByteArray createWavHeader(quint32 dataLength, quint32 sampleRate);
+    // The PCM of one sound, without header (for the synthesis itself and for tests).
+    static QByteArray synthesize(Sound sound);
+
+Q_SIGNALS:
+    // Emitted for every play() that was asked for, also when the sound server is missing.
+    void played(LuxurySoundSynth::Sound sound);
+
 private:
     LuxurySoundSynth();
+    void prepareSounds();
+
+    std::array<QByteArray, 6> m_wav;
+    std::array<QAudioSink*, 6> m_sinks {};
+    std::array<QBuffer*, 6> m_buffers {};
 };

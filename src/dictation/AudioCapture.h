@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class QAudioFormat;
 struct RecordingState;
 struct TranscriptionState;
 struct ImportState;
@@ -176,6 +177,13 @@ private:
     void saveHistory();
     // Set up by the recording area: the observer of the microphone's disconnection.
     void setUpRecordingObservers();
+    // The recording area's private steps.
+    void teardownCaptureSession();
+    void removeEscMonitor();
+    void updateMetering();
+    void handleDeviceDisconnected(const QString& uid, const QString& name);
+    // One captured block, on the capture thread: converted, metered and appended to the recording file.
+    static void captureOutput(RecordingState& state, const char* data, qint64 bytes, const QAudioFormat& format);
     // The three delayed start-up tasks.
     void scheduleStartupTasks();
 

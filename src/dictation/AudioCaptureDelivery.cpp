@@ -2,9 +2,9 @@
 #include "dictation/DeliveryRules.h"
 #include "dictation/DeliveryState.h"
 #include "dictation/DirectDictationInput.h"
+#include "dictation/RecordingState.h"
 #include "dictation/TextFormatter.h"
 #include "platform/x11/X11DeliverySystem.h"
-
 
 #include <QPointer>
 #include <QStringList>
@@ -98,9 +98,11 @@ void AudioCapture::pasteToActiveApp(const QString& text)
             QStringLiteral("paste_skipped"), { { QStringLiteral("paste_reason"), QStringLiteral("no_ax_access") } });
         return;
     }
-    if (!state.pasteTarget)
+    // The window that had the focus when the recording stopped, remembered by the recording.
+    const std::optional<ActiveWindow> remembered = recordingState().pasteTarget;
+    if (!remembered)
         return;
-    const ActiveWindow target = *state.pasteTarget;
+    const ActiveWindow target = *remembered;
     const auto front = system.frontmost();
     int delay = 0;
     if (!front || front->windowId != target.windowId) {

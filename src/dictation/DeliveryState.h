@@ -2,15 +2,12 @@
 
 #include "app/Reporter.h"
 #include "dictation/DeliverySystem.h"
-#include "platform/ActiveWindow.h"
 
 #include <memory>
 #include <optional>
 
 // The engine's private state for delivery into the focused application.
 struct DeliveryState {
-    // The window that was active when the last recording stopped (set by the recording's stop).
-    std::optional<ActiveWindow> pasteTarget;
     // The desktop side and the report sinks; made on first use (tests put fakes here first).
     std::shared_ptr<DeliverySystem> system;
     std::optional<Reporter> reporter;

@@ -3,6 +3,7 @@
 // is logged and reported each time.
 #include "dictation/AudioCapture.h"
 #include "dictation/DeliveryState.h"
+#include "dictation/RecordingState.h"
 #include "platform/x11/X11DeliverySystem.h"
 #include "support/FakeReporter.h"
 
@@ -312,7 +313,7 @@ private Q_SLOTS:
         engine.deliveryState().system = desktop;
         engine.deliveryState().reporter = fakeReporter(reports);
         if (c.hasTarget)
-            engine.deliveryState().pasteTarget = target;
+            engine.recordingState().pasteTarget = target;
 
         engine.pasteToActiveApp(c.text);
         // Everything after the first checks happens later on the main thread.

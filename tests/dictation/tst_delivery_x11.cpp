@@ -5,6 +5,7 @@
 #include "dictation/AudioCapture.h"
 #include "dictation/DeliveryState.h"
 #include "dictation/DirectDictationInput.h"
+#include "dictation/RecordingState.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11TextInput.h"
 #include "platform/x11/XTestKeyboard.h"
@@ -92,7 +93,7 @@ private Q_SLOTS:
         TextFieldHelper b(QStringLiteral("b"));
         QVERIFY(b.start());
         m_engine->setCopyTranscriptionEnabled(true);
-        m_engine->deliveryState().pasteTarget = a.window();
+        m_engine->recordingState().pasteTarget = a.window();
         m_engine->pasteToActiveApp(QStringLiteral("Привет, мир."));
         QTRY_COMPARE(a.text(), QStringLiteral("Привет, мир "));
         QCOMPARE(b.text(), QString());
@@ -109,7 +110,7 @@ private Q_SLOTS:
         QVERIFY(term.start({ QStringLiteral("--terminal") }, env));
         QCOMPARE(term.window().wmInstance, QStringLiteral("gnome-terminal"));
         m_engine->setCopyTranscriptionEnabled(true);
-        m_engine->deliveryState().pasteTarget = term.window();
+        m_engine->recordingState().pasteTarget = term.window();
         m_engine->pasteToActiveApp(QStringLiteral("ls"));
         QTRY_COMPARE(term.text(), QStringLiteral("ls "));
     }
@@ -121,7 +122,7 @@ private Q_SLOTS:
         TextFieldHelper a(QStringLiteral("a"));
         QVERIFY(a.start());
         m_engine->setCopyTranscriptionEnabled(false);
-        m_engine->deliveryState().pasteTarget = a.window();
+        m_engine->recordingState().pasteTarget = a.window();
         const QString before = QGuiApplication::clipboard()->text();
         m_engine->pasteToActiveApp(QStringLiteral("Привет, мир — ёж 😀"));
         QTRY_COMPARE(a.text(), QStringLiteral("Привет, мир — ёж 😀 "));

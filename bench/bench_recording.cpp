@@ -1,0 +1,217 @@
+// Recording start-up and metering costs on a real sound server. Run it under the test services:
+//   tests/support/with-services pulse -- build/bench/bench_recording
+// It adds two microphones fed in real time: a remapped monitor of the null sink with a tone played into it
+// (a timer-driven source with adjustable latency, like a sound card) and a pipe source (which hands over
+// audio in 128 ms pieces), and also measures the server's sine source (fixed 2 s latency).
+#include "app/OverlayPanelManager.h"
+#include "app/OverlayPanelPresenter.h"
+#include "dictation/AudioCapture.h"
+#include "dictation/RecordingMeter.h"
+#include "dictation/RecordingState.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QProcess>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+QString pactl(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("pactl"), args);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+long rssKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+void waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+struct Figures {
+    double median = 0, worst = 0, startMedian = 0, startFirst = 0, first = 0, p90 = 0;
+    int missed = 0;
+};
+
+Figures firstBuffer(AudioCapture& engine, const QString& uid, int runs)
+{
+    RecordingState& r = engine.recordingState();
+    r.resolveDevice = [uid] { return MicrophoneDevice { uid, uid, {}, {} }; };
+    std::atomic<qint64> arrived { -1 };
+    QElapsedTimer clock;
+    r.onFirstBuffer = [&] { arrived = clock.nsecsElapsed(); };
+    QList<double> ms, startMs;
+    Figures f;
+    for (int i = 0; i < runs; ++i) {
+        arrived = -1;
+        clock.start();
+        engine.toggleRecording();
+        startMs.append(clock.nsecsElapsed() / 1e6);
+        waitUntil([&] { return arrived.load() >= 0; }, 3000);
+        if (arrived.load() < 0)
+            ++f.missed;
+        else
+            ms.append(arrived.load() / 1e6);
+        engine.toggleRecording();
+        engine.setIsProcessingFile(false);
+    }
+    r.onFirstBuffer = nullptr;
+    f.first = ms.isEmpty() ? 0 : ms.first();
+    std::sort(ms.begin(), ms.end());
+    f.p90 = ms.isEmpty() ? 0 : ms[(ms.size() * 9) / 10 - (ms.size() >= 10 ? 1 : 0)];
+    f.startFirst = startMs.isEmpty() ? 0 : startMs.first();
+    std::sort(startMs.begin(), startMs.end());
+    f.startMedian = startMs.isEmpty() ? 0 : startMs[startMs.size() / 2];
+    if (!ms.isEmpty()) {
+        f.median = ms[ms.size() / 2];
+        f.worst = ms.last();
+    }
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    OverlayPanelManager::shared().setSoundGate([] { return false; });
+
+    const QString fifo = QDir(QDir::tempPath())
+                             .filePath(QStringLiteral("brimvel-bench-%1.fifo").arg(QCoreApplication::applicationPid()));
+    const QString module = pactl({ QStringLiteral("load-module"), QStringLiteral("module-pipe-source"),
+        QStringLiteral("file=") + fifo, QStringLiteral("source_name=bench_mic"), QStringLiteral("format=s16le"),
+        QStringLiteral("rate=16000"), QStringLiteral("channels=1") });
+    QProcess feeder;
+    if (!module.isEmpty()) {
+        feeder.start(QStringLiteral("ffmpeg"),
+            { QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"),
+                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                QStringLiteral("sine=frequency=440:sample_rate=16000"), QStringLiteral("-t"), QStringLiteral("120"),
+                QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ac"), QStringLiteral("1"),
+                QStringLiteral("-y"), fifo });
+        feeder.waitForStarted();
+        waitUntil([] { return false; }, 300);
+    }
+
+    // The tone played into the null sink, heard through a remapped monitor (Qt hides monitors).
+    const QString remap = pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+        QStringLiteral("master=brimvel_null.monitor"), QStringLiteral("source_name=bench_card"),
+        QStringLiteral("channels=1") });
+    QProcess tone, player;
+    tone.setStandardOutputProcess(&player);
+    tone.start(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"),
+            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("sine=frequency=440:sample_rate=16000"), QStringLiteral("-t"), QStringLiteral("120"),
+            QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ac"), QStringLiteral("1"),
+            QStringLiteral("-") });
+    player.start(QStringLiteral("pacat"),
+        { QStringLiteral("--format=s16le"), QStringLiteral("--rate=16000"), QStringLiteral("--channels=1"),
+            QStringLiteral("--latency-msec=20"), QStringLiteral("-d"), QStringLiteral("brimvel_null") });
+    waitUntil([] { return false; }, 300);
+
+    AudioCapture engine(false);
+    RecordingState& r = engine.recordingState();
+    r.transcribe = [](const QString&, double) {};
+    r.frontmostApplication = [] { return std::nullopt; };
+    engine.setSoundEnabled(false);
+
+    std::printf("Recording benchmarks (PulseAudio test server)\n");
+    if (!remap.isEmpty()) {
+        const Figures card = firstBuffer(engine, QStringLiteral("bench_card"), 20);
+        std::printf(
+            "toggleRecording -> first captured buffer, timer-driven source: median %.1f ms, p90 %.1f ms, worst %.1f "
+            "ms, first run %.1f ms (%d missed of 20); toggleRecording itself: median %.1f ms, first %.1f ms\n",
+            card.median, card.p90, card.worst, card.first, card.missed, card.startMedian, card.startFirst);
+    }
+    if (!module.isEmpty()) {
+        const Figures pipe = firstBuffer(engine, QStringLiteral("bench_mic"), 20);
+        std::printf("toggleRecording -> first captured buffer, paced pipe microphone: median %.1f ms, worst %.1f ms "
+                    "(%d missed of 20)\n",
+            pipe.median, pipe.worst, pipe.missed);
+    }
+    const Figures sine = firstBuffer(engine, QStringLiteral("brimvel_sine"), 20);
+    std::printf(
+        "toggleRecording -> first captured buffer, sine source: median %.1f ms, worst %.1f ms (%d missed of 20)\n",
+        sine.median, sine.worst, sine.missed);
+
+    // One metering tick's work on the main thread: take the sums, compute the level and the 18 bars,
+    // and hand them to the capsule.
+    OverlayPanelPresenter::showRecording();
+    QMutex lock;
+    float sum = 12.5f;
+    qint64 count = 800;
+    QList<float> bars = RecordingMeter::idleBars();
+    const int ticks = 200000;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < ticks; ++i) {
+        float s;
+        qint64 c;
+        {
+            QMutexLocker l(&lock);
+            s = sum;
+            c = count;
+        }
+        bars = RecordingMeter::nextBars(bars, RecordingMeter::level(s, c), i * 0.05);
+        OverlayPanelPresenter::updateRecording(i / 20, bars);
+    }
+    std::printf("metering tick (main thread): %.2f us\n", double(t.nsecsElapsed()) / ticks / 1000.0);
+    OverlayPanelPresenter::hide();
+
+    // Memory over 100 start-stop cycles on the paced microphone.
+    const QString uid = remap.isEmpty() ? QStringLiteral("brimvel_sine") : QStringLiteral("bench_card");
+    r.resolveDevice = [uid] { return MicrophoneDevice { uid, uid, {}, {} }; };
+    auto cycle = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            engine.toggleRecording();
+            waitUntil([] { return false; }, 20);
+            engine.toggleRecording();
+            engine.setIsProcessingFile(false);
+            QCoreApplication::processEvents();
+        }
+    };
+    cycle(10);
+    const long before = rssKiB();
+    cycle(100);
+    const long after = rssKiB();
+    std::printf(
+        "memory over 100 start-stop cycles: RSS %ld KiB -> %ld KiB (%+ld KiB)\n", before, after, after - before);
+    if (qEnvironmentVariableIsSet("BRIMVEL_BENCH_LONG")) {
+        cycle(300);
+        std::printf("after 300 more cycles: RSS %ld KiB\n", rssKiB());
+    }
+
+    tone.kill();
+    player.kill();
+    tone.waitForFinished();
+    player.waitForFinished();
+    if (!remap.isEmpty())
+        pactl({ QStringLiteral("unload-module"), remap });
+    feeder.kill();
+    feeder.waitForFinished();
+    if (!module.isEmpty())
+        pactl({ QStringLiteral("unload-module"), module });
+    return 0;
+}

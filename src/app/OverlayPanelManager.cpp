@@ -1,0 +1,163 @@
+#include "app/OverlayPanelManager.h"
+
+#include "app/AppLogger.h"
+#include "app/LuxurySoundSynth.h"
+#include "app/OverlayPanelHost.h"
+#include "dictation/AudioCapture.h"
+#include "dictation/RecordingMeter.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+OverlayPanelManager::PanelFactory& factory()
+{
+    static OverlayPanelManager::PanelFactory* f = new OverlayPanelManager::PanelFactory;
+    return *f;
+}
+} // namespace
+
+OverlayPanelManager& OverlayPanelManager::shared()
+{
+    static OverlayPanelManager* instance = new OverlayPanelManager;
+    return *instance;
+}
+
+OverlayPanelManager::OverlayPanelManager(QObject* parent)
+    : QObject(parent)
+    , m_state(this)
+    , m_hideTimer(new QTimer(this))
+{
+    if (QCoreApplication::instance() && !parent)
+        moveToThread(QCoreApplication::instance()->thread());
+    m_hideTimer->setSingleShot(true);
+    m_hideTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_hideTimer, &QTimer::timeout, this, &OverlayPanelManager::hideOverlay);
+    m_soundGate = [] { return AudioCapture::shared().soundEnabled(); };
+}
+
+OverlayPanelManager::~OverlayPanelManager() = default;
+
+void OverlayPanelManager::setPanelFactory(PanelFactory f)
+{
+    factory() = std::move(f);
+}
+
+bool OverlayPanelManager::isHidePending() const
+{
+    return m_hideTimer->isActive();
+}
+
+int OverlayPanelManager::hideRemainingMs() const
+{
+    return m_hideTimer->isActive() ? m_hideTimer->remainingTime() : -1;
+}
+
+QRect OverlayPanelManager::frameOn(const QRect& available)
+{
+    const int x = available.x() + available.width() / 2 - kWidth / 2;
+    const int y = available.y() + available.height() - kBottomMargin - kHeight;
+    return QRect(x, y, kWidth, kHeight);
+}
+
+void OverlayPanelManager::present()
+{
+    m_hideTimer->stop();
+    if (!m_panel && factory()) {
+        m_panel.reset(factory()(&m_state));
+        m_targetScreen = QGuiApplication::primaryScreen();
+        if (!m_targetScreen && !QGuiApplication::screens().isEmpty())
+            m_targetScreen = QGuiApplication::screens().first();
+        if (!m_observingScreens)
+            observeScreenChanges();
+    }
+    QScreen* screen = currentTargetScreen();
+    if (!screen) {
+        AppLogger::shared().error(QStringLiteral("Overlay"), QStringLiteral("present: нет целевого экрана"),
+            QStringLiteral("screens: %1, phase %2")
+                .arg(QGuiApplication::screens().size())
+                .arg(m_state.phase().describe()));
+        return;
+    }
+    if (!m_panel)
+        return;
+    // The panel keeps the same bottom edge whatever its content; the available area leaves out docks
+    // and panels of the desktop.
+    const QRect frame = frameOn(screen->availableGeometry());
+    if (m_panel->isShown())
+        m_panel->setFrame(frame);
+    else
+        m_panel->orderFront(frame);
+}
+
+QScreen* OverlayPanelManager::currentTargetScreen()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (m_targetScreen && screens.contains(m_targetScreen.data()))
+        return m_targetScreen;
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s && !screens.isEmpty())
+        s = screens.first();
+    m_targetScreen = s;
+    return s;
+}
+
+void OverlayPanelManager::observeScreenChanges()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    m_observingScreens = true;
+    auto watch = [this](QScreen* s) {
+        connect(s, &QScreen::availableGeometryChanged, this, &OverlayPanelManager::repositionAfterScreenChange);
+        connect(s, &QScreen::geometryChanged, this, &OverlayPanelManager::repositionAfterScreenChange);
+    };
+    for (QScreen* s : QGuiApplication::screens())
+        watch(s);
+    connect(app, &QGuiApplication::screenAdded, this, [this, watch](QScreen* s) {
+        watch(s);
+        repositionAfterScreenChange();
+    });
+    // Queued: while the signal runs the removed screen is still in the list.
+    connect(app, &QGuiApplication::screenRemoved, this, &OverlayPanelManager::repositionAfterScreenChange,
+        Qt::QueuedConnection);
+    connect(app, &QGuiApplication::primaryScreenChanged, this, &OverlayPanelManager::repositionAfterScreenChange);
+}
+
+void OverlayPanelManager::repositionAfterScreenChange()
+{
+    if (!m_panel || !m_panel->isShown())
+        return;
+    if (QScreen* s = currentTargetScreen())
+        m_panel->setFrame(frameOn(s->availableGeometry()));
+}
+
+void OverlayPanelManager::showWarning(const QString& message)
+{
+    m_state.setPhase(OverlayPhase::warning(message));
+    if (m_soundGate && m_soundGate()) {
+        LuxurySoundSynth::shared().playExclusive(LuxurySoundSynth::Sound::Warning);
+    }
+    present();
+    scheduleHide(3.5);
+}
+
+void OverlayPanelManager::scheduleHide(double seconds)
+{
+    m_hideTimer->stop();
+    const double s = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
+    m_hideTimer->start(int(std::llround(s * 1000.0)));
+}
+
+void OverlayPanelManager::hideOverlay()
+{
+    m_hideTimer->stop();
+    // Out before idle, so the empty capsule is never seen.
+    if (m_panel)
+        m_panel->orderOut();
+    m_state.setPhase(OverlayPhase::idle());
+    m_state.setElapsedSeconds(0);
+    m_state.setSamples(RecordingMeter::idleBars());
+}

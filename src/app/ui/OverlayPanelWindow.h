@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/OverlayPanelHost.h"
+
+#include <QWidget>
+
+class FloatingWidgetView;
+class OverlayPanelState;
+
+// The capsule's floating panel: frameless, above other windows, never focused, and letting clicks
+// through to what lies below.
+class OverlayPanelWindow : public QWidget, public OverlayPanelHost {
+    Q_OBJECT
+public:
+    explicit OverlayPanelWindow(OverlayPanelState* state);
+
+    // Lets the capsule's manager create this panel on its first present().
+    static void install();
+
+    FloatingWidgetView* view() const { return m_view; }
+
+    void orderFront(const QRect& frame) override;
+    void setFrame(const QRect& frame) override;
+    void orderOut() override;
+    bool isShown() const override;
+
+private:
+    void updateMask();
+
+    FloatingWidgetView* m_view;
+    bool m_madeSticky = false;
+};

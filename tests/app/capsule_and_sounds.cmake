@@ -1,0 +1,3 @@
+brimvel_test(tst_interface_sounds SERVICES pulse)
+brimvel_test(tst_overlay_presenter)
+brimvel_test(tst_overlay_views UI)

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "dictation/CaptureSession.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <vector>
+
+// A capture session that the test drives: it can refuse to start, and it hands over the blocks the test
+// feeds, on the test's thread.
+struct FakeCaptureControl {
+    bool failStart = false;
+    int starts = 0;
+    int stops = 0;
+    QString lastDeviceUid;
+    CaptureSession::BufferCallback callback;
+
+    void feed(const QByteArray& block, const QAudioFormat& format)
+    {
+        if (callback)
+            callback(block.constData(), block.size(), format);
+    }
+};
+
+class FakeCaptureSession : public CaptureSession {
+public:
+    explicit FakeCaptureSession(std::shared_ptr<FakeCaptureControl> control)
+        : m_control(std::move(control))
+    {
+    }
+    bool start(const MicrophoneDevice& device, BufferCallback onBuffer, QString* error) override
+    {
+        ++m_control->starts;
+        m_control->lastDeviceUid = device.uid;
+        if (m_control->failStart) {
+            *error = QStringLiteral("device busy");
+            return false;
+        }
+        m_control->callback = std::move(onBuffer);
+        return true;
+    }
+    void stop() override
+    {
+        ++m_control->stops;
+        m_control->callback = nullptr;
+    }
+    bool isCaptureThread() const override { return false; }
+
+private:
+    std::shared_ptr<FakeCaptureControl> m_control;
+};

@@ -1,0 +1,104 @@
+#include "FakeCaptureSession.h"
+#include "app/LuxurySoundSynth.h"
+#include "app/OverlayPanelManager.h"
+#include "dictation/AudioCapture.h"
+#include "dictation/RecordingState.h"
+#include "platform/x11/EscapeKeyMonitor.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+void xdotool(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    p.waitForFinished(5000);
+}
+
+// Counts the Escape presses a window receives.
+class EscapeCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+// Esc on the private X display: seen everywhere while watched, never taken from the focused window.
+class TstEscapeKeyMonitor : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void seesOnlyEscapeAndOnlyWhileStarted()
+    {
+        EscapeKeyMonitor monitor;
+        QSignalSpy pressed(&monitor, &EscapeKeyMonitor::escapePressed);
+        xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+        QTest::qWait(100);
+        QVERIFY(pressed.isEmpty());
+
+        QVERIFY(monitor.start());
+        xdotool({ QStringLiteral("key"), QStringLiteral("a"), QStringLiteral("Return") });
+        QTest::qWait(150);
+        QVERIFY(pressed.isEmpty());
+        xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+        QTRY_COMPARE(pressed.size(), 1);
+
+        monitor.stop();
+        xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+        QTest::qWait(150);
+        QCOMPARE(pressed.size(), 1);
+    }
+
+    void escapeCancelsOnceAndStillReachesTheWindow()
+    {
+        OverlayPanelManager::shared().setSoundGate([] { return false; });
+        QLineEdit field;
+        EscapeCounter counter;
+        field.installEventFilter(&counter);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        field.activateWindow();
+        field.setFocus();
+        QTRY_VERIFY(field.hasFocus());
+
+        AudioCapture engine(false);
+        auto control = std::make_shared<FakeCaptureControl>();
+        RecordingState& r = engine.recordingState();
+        r.makeSession = [control] { return std::make_unique<FakeCaptureSession>(control); };
+        r.resolveDevice = [] { return MicrophoneDevice { QStringLiteral("mic"), QStringLiteral("Mic"), {}, {} }; };
+        r.transcribe = [](const QString&, double) {};
+        QSignalSpy sounds(&LuxurySoundSynth::shared(), &LuxurySoundSynth::played);
+
+        engine.toggleRecording();
+        QVERIFY(engine.isRecording());
+        sounds.clear();
+        // Our own window has the focus: both the global monitor and the window filter see this Esc.
+        xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+        QTRY_VERIFY(!engine.isRecording());
+        QTRY_COMPARE(counter.count, 1);
+        QTest::qWait(100);
+        QCOMPARE(sounds.size(), 1);
+        QCOMPARE(control->stops, 1);
+
+        // No recording: Esc does nothing.
+        xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+        QTRY_COMPARE(counter.count, 2);
+        QCOMPARE(sounds.size(), 1);
+    }
+};
+
+QTEST_MAIN(TstEscapeKeyMonitor)
+#include "tst_escape_key_monitor.moc"

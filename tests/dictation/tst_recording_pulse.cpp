@@ -1,0 +1,174 @@
+#include "app/OverlayPanelManager.h"
+#include "dictation/AudioCapture.h"
+#include "dictation/MicrophoneStore.h"
+#include "dictation/RecordingState.h"
+#include "dictation/WavFile.h"
+
+#include <QProcess>
+#include <QThreadPool>
+#include <QtTest>
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+QString pactl(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("pactl"), args);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+// Recording through the test run's own sound server: a pipe microphone fed in real time with a 440 Hz
+// tone of amplitude 0.5, and extra sources made here and removed in the middle of a recording.
+class TstRecordingPulse : public QObject {
+    Q_OBJECT
+
+    QProcess m_feeder;
+    QString m_pipeModule;
+    QString m_extraSinkModule, m_extraMicModule, m_otherSinkModule, m_otherMicModule;
+
+    struct Run {
+        std::unique_ptr<AudioCapture> engine;
+        std::shared_ptr<std::atomic<int>> handed = std::make_shared<std::atomic<int>>(0);
+    };
+    Run makeEngine(std::optional<QString> uid = std::nullopt)
+    {
+        Run run;
+        run.engine = std::make_unique<AudioCapture>(false);
+        RecordingState& r = run.engine->recordingState();
+        auto handed = run.handed;
+        r.transcribe = [handed](const QString&, double) { ++*handed; };
+        r.frontmostApplication = [] { return std::nullopt; };
+        if (uid)
+            r.resolveDevice = [uid] { return MicrophoneDevice { *uid, *uid, {}, {} }; };
+        return run;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        OverlayPanelManager::shared().setSoundGate([] { return false; });
+        // Made before the media layer first lists the devices.
+        const QString fifo = QDir(qEnvironmentVariable("BRIMVEL_TEST_ROOT")).filePath(QStringLiteral("mic.fifo"));
+        m_pipeModule = pactl(
+            { QStringLiteral("load-module"), QStringLiteral("module-pipe-source"), QStringLiteral("file=") + fifo,
+                QStringLiteral("source_name=pipe_mic"), QStringLiteral("format=s16le"), QStringLiteral("rate=16000"),
+                QStringLiteral("channels=1"), QStringLiteral("source_properties=device.description=PipeMic") });
+        QVERIFY(!m_pipeModule.isEmpty());
+        // ffmpeg's sine is at 1/8 of full scale; ×4 gives 0.5. Paced in real time like a microphone.
+        m_feeder.start(QStringLiteral("ffmpeg"),
+            { QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"),
+                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                QStringLiteral("sine=frequency=440:sample_rate=16000,volume=4"), QStringLiteral("-t"),
+                QStringLiteral("40"), QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ac"),
+                QStringLiteral("1"), QStringLiteral("-y"), fifo });
+        QVERIFY(m_feeder.waitForStarted());
+        m_extraSinkModule = pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+            QStringLiteral("sink_name=extra_sink") });
+        m_extraMicModule = pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+            QStringLiteral("master=extra_sink.monitor"), QStringLiteral("source_name=extra_mic"),
+            QStringLiteral("source_properties=device.description=ExtraMic") });
+        m_otherSinkModule = pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+            QStringLiteral("sink_name=other_sink") });
+        m_otherMicModule = pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+            QStringLiteral("master=other_sink.monitor"), QStringLiteral("source_name=other_mic") });
+        QVERIFY(!m_extraMicModule.isEmpty() && !m_otherMicModule.isEmpty());
+    }
+
+    void theDefaultMicrophoneIsTheServerDefault()
+    {
+        const auto device = MicrophoneStore::shared().resolveDevice();
+        QVERIFY(device);
+        QCOMPARE(device->uid, QStringLiteral("brimvel_sine"));
+    }
+
+    void twoSecondsOfAMicrophone()
+    {
+        Run run = makeEngine(QStringLiteral("pipe_mic"));
+        run.engine->startRecording();
+        QVERIFY(run.engine->isRecording());
+        QCOMPARE(run.engine->recordingState().currentDeviceUID.value_or(QString()), QStringLiteral("pipe_mic"));
+        // The tone (RMS 0.35, about -9 dB) lifts the bars well above the idle height.
+        QTRY_VERIFY(*std::max_element(OverlayPanelManager::shared().state().samples().begin(),
+                        OverlayPanelManager::shared().state().samples().end())
+            > 0.5f);
+        QTest::qWait(2000);
+        QVERIFY(OverlayPanelManager::shared().state().elapsedSeconds() >= 2);
+        run.engine->stopRecording();
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(run.handed->load(), 1);
+
+        const QString path
+            = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("brimvel/temp_record.wav"));
+        WavReader wav;
+        QVERIFY2(wav.open(path), qPrintable(wav.errorString()));
+        QCOMPARE(wav.sampleRate(), 16000);
+        QCOMPARE(wav.channels(), 1);
+        QVERIFY2(wav.durationSeconds() > 1.8 && wav.durationSeconds() < 3.0,
+            qPrintable(QString::number(wav.durationSeconds())));
+        std::vector<float> s(size_t(wav.frames()));
+        QCOMPARE(wav.read(s.data(), wav.frames()), wav.frames());
+        double sq = 0;
+        int crossings = 0;
+        for (size_t i = 1; i < s.size(); ++i) {
+            sq += double(s[i]) * s[i];
+            crossings += (s[i - 1] < 0) != (s[i] < 0);
+        }
+        const double rms = std::sqrt(sq / double(s.size() - 1));
+        const double hz = crossings / 2.0 / wav.durationSeconds();
+        QVERIFY2(std::fabs(rms - 0.5 / std::sqrt(2.0)) < 0.02, qPrintable(QString::number(rms)));
+        QVERIFY2(std::fabs(hz - 440) < 5, qPrintable(QString::number(hz)));
+    }
+
+    void removingAnotherSourceChangesNothing()
+    {
+        Run run = makeEngine(QStringLiteral("extra_mic"));
+        run.engine->startRecording();
+        QVERIFY(run.engine->isRecording());
+        pactl({ QStringLiteral("unload-module"), m_otherMicModule });
+        QTest::qWait(300);
+        QVERIFY(run.engine->isRecording());
+        run.engine->cancelRecording();
+        QTRY_VERIFY(!run.engine->isRecording());
+    }
+
+    void removingTheSourceInUseCancels()
+    {
+        Run run = makeEngine(QStringLiteral("extra_mic"));
+        run.engine->startRecording();
+        QVERIFY(run.engine->isRecording());
+        QCOMPARE(run.engine->recordingState().currentDeviceUID.value_or(QString()), QStringLiteral("extra_mic"));
+        QTest::qWait(200);
+        pactl({ QStringLiteral("unload-module"), m_extraMicModule });
+        QTRY_VERIFY_WITH_TIMEOUT(!run.engine->isRecording(), 5000);
+        QVERIFY(!run.engine->recordingState().captureSession);
+        QCOMPARE(OverlayPanelManager::shared().state().phase().kind, OverlayPhase::Kind::Idle);
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(run.handed->load(), 0);
+        QVERIFY(!run.engine->isProcessingFile());
+    }
+
+    void aSourceTheServerDoesNotHaveFailsToStart()
+    {
+        Run run = makeEngine(QStringLiteral("no_such_source"));
+        run.engine->startRecording();
+        QVERIFY(!run.engine->isRecording());
+        QVERIFY(!run.engine->recordingState().captureSession);
+    }
+
+    void cleanupTestCase()
+    {
+        m_feeder.kill();
+        m_feeder.waitForFinished();
+        pactl({ QStringLiteral("unload-module"), m_pipeModule });
+        pactl({ QStringLiteral("unload-module"), m_extraSinkModule });
+        pactl({ QStringLiteral("unload-module"), m_otherSinkModule });
+    }
+};
+
+QTEST_MAIN(TstRecordingPulse)
+#include "tst_recording_pulse.moc"

@@ -1,0 +1,364 @@
+#include "FakeCaptureSession.h"
+#include "app/AppLogger.h"
+#include "app/LuxurySoundSynth.h"
+#include "app/OverlayPanelManager.h"
+#include "dictation/AudioCapture.h"
+#include "dictation/RecordingState.h"
+#include "dictation/WavFile.h"
+#include "platform/pulse/PulseSources.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QThreadPool>
+#include <QtTest>
+#include <atomic>
+#include <cmath>
+
+using Sound = LuxurySoundSynth::Sound;
+
+namespace {
+
+// 48000 Hz stereo 16-bit, as a USB microphone might deliver it: a 440 Hz tone at half scale.
+QAudioFormat deviceFormat()
+{
+    QAudioFormat f;
+    f.setSampleFormat(QAudioFormat::Int16);
+    f.setSampleRate(48000);
+    f.setChannelCount(2);
+    return f;
+}
+
+QByteArray toneBlock(int frames, int startFrame, double amplitude)
+{
+    QByteArray b(frames * 4, '\0');
+    auto* p = reinterpret_cast<qint16*>(b.data());
+    for (int i = 0; i < frames; ++i) {
+        const qint16 v = qint16(amplitude * 32767 * std::sin(2 * M_PI * 440 * (startFrame + i) / 48000.0));
+        p[2 * i] = v;
+        p[2 * i + 1] = v;
+    }
+    return b;
+}
+
+// The "fmt " chunk's format tag and bits per sample, found by walking the chunks.
+std::pair<int, int> wavSampleFormat(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return { -1, -1 };
+    const QByteArray d = f.readAll();
+    qsizetype pos = 12;
+    while (pos + 8 <= d.size()) {
+        const QByteArray id = d.mid(pos, 4);
+        const quint32 len = qFromLittleEndian<quint32>(d.constData() + pos + 4);
+        if (id == "fmt ")
+            return { qFromLittleEndian<quint16>(d.constData() + pos + 8),
+                qFromLittleEndian<quint16>(d.constData() + pos + 22) };
+        pos += 8 + len + (len & 1);
+    }
+    return { -1, -1 };
+}
+
+} // namespace
+
+class TstRecordingState : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AudioCapture> engine;
+    std::shared_ptr<FakeCaptureControl> capture;
+    std::shared_ptr<std::atomic<int>> runs;
+    std::shared_ptr<QString> handedPath;
+    std::optional<MicrophoneDevice> device;
+    std::unique_ptr<QSignalSpy> sounds;
+
+    QList<Sound> playedSounds() const
+    {
+        QList<Sound> out;
+        for (const QList<QVariant>& call : *sounds)
+            out.append(call.at(0).value<Sound>());
+        return out;
+    }
+    qsizetype m_logBaseline = 0;
+    // "LEVEL message" of the lines logged since init(), oldest first.
+    QStringList newLogLines()
+    {
+        QCoreApplication::processEvents();
+        const QList<LogEntry> all = AppLogger::shared().entries();
+        QStringList out;
+        for (qsizetype i = all.size() - m_logBaseline - 1; i >= 0; --i) {
+            const LogEntry& e = all[i];
+            if (e.source != QLatin1String("Recording"))
+                continue;
+            const char* level = e.level == LogLevel::Info ? "INFO" : e.level == LogLevel::Warn ? "WARN" : "ERROR";
+            out << QString::fromLatin1(level) + QLatin1Char(' ') + e.message;
+        }
+        return out;
+    }
+    OverlayPhase::Kind capsule() const { return OverlayPanelManager::shared().state().phase().kind; }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qRegisterMetaType<LuxurySoundSynth::Sound>();
+        // The warning sound's gate would otherwise make the application's own engine.
+        OverlayPanelManager::shared().setSoundGate([] { return true; });
+    }
+
+    void init()
+    {
+        engine = std::make_unique<AudioCapture>(false);
+        capture = std::make_shared<FakeCaptureControl>();
+        runs = std::make_shared<std::atomic<int>>(0);
+        handedPath = std::make_shared<QString>();
+        device = MicrophoneDevice { QStringLiteral("usb_mic"), QStringLiteral("USB Mic"), QStringLiteral("usb"), {} };
+        RecordingState& r = engine->recordingState();
+        auto control = capture;
+        r.makeSession = [control] { return std::make_unique<FakeCaptureSession>(control); };
+        r.resolveDevice = [this] { return device; };
+        auto counter = runs;
+        auto path = handedPath;
+        r.transcribe = [counter, path](const QString& p, double) {
+            *path = p;
+            ++*counter;
+        };
+        r.frontmostApplication = [] { return std::nullopt; };
+        sounds = std::make_unique<QSignalSpy>(&LuxurySoundSynth::shared(), &LuxurySoundSynth::played);
+        OverlayPanelManager::shared().hideOverlay();
+        QCoreApplication::processEvents();
+        m_logBaseline = AppLogger::shared().entries().size();
+    }
+
+    void cleanup()
+    {
+        if (engine->isRecording())
+            engine->cancelRecording();
+        QThreadPool::globalInstance()->waitForDone();
+        engine.reset();
+    }
+
+    void recordsConvertedAudioAndHandsItOver()
+    {
+        const QString path
+            = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("brimvel/temp_record.wav"));
+        {
+            // A leftover of an earlier recording: it must be replaced, not appended to.
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(5000, 'x'));
+        }
+
+        engine->toggleRecording();
+        QVERIFY(engine->isRecording());
+        QCOMPARE(capture->starts, 1);
+        QCOMPARE(capture->lastDeviceUid, QStringLiteral("usb_mic"));
+        QCOMPARE(playedSounds(), QList<Sound> { Sound::Start });
+        QCOMPARE(capsule(), OverlayPhase::Kind::Recording);
+
+        // Half a second of loud 48 kHz stereo, in 10 ms blocks.
+        for (int i = 0; i < 50; ++i)
+            capture->feed(toneBlock(480, i * 480, 0.9), deviceFormat());
+        // The level reaches the capsule through the 20 Hz tick.
+        QTRY_VERIFY(*std::max_element(OverlayPanelManager::shared().state().samples().begin(),
+                        OverlayPanelManager::shared().state().samples().end())
+            > 0.5f);
+
+        engine->toggleRecording();
+        // At once, within this turn of the event loop.
+        QVERIFY(!engine->isRecording());
+        QVERIFY(engine->isProcessingFile());
+        QCOMPARE(capsule(), OverlayPhase::Kind::Idle);
+        QCOMPARE(capture->stops, 1);
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(runs->load(), 1);
+        QCOMPARE(*handedPath, path);
+        QCOMPARE(newLogLines(),
+            (QStringList { QStringLiteral("INFO Запись началась"), QStringLiteral("INFO Запись остановлена") }));
+        QCoreApplication::processEvents();
+        const LogEntry stopLine = AppLogger::shared().entries().first();
+        QVERIFY2(stopLine.details.value_or(QString()).startsWith(QStringLiteral("длительность 0."))
+                && stopLine.details->endsWith(QStringLiteral(" с, цель вставки: ?")),
+            qPrintable(stopLine.details.value_or(QString())));
+
+        WavReader wav;
+        QVERIFY2(wav.open(path), qPrintable(wav.errorString()));
+        QCOMPARE(wav.sampleRate(), 16000);
+        QCOMPARE(wav.channels(), 1);
+        QCOMPARE(wavSampleFormat(path), std::make_pair(3, 32)); // IEEE float, 32 bits
+        QVERIFY2(wav.frames() > 7800 && wav.frames() <= 8000, qPrintable(QString::number(wav.frames())));
+        std::vector<float> samples(size_t(wav.frames()));
+        QCOMPARE(wav.read(samples.data(), wav.frames()), wav.frames());
+        double sq = 0;
+        for (size_t i = 2000; i < samples.size(); ++i)
+            sq += double(samples[i]) * samples[i];
+        const double rms = std::sqrt(sq / double(samples.size() - 2000));
+        QVERIFY2(std::fabs(rms - 0.9 / std::sqrt(2.0)) < 0.02, qPrintable(QString::number(rms)));
+    }
+
+    void refusesWhileATranscriptionRuns()
+    {
+        engine->setIsProcessingFile(true);
+        engine->toggleRecording();
+        QVERIFY(!engine->isRecording());
+        QCOMPARE(capture->starts, 0);
+        QCOMPARE(playedSounds(), QList<Sound> { Sound::Cancel });
+
+        engine->setSoundEnabled(false);
+        engine->toggleRecording();
+        QCOMPARE(sounds->size(), 1);
+        engine->setSoundEnabled(true);
+    }
+
+    void doesNotStart_data()
+    {
+        QTest::addColumn<bool>("noDevice");
+        QTest::addColumn<bool>("failStart");
+        QTest::addColumn<int>("authorization");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("no microphone") << true << false << int(MicrophoneAuthorization::Authorized)
+                                       << QStringList { QStringLiteral("WARN Нет доступного микрофона для записи") };
+        QTest::newRow("capture refused") << false << true << int(MicrophoneAuthorization::Authorized)
+                                         << QStringList { QStringLiteral("ERROR Не удалось запустить захват аудио") };
+        QTest::newRow("access denied") << false << false << int(MicrophoneAuthorization::Denied) << QStringList {};
+        QTest::newRow("access restricted")
+            << false << false << int(MicrophoneAuthorization::Restricted) << QStringList {};
+    }
+    void doesNotStart()
+    {
+        QFETCH(bool, noDevice);
+        QFETCH(bool, failStart);
+        QFETCH(int, authorization);
+        QFETCH(QStringList, log);
+        if (noDevice)
+            device.reset();
+        capture->failStart = failStart;
+        engine->recordingState().authorizationStatus
+            = [authorization] { return MicrophoneAuthorization(authorization); };
+
+        engine->toggleRecording();
+        QCoreApplication::processEvents();
+        QVERIFY(!engine->isRecording());
+        QVERIFY(!engine->isProcessingFile());
+        QVERIFY(sounds->isEmpty());
+        QCOMPARE(capsule(), OverlayPhase::Kind::Idle);
+        QVERIFY(!engine->recordingState().captureSession);
+        QVERIFY(!engine->recordingState().timer || !engine->recordingState().timer->isActive());
+        QCOMPARE(capture->starts, failStart ? 1 : 0);
+        QCOMPARE(newLogLines(), log);
+    }
+
+    void cancelEndsWithoutTranscribing()
+    {
+        engine->toggleRecording();
+        QVERIFY(engine->isRecording());
+        sounds->clear();
+
+        // Esc on our own window is seen by both monitors: one cancel.
+        engine->cancelRecording();
+        engine->cancelRecording();
+        QCOMPARE(playedSounds(), QList<Sound> { Sound::Cancel });
+        QCOMPARE(capture->stops, 1);
+        QTRY_VERIFY(!engine->isRecording());
+        QCOMPARE(capsule(), OverlayPhase::Kind::Idle);
+        QVERIFY(!engine->isProcessingFile());
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(runs->load(), 0);
+
+        // Esc with no recording: nothing.
+        engine->cancelRecording();
+        QCOMPARE(sounds->size(), 1);
+    }
+
+    void doublePressStartsOneTranscription()
+    {
+        engine->toggleRecording();
+        sounds->clear();
+        engine->toggleRecording();
+        engine->toggleRecording();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(runs->load(), 1);
+        QCOMPARE(capture->starts, 1);
+        QCOMPARE(playedSounds(), QList<Sound> { Sound::Cancel });
+    }
+
+    void aTapIsStillHandedOver()
+    {
+        engine->startRecording([] { return true; });
+        engine->stopRecording();
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(runs->load(), 1);
+    }
+
+    void deviceDisappearing_data()
+    {
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<bool>("cancels");
+        QTest::newRow("another device") << QStringLiteral("bluez_source.headset") << false;
+        QTest::newRow("the device in use") << QStringLiteral("usb_mic") << true;
+    }
+    void deviceDisappearing()
+    {
+        QFETCH(QString, removed);
+        QFETCH(bool, cancels);
+        engine->toggleRecording();
+        sounds->clear();
+        PulseSource gone;
+        gone.name = removed;
+        gone.description = QStringLiteral("Gone");
+        Q_EMIT PulseSources::shared().sourceRemoved(gone);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(engine->isRecording(), !cancels);
+        QCOMPARE(playedSounds(), cancels ? QList<Sound> { Sound::Cancel } : QList<Sound> {});
+        QCOMPARE(newLogLines().contains(QStringLiteral("WARN Микрофон отключён во время записи — запись отменена")),
+            cancels);
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(runs->load(), 0);
+    }
+
+    void permissionAnswer_data()
+    {
+        QTest::addColumn<bool>("heldAtAnswer");
+        QTest::addColumn<bool>("granted");
+        QTest::addColumn<int>("answers");
+        QTest::addColumn<bool>("records");
+        QTest::newRow("granted while held") << true << true << 1 << true;
+        QTest::newRow("key released before the grant") << false << true << 1 << false;
+        QTest::newRow("refused") << true << false << 1 << false;
+        QTest::newRow("two answers, one recording") << true << true << 2 << true;
+    }
+    void permissionAnswer()
+    {
+        QFETCH(bool, heldAtAnswer);
+        QFETCH(bool, granted);
+        QFETCH(int, answers);
+        QFETCH(bool, records);
+        RecordingState& r = engine->recordingState();
+        auto status = std::make_shared<MicrophoneAuthorization>(MicrophoneAuthorization::NotDetermined);
+        auto pending = std::make_shared<QList<std::function<void(bool)>>>();
+        r.authorizationStatus = [status] { return *status; };
+        r.requestAccess = [pending](std::function<void(bool)> answer) { pending->append(std::move(answer)); };
+
+        auto held = std::make_shared<bool>(true);
+        for (int i = 0; i < answers; ++i)
+            engine->startRecording([held] { return *held; });
+        QCOMPARE(pending->size(), answers);
+        QVERIFY(!engine->isRecording());
+        QVERIFY(sounds->isEmpty());
+
+        *held = heldAtAnswer;
+        if (granted)
+            *status = MicrophoneAuthorization::Authorized;
+        // The answer comes on another thread.
+        std::thread([pending, granted] {
+            for (auto& answer : *pending)
+                answer(granted);
+        }).join();
+        QTest::qWait(50);
+        QCOMPARE(engine->isRecording(), records);
+        QCOMPARE(capture->starts, records ? 1 : 0);
+    }
+};
+
+QTEST_MAIN(TstRecordingState)
+#include "tst_recording_state.moc"
