@@ -1,0 +1,231 @@
+#include "app/NativeHotKeyManager.h"
+
+#include "app/HotKeyModifiers.h"
+#include "app/HotKeySettings.h"
+#include "common/Preferences.h"
+#include "platform/x11/X11HotKeyGrabber.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QPointer>
+
+namespace {
+
+const QString kSource = QStringLiteral("HotKey");
+constexpr int kMainSlot = 1;
+constexpr int kTrialSlot = 2;
+
+// A stored number that fits the unsigned 32-bit range, else nothing (the program writes only such values).
+std::optional<quint32> storedU32(const QString& key)
+{
+    Preferences& p = Preferences::shared();
+    if (!p.contains(key))
+        return std::nullopt;
+    const QVariant v = p.value(key);
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (!(d >= 0 && d <= 4294967295.0))
+            return std::nullopt;
+        return quint32(d);
+    }
+    const qint64 n = p.integerValue(key);
+    if (n < 0 || n > 0xFFFFFFFFLL)
+        return std::nullopt;
+    return quint32(n);
+}
+
+} // namespace
+
+NativeHotKeyManager& NativeHotKeyManager::shared()
+{
+    static NativeHotKeyManager* instance
+        = new NativeHotKeyManager(std::make_unique<X11HotKeyGrabber>(), Reporter::standard());
+    return *instance;
+}
+
+NativeHotKeyManager::NativeHotKeyManager(std::unique_ptr<HotKeyBackend> backend, Reporter reporter, QObject* parent)
+    : QObject(parent)
+    , m_backend(std::move(backend))
+    , m_reporter(std::move(reporter))
+{
+    connect(m_backend.get(), &HotKeyBackend::grabPressed, this, &NativeHotKeyManager::handleGrabPressed);
+    connect(m_backend.get(), &HotKeyBackend::grabReleased, this, &NativeHotKeyManager::handleGrabReleased);
+    connect(m_backend.get(), &HotKeyBackend::fnStateChanged, this, &NativeHotKeyManager::handleFn);
+}
+
+NativeHotKeyManager::~NativeHotKeyManager()
+{
+    unregisterHotKey();
+}
+
+bool NativeHotKeyManager::capturing() const
+{
+    return m_captureSettings && m_captureSettings->isCapturing();
+}
+
+void NativeHotKeyManager::registerHotKey()
+{
+    unregisterHotKey();
+    if (usesFn()) {
+        m_fnWatchers = m_backend->startFnWatch();
+        m_reporter.log(LogLevel::Info, kSource, QStringLiteral("Управление клавишей Fn включено"),
+            QStringLiteral("мониторов: ") + QString::number(m_fnWatchers));
+        return;
+    }
+    const int status = m_backend->grab(kMainSlot, keyCode(), modifierFlags());
+    if (status == 0) {
+        m_registered = true;
+        m_reporter.log(LogLevel::Info, kSource, QStringLiteral("Горячая клавиша зарегистрирована"), displayName());
+        return;
+    }
+    m_reporter.log(LogLevel::Error, kSource, QStringLiteral("Не удалось зарегистрировать горячую клавишу"),
+        QStringLiteral("status ") + QString::number(status) + QStringLiteral(", комбинация ") + displayName());
+    m_reporter.event(QStringLiteral("hotkey_register_failed"),
+        { { QStringLiteral("error_detail"), QString(QStringLiteral("status_") + QString::number(status)) } });
+    qWarning("[HotKey] RegisterEventHotKey failed with status %d", status);
+}
+
+void NativeHotKeyManager::unregisterHotKey()
+{
+    if (m_fnWatchers > 0)
+        m_backend->stopFnWatch();
+    m_fnWatchers = 0;
+    m_fnDown = false;
+    if (m_registered) {
+        m_backend->ungrab(kMainSlot);
+        m_registered = false;
+    }
+    m_grabDown = false;
+}
+
+bool NativeHotKeyManager::setHotKey(quint32 code, quint32 modifiers)
+{
+    // The trial grab sits beside the live one, so a refused combination leaves the trigger as it was.
+    const int status = m_backend->grab(kTrialSlot, code, modifiers);
+    if (status != 0)
+        return false;
+    m_backend->ungrab(kTrialSlot);
+    Preferences& p = Preferences::shared();
+    p.setValue(QStringLiteral("hotkey.useFn"), false);
+    p.setValue(QStringLiteral("hotkey.keyCode"), double(code));
+    p.setValue(QStringLiteral("hotkey.modifiers"), double(modifiers));
+    registerHotKey();
+    return true;
+}
+
+QString NativeHotKeyManager::fnKeyName()
+{
+    return QCoreApplication::translate("Brimvel", "Правый Ctrl");
+}
+
+QString NativeHotKeyManager::displayName() const
+{
+    if (usesFn())
+        return fnKeyName();
+    const quint32 m = modifierFlags();
+    QString glyphs;
+    if (m & HotKeyModifiers::Control)
+        glyphs += QStringLiteral("⌃");
+    if (m & HotKeyModifiers::Option)
+        glyphs += QStringLiteral("⌥");
+    if (m & HotKeyModifiers::Shift)
+        glyphs += QStringLiteral("⇧");
+    if (m & HotKeyModifiers::Command)
+        glyphs += QStringLiteral("⌘");
+    if (glyphs.isEmpty())
+        return keyName(keyCode());
+    return glyphs + QStringLiteral(" + ") + keyName(keyCode());
+}
+
+HotKeyMode NativeHotKeyManager::mode() const
+{
+    return HotKeyModes::fromRawValue(Preferences::shared().string(QStringLiteral("hotkey.mode")));
+}
+
+bool NativeHotKeyManager::usesFn() const
+{
+    return Preferences::shared().objectAsBool(QStringLiteral("hotkey.useFn"), true);
+}
+
+quint32 NativeHotKeyManager::keyCode() const
+{
+    return storedU32(QStringLiteral("hotkey.keyCode")).value_or(DefaultKeyCode);
+}
+
+quint32 NativeHotKeyManager::modifierFlags() const
+{
+    const quint32 m = storedU32(QStringLiteral("hotkey.modifiers")).value_or(0);
+    return m == 0 ? DefaultModifiers : m;
+}
+
+QString NativeHotKeyManager::keyName(quint32 code)
+{
+    static const QHash<quint32, QString> names = [] {
+        const std::pair<quint32, const char*> table[] = { { 49, "Space" }, { 48, "Tab" }, { 51, "⌫" }, { 53, "⎋" },
+            { 36, "↩" }, { 76, "⏎" }, { 123, "←" }, { 124, "→" }, { 125, "↓" }, { 126, "↑" }, { 0, "A" }, { 1, "S" },
+            { 2, "D" }, { 3, "F" }, { 4, "H" }, { 5, "G" }, { 6, "Z" }, { 7, "X" }, { 8, "C" }, { 9, "V" }, { 11, "B" },
+            { 12, "Q" }, { 13, "W" }, { 14, "E" }, { 15, "R" }, { 16, "Y" }, { 17, "T" }, { 18, "1" }, { 19, "2" },
+            { 20, "3" }, { 21, "4" }, { 22, "6" }, { 23, "5" }, { 24, "=" }, { 25, "9" }, { 26, "7" }, { 27, "-" },
+            { 28, "8" }, { 29, "0" }, { 30, "]" }, { 31, "O" }, { 32, "U" }, { 33, "[" }, { 34, "I" }, { 35, "P" },
+            { 37, "L" }, { 38, "J" }, { 39, "'" }, { 40, "K" }, { 41, ";" }, { 42, "\\" }, { 43, "," }, { 44, "/" },
+            { 45, "N" }, { 46, "M" }, { 47, "." } };
+        QHash<quint32, QString> h;
+        for (const auto& [c, n] : table)
+            h.insert(c, QString::fromUtf8(n));
+        return h;
+    }();
+    const auto it = names.constFind(code);
+    if (it != names.constEnd())
+        return *it;
+    return QStringLiteral("K") + QString::number(code);
+}
+
+void NativeHotKeyManager::handleFn(bool down)
+{
+    if (m_fnWatchers == 0)
+        return;
+    // The capture owns the keyboard while it runs: the trigger neither fires nor changes state.
+    if (capturing())
+        return;
+    if (down == m_fnDown)
+        return;
+    m_fnDown = down;
+    const auto& fn = down ? m_onPressed : m_onReleased;
+    if (fn)
+        fn();
+}
+
+void NativeHotKeyManager::handleGrabPressed(int slot)
+{
+    if (slot != kMainSlot || !m_registered)
+        return;
+    if (capturing()) {
+        // Our own grab hides this key from every window, ours included: hand it to the capture.
+        m_captureSettings->handleKeyDown(keyCode(), modifierFlags());
+        return;
+    }
+    m_grabDown = true;
+    QPointer<NativeHotKeyManager> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self && self->m_onPressed)
+                self->m_onPressed();
+        },
+        Qt::QueuedConnection);
+}
+
+void NativeHotKeyManager::handleGrabReleased(int slot)
+{
+    if (slot != kMainSlot || !m_registered || !m_grabDown)
+        return;
+    m_grabDown = false;
+    QPointer<NativeHotKeyManager> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self && self->m_onReleased)
+                self->m_onReleased();
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/HotKeyBackend.h"
+#include "app/HotKeyMode.h"
+#include "app/Reporter.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class HotKeySettings;
+
+// The global dictation trigger: the Fn stand-in key on its own, or a recorded key combination. It
+// registers the trigger from the preferences, turns its presses and releases into two callbacks on
+// the main thread, stores a newly chosen combination and names the trigger for display.
+class NativeHotKeyManager : public QObject {
+    Q_OBJECT
+public:
+    // The process's manager over the X11 back end.
+    static NativeHotKeyManager& shared();
+
+    NativeHotKeyManager(std::unique_ptr<HotKeyBackend> backend, Reporter reporter, QObject* parent = nullptr);
+    ~NativeHotKeyManager() override;
+
+    // Each new value replaces the old one. Called on the main thread.
+    void setOnHotKeyPressed(std::function<void()> fn) { m_onPressed = std::move(fn); }
+    void setOnHotKeyReleased(std::function<void()> fn) { m_onReleased = std::move(fn); }
+
+    // (Re)installs the trigger from the preferences.
+    void registerHotKey();
+    // Removes the trigger.
+    void unregisterHotKey();
+    // Tries a combination; on success stores it, leaves the Fn trigger and registers it.
+    bool setHotKey(quint32 keyCode, quint32 modifiers);
+    QString displayName() const;
+
+    // Preference readings, afresh on every use.
+    HotKeyMode mode() const;
+    bool usesFn() const;
+    quint32 keyCode() const;
+    quint32 modifierFlags() const;
+
+    static QString keyName(quint32 code);
+    // The name of the Fn stand-in (Right Ctrl on X11).
+    static QString fnKeyName();
+
+    bool isCombinationRegistered() const { return m_registered; }
+    bool isFnWatched() const { return m_fnWatchers > 0; }
+    HotKeyBackend& backend() { return *m_backend; }
+
+    // The settings whose capture sees the trigger's presses instead of the callbacks.
+    void setCaptureSettings(HotKeySettings* settings) { m_captureSettings = settings; }
+
+    // The stored forms of the preferences (also used by the settings page's capture).
+    static constexpr quint32 DefaultKeyCode = 49; // Space
+    static constexpr quint32 DefaultModifiers = 2048; // Option
+
+private:
+    void handleFn(bool down);
+    void handleGrabPressed(int slot);
+    void handleGrabReleased(int slot);
+    bool capturing() const;
+
+    std::unique_ptr<HotKeyBackend> m_backend;
+    Reporter m_reporter;
+    std::function<void()> m_onPressed;
+    std::function<void()> m_onReleased;
+    HotKeySettings* m_captureSettings = nullptr;
+    bool m_registered = false;
+    int m_fnWatchers = 0;
+    bool m_fnDown = false;
+    bool m_grabDown = false;
+};

@@ -1,0 +1,112 @@
+#include "app/PermissionManager.h"
+
+#include "common/Preferences.h"
+#include "platform/pulse/PulseInputProbe.h"
+#include "platform/x11/X11Connection.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+PermissionManager::Probes PermissionManager::Probes::standard()
+{
+    return { [] { return PulseInputProbe::canOpenInput(); },
+        [] {
+            X11Connection x;
+            return x.hasXTest();
+        } };
+}
+
+PermissionManager& PermissionManager::shared()
+{
+    static PermissionManager* instance = new PermissionManager;
+    return *instance;
+}
+
+PermissionManager::PermissionManager(Probes probes, QObject* parent)
+    : QObject(parent)
+    , m_probes(std::move(probes))
+    , m_onboardingCompleted(Preferences::shared().boolValue(QStringLiteral("onboardingCompleted")))
+{
+    checkPermissions();
+    // Without a microphone the onboarding is shown again at this start.
+    if (!m_isMicGranted)
+        setOnboardingCompleted(false);
+}
+
+void PermissionManager::setOnboardingCompleted(bool on)
+{
+    m_onboardingCompleted = on;
+    Preferences::shared().setValue(QStringLiteral("onboardingCompleted"), on);
+    Q_EMIT onboardingCompletedChanged();
+}
+
+void PermissionManager::checkPermissions()
+{
+    setIsMicGranted(m_probes.microphone());
+    setIsAccessibilityGranted(m_probes.accessibility());
+}
+
+void PermissionManager::refreshPermissions()
+{
+    QPointer<PermissionManager> self(this);
+    const Probes probes = m_probes;
+    QThreadPool::globalInstance()->start([self, probes] {
+        const bool mic = probes.microphone();
+        const bool ax = probes.accessibility();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, mic, ax] {
+                if (!self)
+                    return;
+                self->setIsMicGranted(mic);
+                self->setIsAccessibilityGranted(ax);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PermissionManager::requestMicPermission()
+{
+    QPointer<PermissionManager> self(this);
+    const auto probe = m_probes.microphone;
+    QThreadPool::globalInstance()->start([self, probe] {
+        const bool mic = probe();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, mic] {
+                if (self)
+                    self->setIsMicGranted(mic);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PermissionManager::requestAccessibilityPermission()
+{
+    refreshPermissions();
+}
+
+void PermissionManager::completeOnboarding()
+{
+    QPointer<PermissionManager> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self)
+                self->setOnboardingCompleted(true);
+        },
+        Qt::QueuedConnection);
+}
+
+void PermissionManager::setIsMicGranted(bool on)
+{
+    m_isMicGranted = on;
+    Q_EMIT isMicGrantedChanged();
+}
+
+void PermissionManager::setIsAccessibilityGranted(bool on)
+{
+    m_isAccessibilityGranted = on;
+    Q_EMIT isAccessibilityGrantedChanged();
+}

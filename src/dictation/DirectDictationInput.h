@@ -1,0 +1,44 @@
+#pragma once
+
+#include "dictation/TextInputBackend.h"
+#include "platform/ActiveWindow.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+// Types a dictated text into another application without the clipboard: through the accessibility
+// bus where the focused object takes it, else as key events in chunks, with rules for some
+// applications. Insertions run one after another on a worker thread of their own.
+namespace DirectDictationInput {
+
+// Result texts.
+inline const char* const ResultAccessibility = "AXSelectedText";
+inline const char* const ResultKeyEvents = "Unicode keyboard events";
+inline const char* const ResultFocusChanged = "focus changed";
+inline const char* const ResultEventUnavailable = "event unavailable";
+
+struct Rules {
+    bool accessibilityAttempt = true;
+    bool keyUpCarriesText = true;
+    bool paced = false;
+    bool operator==(const Rules&) const = default;
+};
+Rules rulesFor(const ActiveWindow& target, bool webEditor);
+
+// A Chromium-based browser or an Electron application (a web editor).
+bool usesChromium(const ActiveWindow& app);
+// Chunks of at most 20 UTF-16 units, never splitting a surrogate pair.
+QStringList unicodeChunks(const QString& text);
+
+// One insertion, synchronous, over the given back end. Returns one of the result texts.
+QString insertWith(TextInputBackend& backend, const QString& text, const ActiveWindow& target, bool webEditor);
+
+using BackendFactory = std::function<std::unique_ptr<TextInputBackend>()>;
+// Queues an insertion behind any running one; `done` gets the result on the main thread while
+// `context` lives. Without a factory the X11 back end is used.
+void insert(const QString& text, const ActiveWindow& target, bool webEditor, QObject* context,
+    std::function<void(const QString&)> done, BackendFactory factory = {});
+
+} // namespace DirectDictationInput

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "dictation/DeliverySystem.h"
+
+#include <memory>
+
+class X11Connection;
+
+// Delivery on X11, used on the main thread.
+class X11DeliverySystem : public DeliverySystem {
+public:
+    X11DeliverySystem();
+    ~X11DeliverySystem() override;
+
+    bool isAccessibilityTrusted() override;
+    std::optional<ActiveWindow> frontmost() override;
+    void activate(const ActiveWindow& target) override;
+    std::optional<FocusedElement> focusedElement(const ActiveWindow& target) override;
+    bool putOnClipboard(const QString& text) override;
+    bool postPaste(const ActiveWindow& target, bool terminal) override;
+    void insertDirectly(const QString& text, const ActiveWindow& target, bool webEditor, QObject* context,
+        std::function<void(const QString&)> done) override;
+
+    // The accessibility role for a role name of the bus (exposed for tests).
+    static FocusedElement roleFor(const QString& atspiRoleName, bool editableText);
+
+private:
+    std::unique_ptr<X11Connection> m_x;
+};

@@ -1,0 +1,325 @@
+// The hot key's names, preference readings, registration reports and the capture of a new
+// combination, over a fake grab back end.
+#include "app/HotKeyModifiers.h"
+#include "app/HotKeySettings.h"
+#include "app/NativeHotKeyManager.h"
+#include "common/Preferences.h"
+#include "support/FakeReporter.h"
+
+#include <QtTest>
+
+using KeyList = QList<QPair<quint32, quint32>>;
+
+namespace {
+
+class FakeBackend : public HotKeyBackend {
+public:
+    struct Grab {
+        int slot;
+        quint32 keyCode;
+        quint32 modifiers;
+    };
+    QList<Grab> grabs; // every grab asked for, in order
+    QHash<int, Grab> held;
+    int refuseStatus = 0; // returned for combinations in `taken`
+    QList<QPair<quint32, quint32>> taken;
+    int fnWatches = 0;
+
+    int grab(int slot, quint32 keyCode, quint32 modifiers) override
+    {
+        grabs.append({ slot, keyCode, modifiers });
+        if (taken.contains({ keyCode, modifiers }))
+            return refuseStatus;
+        held.insert(slot, { slot, keyCode, modifiers });
+        return 0;
+    }
+    void ungrab(int slot) override { held.remove(slot); }
+    int startFnWatch() override
+    {
+        ++fnWatches;
+        return 1;
+    }
+    void stopFnWatch() override { --fnWatches; }
+    std::optional<quint32> keyCodeForNativeKey(quint32 native) override { return native; }
+};
+
+void clearHotKeyPreferences()
+{
+    for (const char* k : { "hotkey.mode", "hotkey.useFn", "hotkey.keyCode", "hotkey.modifiers" })
+        Preferences::shared().remove(QString::fromLatin1(k));
+}
+
+struct Rig {
+    FakeBackend* backend = new FakeBackend;
+    std::shared_ptr<FakeReports> reports = std::make_shared<FakeReports>();
+    NativeHotKeyManager manager { std::unique_ptr<HotKeyBackend>(backend), fakeReporter(reports) };
+    int pressed = 0;
+    int released = 0;
+    Rig()
+    {
+        manager.setOnHotKeyPressed([this] { ++pressed; });
+        manager.setOnHotKeyReleased([this] { ++released; });
+    }
+};
+
+} // namespace
+
+class TestHotKeyManager : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { clearHotKeyPreferences(); }
+
+    void displayName_data()
+    {
+        QTest::addColumn<QVariant>("useFn");
+        QTest::addColumn<QVariant>("keyCode");
+        QTest::addColumn<QVariant>("modifiers");
+        QTest::addColumn<QString>("expected");
+        const QVariant none;
+        QTest::newRow("fresh installation: the Fn stand-in") << none << none << none << QStringLiteral("Правый Ctrl");
+        QTest::newRow("useFn of another type counts as true")
+            << QVariant(QStringLiteral("no")) << none << none << QStringLiteral("Правый Ctrl");
+        QTest::newRow("no combination stored: Option-Space")
+            << QVariant(false) << none << none << QStringLiteral("⌥ + Space");
+        QTest::newRow("Shift-Command-D") << QVariant(false) << QVariant(2.0) << QVariant(768.0)
+                                         << QStringLiteral("⇧⌘ + D");
+        QTest::newRow("all four in fixed order")
+            << QVariant(false) << QVariant(0.0) << QVariant(256.0 + 512 + 2048 + 4096) << QStringLiteral("⌃⌥⇧⌘ + A");
+        QTest::newRow("key outside the table")
+            << QVariant(false) << QVariant(50.0) << QVariant(4096.0) << QStringLiteral("⌃ + K50");
+        QTest::newRow("modifiers 0 count as absent")
+            << QVariant(false) << QVariant(53.0) << QVariant(0.0) << QStringLiteral("⌥ + ⎋");
+        QTest::newRow("modifier bits without a glyph")
+            << QVariant(false) << QVariant(49.0) << QVariant(1.0) << QStringLiteral("Space");
+        QTest::newRow("key code out of range reads as Space")
+            << QVariant(false) << QVariant(-3.0) << QVariant(512.0) << QStringLiteral("⇧ + Space");
+        QTest::newRow("key code stored as text")
+            << QVariant(false) << QVariant(QStringLiteral("12")) << QVariant(4096.0) << QStringLiteral("⌃ + Q");
+    }
+    void displayName()
+    {
+        QFETCH(QVariant, useFn);
+        QFETCH(QVariant, keyCode);
+        QFETCH(QVariant, modifiers);
+        QFETCH(QString, expected);
+        Preferences& p = Preferences::shared();
+        if (useFn.isValid())
+            p.setValue(QStringLiteral("hotkey.useFn"), useFn);
+        if (keyCode.isValid())
+            p.setValue(QStringLiteral("hotkey.keyCode"), keyCode);
+        if (modifiers.isValid())
+            p.setValue(QStringLiteral("hotkey.modifiers"), modifiers);
+        Rig rig;
+        QCOMPARE(rig.manager.displayName(), expected);
+    }
+
+    void modeReading_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<HotKeyMode>("expected");
+        QTest::newRow("absent") << QVariant() << HotKeyMode::Toggle;
+        QTest::newRow("pushToTalk") << QVariant(QStringLiteral("pushToTalk")) << HotKeyMode::PushToTalk;
+        QTest::newRow("toggle") << QVariant(QStringLiteral("toggle")) << HotKeyMode::Toggle;
+        QTest::newRow("other case") << QVariant(QStringLiteral("PushToTalk")) << HotKeyMode::Toggle;
+        QTest::newRow("a number") << QVariant(1.0) << HotKeyMode::Toggle;
+    }
+    void modeReading()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(HotKeyMode, expected);
+        if (stored.isValid())
+            Preferences::shared().setValue(QStringLiteral("hotkey.mode"), stored);
+        Rig rig;
+        QCOMPARE(rig.manager.mode(), expected);
+        HotKeySettings settings(rig.manager);
+        QCOMPARE(settings.mode(), expected);
+        settings.setMode(HotKeyMode::PushToTalk);
+        QCOMPARE(Preferences::shared().string(QStringLiteral("hotkey.mode")), QStringLiteral("pushToTalk"));
+        QCOMPARE(HotKeyModes::rawValue(HotKeyMode::Toggle), QStringLiteral("toggle"));
+    }
+
+    void fnModeGivesOnePressAndOneRelease()
+    {
+        Rig rig;
+        rig.manager.registerHotKey();
+        QCOMPARE(rig.backend->fnWatches, 1);
+        QCOMPARE(rig.reports->messages(), QStringList { QStringLiteral("Управление клавишей Fn включено") });
+        QCOMPARE(rig.reports->lines.first().details, std::optional<QString>(QStringLiteral("мониторов: 1")));
+        // Repeated reports of an unchanged state call nothing.
+        for (bool down : { true, true, true, false, false })
+            Q_EMIT rig.backend->fnStateChanged(down);
+        QCOMPARE(rig.pressed, 1);
+        QCOMPARE(rig.released, 1);
+
+        // While a new combination is captured, the stand-in neither fires nor changes state.
+        HotKeySettings settings(rig.manager);
+        settings.beginCapture();
+        Q_EMIT rig.backend->fnStateChanged(true);
+        settings.endCapture();
+        QCOMPARE(rig.pressed, 1);
+        Q_EMIT rig.backend->fnStateChanged(true);
+        QCOMPARE(rig.pressed, 2);
+
+        rig.manager.unregisterHotKey();
+        QCOMPARE(rig.backend->fnWatches, 0);
+    }
+
+    void combinationCallbacksArriveQueued()
+    {
+        Preferences::shared().setValue(QStringLiteral("hotkey.useFn"), false);
+        Rig rig;
+        rig.manager.registerHotKey();
+        QVERIFY(rig.manager.isCombinationRegistered());
+        QCOMPARE(rig.reports->messages(), QStringList { QStringLiteral("Горячая клавиша зарегистрирована") });
+        QCOMPARE(rig.reports->lines.first().details, std::optional<QString>(QStringLiteral("⌥ + Space")));
+        Q_EMIT rig.backend->grabPressed(1);
+        QCOMPARE(rig.pressed, 0); // not inside the back end's handler
+        QTRY_COMPARE(rig.pressed, 1);
+        Q_EMIT rig.backend->grabReleased(1);
+        QTRY_COMPARE(rig.released, 1);
+        // A release without a press (held before registration) is not reported.
+        Q_EMIT rig.backend->grabReleased(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.released, 1);
+    }
+
+    void refusedRegistrationIsReported()
+    {
+        Preferences::shared().setValue(QStringLiteral("hotkey.useFn"), false);
+        Rig rig;
+        rig.backend->taken = { { 49u, 2048u } };
+        rig.backend->refuseStatus = 10;
+        rig.manager.registerHotKey();
+        QVERIFY(!rig.manager.isCombinationRegistered());
+        QCOMPARE(rig.reports->lines.size(), 1);
+        QCOMPARE(rig.reports->lines.first().level, LogLevel::Error);
+        QCOMPARE(rig.reports->lines.first().message, QStringLiteral("Не удалось зарегистрировать горячую клавишу"));
+        QCOMPARE(rig.reports->lines.first().details,
+            std::optional<QString>(QStringLiteral("status 10, комбинация ⌥ + Space")));
+        QCOMPARE(rig.reports->events.size(), 1);
+        QCOMPARE(rig.reports->events.first().name, QStringLiteral("hotkey_register_failed"));
+        QCOMPARE(rig.reports->events.first().parameters,
+            (QVariantMap { { QStringLiteral("error_detail"), QStringLiteral("status_10") } }));
+        Q_EMIT rig.backend->grabPressed(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.pressed, 0);
+    }
+
+    // The capture: a sequence of key presses, then what is stored and shown.
+    void capture_data()
+    {
+        QTest::addColumn<bool>("startWithFn");
+        QTest::addColumn<KeyList>("keys");
+        QTest::addColumn<QList<bool>>("consumed");
+        QTest::addColumn<bool>("capturingAfter");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("useFnAfter");
+        using K = QPair<quint32, quint32>;
+        QTest::newRow("Option-A is stored and shown") << true << QList<K> { { 0, 2048 } } << QList<bool> { true }
+                                                      << false << false << QStringLiteral("⌥ + A") << false;
+        QTest::newRow("Escape ends without a change") << true << QList<K> { { 53, 4096 } } << QList<bool> { false }
+                                                      << false << false << QStringLiteral("Правый Ctrl") << true;
+        QTest::newRow("a plain letter is ignored, the capture goes on")
+            << true << QList<K> { { 0, 0 }, { 1, 0 } } << QList<bool> { false, false } << true << false
+            << QStringLiteral("Правый Ctrl") << true;
+        QTest::newRow("Caps Lock and other bits don't count as modifiers")
+            << true << QList<K> { { 0, 1024 }, { 2, 512 | 1024 } } << QList<bool> { false, true } << false << false
+            << QStringLiteral("⇧ + D") << false;
+        QTest::newRow("a combination held by another program is taken")
+            << true << QList<K> { { 9, 4096 } } << QList<bool> { false } << false << true
+            << QStringLiteral("Правый Ctrl") << true;
+        QTest::newRow("the stored combination again: no new registration")
+            << false << QList<K> { { 49, 2048 } } << QList<bool> { true } << false << false
+            << QStringLiteral("⌥ + Space") << false;
+    }
+    void capture()
+    {
+        QFETCH(bool, startWithFn);
+        QFETCH(KeyList, keys);
+        QFETCH(QList<bool>, consumed);
+        QFETCH(bool, capturingAfter);
+        QFETCH(bool, taken);
+        QFETCH(QString, name);
+        QFETCH(bool, useFnAfter);
+        if (!startWithFn)
+            Preferences::shared().setValue(QStringLiteral("hotkey.useFn"), false);
+        Rig rig;
+        rig.backend->taken = { { 9u, 4096u } }; // Ctrl+V belongs to someone else
+        rig.backend->refuseStatus = 10;
+        rig.manager.registerHotKey();
+        const int grabsBefore = int(rig.backend->grabs.size());
+        HotKeySettings settings(rig.manager);
+        settings.beginCapture();
+        QVERIFY(settings.isCapturing());
+        for (int i = 0; i < keys.size(); ++i)
+            QCOMPARE(settings.handleKeyDown(keys[i].first, keys[i].second), consumed[i]);
+        QCOMPARE(settings.isCapturing(), capturingAfter);
+        QCOMPARE(settings.isTaken(), taken);
+        QCOMPARE(settings.hotKeyName(), name);
+        QCOMPARE(rig.manager.usesFn(), useFnAfter);
+        if (!startWithFn && !taken)
+            QCOMPARE(rig.backend->grabs.size(), grabsBefore); // nothing registered again
+        if (taken)
+            QVERIFY(!Preferences::shared().contains(QStringLiteral("hotkey.keyCode")));
+    }
+
+    void captureKeepsTheLiveTriggerWhenRefused()
+    {
+        Preferences::shared().setValue(QStringLiteral("hotkey.useFn"), false);
+        Rig rig;
+        rig.manager.registerHotKey();
+        rig.backend->taken = { { 9u, 4096u } };
+        rig.backend->refuseStatus = 10;
+        HotKeySettings settings(rig.manager);
+        settings.beginCapture();
+        QVERIFY(!settings.handleKeyDown(9, 4096));
+        QVERIFY(settings.isTaken());
+        QVERIFY(rig.backend->held.contains(1));
+        QCOMPARE(rig.backend->held.value(1).keyCode, 49u);
+        // Starting a new capture clears the mark.
+        settings.beginCapture();
+        QVERIFY(!settings.isTaken());
+        settings.endCapture();
+    }
+
+    void liveTriggerDuringCaptureGoesToTheCapture()
+    {
+        Preferences::shared().setValue(QStringLiteral("hotkey.useFn"), false);
+        Preferences::shared().setValue(QStringLiteral("hotkey.keyCode"), 40.0);
+        Preferences::shared().setValue(QStringLiteral("hotkey.modifiers"), 4096.0 + 2048.0);
+        Rig rig;
+        rig.manager.registerHotKey();
+        HotKeySettings settings(rig.manager);
+        settings.beginCapture();
+        Q_EMIT rig.backend->grabPressed(1);
+        Q_EMIT rig.backend->grabReleased(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.pressed, 0);
+        QCOMPARE(rig.released, 0);
+        QVERIFY(!settings.isCapturing());
+        QVERIFY(!settings.isTaken());
+        QCOMPARE(settings.hotKeyName(), QStringLiteral("⌃⌥ + K"));
+    }
+
+    void keyNames_data()
+    {
+        QTest::addColumn<quint32>("code");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Space") << 49u << QStringLiteral("Space");
+        QTest::newRow("A is code 0") << 0u << QStringLiteral("A");
+        QTest::newRow("backslash") << 42u << QStringLiteral("\\");
+        QTest::newRow("keypad enter") << 76u << QStringLiteral("⏎");
+        QTest::newRow("code 10 is not in the table") << 10u << QStringLiteral("K10");
+        QTest::newRow("F5") << 96u << QStringLiteral("K96");
+    }
+    void keyNames()
+    {
+        QFETCH(quint32, code);
+        QFETCH(QString, name);
+        QCOMPARE(NativeHotKeyManager::keyName(code), name);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHotKeyManager)
+#include "tst_hotkey_manager.moc"

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/ActiveWindow.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The "other application" of the delivery tests: a window with a text field (tests/support/textfield)
+// that writes what it holds to a file. start() returns once its window is the active one.
+class TextFieldHelper {
+public:
+    explicit TextFieldHelper(const QString& name)
+        : m_output(m_dir.filePath(name + QStringLiteral(".txt")))
+    {
+    }
+    ~TextFieldHelper()
+    {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+
+    bool start(
+        const QStringList& extraArgs = {}, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+    {
+        return startProgram(qEnvironmentVariable("BRIMVEL_TEST_TEXTFIELD"), extraArgs, env);
+    }
+
+    // Another program that takes "--output FILE" (the GTK entry runs as a /usr/bin/python3 script).
+    bool startProgram(const QString& program, const QStringList& extraArgs = {},
+        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+    {
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(program, extraArgs + QStringList { QStringLiteral("--output"), m_output });
+        if (!m_process.waitForStarted(5000))
+            return false;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000) {
+            const auto active = ActiveWindow::current();
+            if (active && active->pid == m_process.processId() && QFile::exists(m_output)) {
+                m_window = *active;
+                return true;
+            }
+            QTest::qWait(20);
+        }
+        return false;
+    }
+
+    QString text() const
+    {
+        QFile f(m_output);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll());
+    }
+    const ActiveWindow& window() const { return m_window; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_output;
+    QProcess m_process;
+    ActiveWindow m_window;
+};

@@ -1,0 +1,177 @@
+// Delivery end to end on a private X display with a window manager: the helper window receives the
+// text through the clipboard and Ctrl+V (Ctrl+Shift+V for a terminal), or typed directly; a focus
+// change stops typing; the keyboard map is left as it was.
+#include "TextFieldHelper.h"
+#include "dictation/AudioCapture.h"
+#include "dictation/DeliveryState.h"
+#include "dictation/DirectDictationInput.h"
+#include "dictation/RecordingState.h"
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11TextInput.h"
+#include "platform/x11/XTestKeyboard.h"
+#include "support/FakeReporter.h"
+
+#include <QClipboard>
+#include <QtTest>
+
+namespace {
+
+// Real X11 input that moves the focus to another window after a few chunks, as a user might.
+class SwitchingInput : public TextInputBackend {
+public:
+    SwitchingInput(unsigned long switchTo, int afterChunks)
+        : m_switchTo(switchTo)
+        , m_after(afterChunks)
+    {
+    }
+    void prepare(const QString& text) override { m_real.prepare(text); }
+    bool isFrontmost(const ActiveWindow& t) override { return m_real.isFrontmost(t); }
+    bool insertThroughAccessibility(const ActiveWindow& t, const QString& s) override
+    {
+        return m_real.insertThroughAccessibility(t, s);
+    }
+    bool postChunk(const QString& chunk, bool keyUp) override
+    {
+        const bool ok = m_real.postChunk(chunk, keyUp);
+        if (++m_posted == m_after) {
+            X11Connection x;
+            x.activate(m_switchTo);
+            for (int i = 0; i < 500; ++i) {
+                const auto a = x.activeWindow();
+                if (a && a->windowId == m_switchTo)
+                    break;
+                QThread::msleep(10);
+            }
+        }
+        return ok;
+    }
+    void pause(int ms) override { m_real.pause(ms); }
+
+private:
+    X11TextInput m_real;
+    unsigned long m_switchTo;
+    int m_after;
+    int m_posted = 0;
+};
+
+int spareKeyCodes()
+{
+    XTestKeyboard k;
+    return k.spareKeyCodeCount();
+}
+
+} // namespace
+
+class TestDeliveryX11 : public QObject {
+    Q_OBJECT
+    std::unique_ptr<AudioCapture> m_engine;
+    std::shared_ptr<FakeReports> m_reports;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_engine = std::make_unique<AudioCapture>(false);
+        m_reports = std::make_shared<FakeReports>();
+        m_engine->deliveryState().reporter = fakeReporter(m_reports);
+    }
+    void cleanup() { m_engine.reset(); }
+
+    void activeWindowNamesTheHelper()
+    {
+        TextFieldHelper a(QStringLiteral("a"));
+        QVERIFY(a.start());
+        const ActiveWindow w = a.window();
+        QVERIFY(w.windowId != 0);
+        QCOMPARE(w.wmInstance, QStringLiteral("brimvel_test_textfield"));
+        QVERIFY(w.executablePath.endsWith(QStringLiteral("/brimvel_test_textfield")));
+    }
+
+    void clipboardPathActivatesAndPastes()
+    {
+        TextFieldHelper a(QStringLiteral("a"));
+        QVERIFY(a.start());
+        TextFieldHelper b(QStringLiteral("b"));
+        QVERIFY(b.start());
+        m_engine->setCopyTranscriptionEnabled(true);
+        m_engine->recordingState().pasteTarget = a.window();
+        m_engine->pasteToActiveApp(QStringLiteral("Привет, мир."));
+        QTRY_COMPARE(a.text(), QStringLiteral("Привет, мир "));
+        QCOMPARE(b.text(), QString());
+        QCOMPARE(m_reports->messages(), QStringList { QStringLiteral("Cmd+V отправлен") });
+        QCOMPARE(m_reports->eventNames(), QStringList { QStringLiteral("paste_success") });
+        QCOMPARE(ActiveWindow::current()->windowId, a.window().windowId);
+    }
+
+    void terminalGetsCtrlShiftV()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("RESOURCE_NAME"), QStringLiteral("gnome-terminal"));
+        TextFieldHelper term(QStringLiteral("term"));
+        QVERIFY(term.start({ QStringLiteral("--terminal") }, env));
+        QCOMPARE(term.window().wmInstance, QStringLiteral("gnome-terminal"));
+        m_engine->setCopyTranscriptionEnabled(true);
+        m_engine->recordingState().pasteTarget = term.window();
+        m_engine->pasteToActiveApp(QStringLiteral("ls"));
+        QTRY_COMPARE(term.text(), QStringLiteral("ls "));
+    }
+
+    void directTypingArrivesIntact()
+    {
+        const int spareBefore = spareKeyCodes();
+        QVERIFY(spareBefore > 0);
+        TextFieldHelper a(QStringLiteral("a"));
+        QVERIFY(a.start());
+        m_engine->setCopyTranscriptionEnabled(false);
+        m_engine->recordingState().pasteTarget = a.window();
+        const QString before = QGuiApplication::clipboard()->text();
+        m_engine->pasteToActiveApp(QStringLiteral("Привет, мир — ёж 😀"));
+        QTRY_COMPARE(a.text(), QStringLiteral("Привет, мир — ёж 😀 "));
+        QTRY_COMPARE(m_reports->lines.size(), 1);
+        QCOMPARE(m_reports->lines.first().message, QStringLiteral("Прямой ввод"));
+        QCOMPARE(m_reports->lines.first().details,
+            std::optional<QString>(a.window().wmClass + QStringLiteral(": Unicode keyboard events")));
+        QCOMPARE(QGuiApplication::clipboard()->text(), before);
+        QCOMPARE(spareKeyCodes(), spareBefore);
+    }
+
+    void manyDistinctCharactersReuseSpareCodes()
+    {
+        // More distinct characters than spare key codes: the codes are lent out again, in order.
+        TextFieldHelper a(QStringLiteral("a"));
+        QVERIFY(a.start());
+        QString text;
+        for (char32_t c = 0x4E00; text.size() < 2 * spareKeyCodes() + 30; ++c)
+            text += QString::fromUcs4(&c, 1);
+        text += QStringLiteral("AbC ÄÖÜ äöü ß");
+        QString result;
+        DirectDictationInput::insert(text, a.window(), false, this, [&](const QString& r) { result = r; });
+        QTRY_COMPARE(result, QStringLiteral("Unicode keyboard events"));
+        QTRY_COMPARE(a.text(), text);
+    }
+
+    void focusChangeStopsTyping()
+    {
+        const int spareBefore = spareKeyCodes();
+        TextFieldHelper a(QStringLiteral("a"));
+        QVERIFY(a.start());
+        TextFieldHelper b(QStringLiteral("b"));
+        QVERIFY(b.start());
+        X11Connection x;
+        x.activate(a.window().windowId);
+        QTRY_COMPARE(ActiveWindow::current()->windowId, a.window().windowId);
+        const QString text = QStringLiteral("съешь же ещё этих мягких французских булок ").repeated(10);
+        QString result;
+        const unsigned long other = b.window().windowId;
+        DirectDictationInput::insert(
+            text, a.window(), false, this, [&](const QString& r) { result = r; },
+            [other] { return std::make_unique<SwitchingInput>(other, 3); });
+        QTRY_COMPARE(result, QStringLiteral("focus changed"));
+        QTRY_VERIFY(a.text().size() >= 40);
+        QVERIFY(text.startsWith(a.text()));
+        QVERIFY(a.text().size() <= 60);
+        QCOMPARE(spareKeyCodes(), spareBefore);
+    }
+};
+
+QTEST_MAIN(TestDeliveryX11)
+#include "tst_delivery_x11.moc"

@@ -1,0 +1,96 @@
+// The capture of a new combination from real key presses in one of our windows: keys are read by
+// their place on the keyboard, and the live combination (which our own grab hides from every
+// window) reaches the capture instead of starting a dictation.
+#include "app/HotKeySettings.h"
+#include "app/NativeHotKeyManager.h"
+#include "common/Preferences.h"
+#include "platform/ActiveWindow.h"
+#include "platform/x11/X11HotKeyGrabber.h"
+#include "support/FakeReporter.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <QtTest>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+class TestHotKeyCaptureX11 : public QObject {
+    Q_OBJECT
+    Display* m_dpy = nullptr;
+
+    void key(KeySym sym, bool down)
+    {
+        XTestFakeKeyEvent(m_dpy, XKeysymToKeycode(m_dpy, sym), down, CurrentTime);
+        XSync(m_dpy, False);
+    }
+    void chord(std::initializer_list<KeySym> keys)
+    {
+        for (KeySym k : keys)
+            key(k, true);
+        for (auto it = std::rbegin(keys); it != std::rend(keys); ++it)
+            key(*it, false);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_dpy = XOpenDisplay(nullptr);
+        QVERIFY(m_dpy);
+    }
+    void cleanupTestCase() { XCloseDisplay(m_dpy); }
+
+    void captureFromOurWindow()
+    {
+        Preferences& p = Preferences::shared();
+        p.setValue(QStringLiteral("hotkey.useFn"), false);
+        p.setValue(QStringLiteral("hotkey.keyCode"), 40.0); // K
+        p.setValue(QStringLiteral("hotkey.modifiers"), 4096.0 + 2048.0);
+        auto reports = std::make_shared<FakeReports>();
+        NativeHotKeyManager manager(std::make_unique<X11HotKeyGrabber>(), fakeReporter(reports));
+        int pressed = 0;
+        manager.setOnHotKeyPressed([&] { ++pressed; });
+        manager.registerHotKey();
+        QVERIFY(manager.isCombinationRegistered());
+        HotKeySettings settings(manager);
+
+        QWindow window;
+        window.setSurfaceType(QSurface::RasterSurface);
+        window.resize(200, 100);
+        window.show();
+        QTRY_VERIFY(ActiveWindow::current() && ActiveWindow::current()->pid == QCoreApplication::applicationPid());
+        QTRY_VERIFY(window.isActive());
+
+        // The live combination during the capture: no dictation, the capture sees it and keeps it.
+        settings.beginCapture();
+        chord({ XK_Control_L, XK_Alt_L, XK_k });
+        QTRY_VERIFY(!settings.isCapturing());
+        QCOMPARE(pressed, 0);
+        QVERIFY(!settings.isTaken());
+        QCOMPARE(settings.hotKeyName(), QStringLiteral("⌃⌥ + K"));
+
+        // A plain key is passed over; Alt+A is taken, stored and registered.
+        settings.beginCapture();
+        chord({ XK_b });
+        QTest::qWait(100);
+        QVERIFY(settings.isCapturing());
+        chord({ XK_Alt_L, XK_a });
+        QTRY_VERIFY(!settings.isCapturing());
+        QCOMPARE(settings.hotKeyName(), QStringLiteral("⌥ + A"));
+        QCOMPARE(p.integerValue(QStringLiteral("hotkey.keyCode")), 0);
+        QCOMPARE(p.integerValue(QStringLiteral("hotkey.modifiers")), 2048);
+
+        // Escape ends a capture without a change.
+        settings.beginCapture();
+        chord({ XK_Escape });
+        QTRY_VERIFY(!settings.isCapturing());
+        QCOMPARE(settings.hotKeyName(), QStringLiteral("⌥ + A"));
+
+        // The new combination now starts a dictation from anywhere.
+        chord({ XK_Alt_L, XK_a });
+        QTRY_COMPARE(pressed, 1);
+    }
+};
+
+QTEST_MAIN(TestHotKeyCaptureX11)
+#include "tst_hotkey_capture_x11.moc"

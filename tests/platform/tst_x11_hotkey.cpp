@@ -1,0 +1,174 @@
+// The hot key against a real X server: passive grabs, auto-repeat, lock keys, a combination another
+// client holds, and the Fn stand-in. Keys are pressed through XTest on the test's own connection.
+#include "app/HotKeyModifiers.h"
+#include "app/NativeHotKeyManager.h"
+#include "common/Preferences.h"
+#include "platform/x11/X11HotKeyGrabber.h"
+#include "support/FakeReporter.h"
+
+#include <QtTest>
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+constexpr quint32 kKeyK = 40;
+constexpr quint32 kCtrlAlt = HotKeyModifiers::Control | HotKeyModifiers::Option;
+
+struct Rig {
+    std::shared_ptr<FakeReports> reports = std::make_shared<FakeReports>();
+    NativeHotKeyManager manager { std::make_unique<X11HotKeyGrabber>(), fakeReporter(reports) };
+    int pressed = 0;
+    int released = 0;
+    Rig()
+    {
+        manager.setOnHotKeyPressed([this] { ++pressed; });
+        manager.setOnHotKeyReleased([this] { ++released; });
+    }
+};
+
+} // namespace
+
+class TestX11HotKey : public QObject {
+    Q_OBJECT
+    Display* m_dpy = nullptr;
+
+    void key(KeySym sym, bool down)
+    {
+        XTestFakeKeyEvent(m_dpy, XKeysymToKeycode(m_dpy, sym), down, CurrentTime);
+        XSync(m_dpy, False);
+    }
+    void pressCtrlAltK(int holdMs)
+    {
+        key(XK_Control_L, true);
+        key(XK_Alt_L, true);
+        key(XK_k, true);
+        QTest::qWait(holdMs);
+        key(XK_k, false);
+        key(XK_Alt_L, false);
+        key(XK_Control_L, false);
+    }
+    void useCombination()
+    {
+        Preferences& p = Preferences::shared();
+        p.setValue(QStringLiteral("hotkey.useFn"), false);
+        p.setValue(QStringLiteral("hotkey.keyCode"), double(kKeyK));
+        p.setValue(QStringLiteral("hotkey.modifiers"), double(kCtrlAlt));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_dpy = XOpenDisplay(nullptr);
+        QVERIFY(m_dpy);
+    }
+    void cleanupTestCase() { XCloseDisplay(m_dpy); }
+    void init()
+    {
+        for (const char* k : { "hotkey.useFn", "hotkey.keyCode", "hotkey.modifiers" })
+            Preferences::shared().remove(QString::fromLatin1(k));
+    }
+
+    void heldCombinationGivesOnePressAndOneRelease()
+    {
+        useCombination();
+        Rig rig;
+        rig.manager.registerHotKey();
+        QVERIFY(rig.manager.isCombinationRegistered());
+        // Held past the server's auto-repeat delay, so repeats would arrive if they were not dropped.
+        pressCtrlAltK(900);
+        QTRY_COMPARE(rig.released, 1);
+        QCOMPARE(rig.pressed, 1);
+        // The key without its modifiers is not the hot key.
+        key(XK_k, true);
+        key(XK_k, false);
+        QTest::qWait(100);
+        QCOMPARE(rig.pressed, 1);
+        rig.manager.unregisterHotKey();
+        pressCtrlAltK(10);
+        QTest::qWait(100);
+        QCOMPARE(rig.pressed, 1);
+    }
+
+    void numLockOnStillTriggers()
+    {
+        useCombination();
+        Rig rig;
+        rig.manager.registerHotKey();
+        const unsigned int numMask = XkbKeysymToModifiers(m_dpy, XK_Num_Lock);
+        QVERIFY(numMask != 0);
+        XkbLockModifiers(m_dpy, XkbUseCoreKbd, numMask | LockMask, numMask | LockMask);
+        XSync(m_dpy, False);
+        pressCtrlAltK(10);
+        XkbLockModifiers(m_dpy, XkbUseCoreKbd, numMask | LockMask, 0);
+        XSync(m_dpy, False);
+        QTRY_COMPARE(rig.released, 1);
+        QCOMPARE(rig.pressed, 1);
+    }
+
+    void combinationHeldByAnotherClientFails()
+    {
+        useCombination();
+        Display* other = XOpenDisplay(nullptr);
+        QVERIFY(other);
+        XGrabKey(other, XKeysymToKeycode(other, XK_k), ControlMask | Mod1Mask, DefaultRootWindow(other), False,
+            GrabModeAsync, GrabModeAsync);
+        XSync(other, False);
+        Rig rig;
+        rig.manager.registerHotKey();
+        QVERIFY(!rig.manager.isCombinationRegistered());
+        QCOMPARE(
+            rig.reports->messages(), QStringList { QStringLiteral("Не удалось зарегистрировать горячую клавишу") });
+        QCOMPARE(
+            rig.reports->lines.first().details, std::optional<QString>(QStringLiteral("status 10, комбинация ⌃⌥ + K")));
+        QCOMPARE(rig.reports->eventNames(), QStringList { QStringLiteral("hotkey_register_failed") });
+        QCOMPARE(rig.reports->events.first().parameters.value(QStringLiteral("error_detail")).toString(),
+            QStringLiteral("status_10"));
+        // A trial of the same combination fails too and stores nothing.
+        QVERIFY(!rig.manager.setHotKey(kKeyK, kCtrlAlt));
+        // Once the other client lets go, the combination can be taken.
+        XCloseDisplay(other);
+        QVERIFY(rig.manager.setHotKey(kKeyK, kCtrlAlt));
+        QVERIFY(rig.manager.isCombinationRegistered());
+        pressCtrlAltK(10);
+        QTRY_COMPARE(rig.released, 1);
+    }
+
+    void captureReadsKeysByTheirPlaceOnTheKeyboard()
+    {
+        X11HotKeyGrabber grabber;
+        const auto code = [&](KeySym sym) { return grabber.keyCodeForNativeKey(XKeysymToKeycode(m_dpy, sym)); };
+        QCOMPARE(code(XK_a), std::optional<quint32>(0));
+        QCOMPARE(code(XK_Escape), std::optional<quint32>(53));
+        QCOMPARE(code(XK_space), std::optional<quint32>(49));
+        QCOMPARE(code(XK_F5), std::optional<quint32>(96));
+        QCOMPARE(code(XK_Control_R), std::nullopt); // a modifier alone is not a hot key
+    }
+
+    void rightCtrlStandsInForFn()
+    {
+        Rig rig;
+        rig.manager.registerHotKey();
+        QVERIFY(rig.manager.isFnWatched());
+        QCOMPARE(rig.manager.displayName(), QStringLiteral("Правый Ctrl"));
+        key(XK_Control_L, true);
+        key(XK_Control_L, false);
+        key(XK_Control_R, true);
+        QTest::qWait(700);
+        key(XK_a, true); // other keys while it is held change nothing
+        key(XK_a, false);
+        key(XK_Control_R, false);
+        QTRY_COMPARE(rig.released, 1);
+        QCOMPARE(rig.pressed, 1);
+        rig.manager.unregisterHotKey();
+        key(XK_Control_R, true);
+        key(XK_Control_R, false);
+        QTest::qWait(100);
+        QCOMPARE(rig.pressed, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestX11HotKey)
+#include "tst_x11_hotkey.moc"

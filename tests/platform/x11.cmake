@@ -1,0 +1,2 @@
+brimvel_test(tst_x11_hotkey SERVICES x11)
+brimvel_test(tst_hotkey_capture_x11 SERVICES wm ENV "BRIMVEL_TEST_WM=$<TARGET_FILE:brimvel_test_wm>")

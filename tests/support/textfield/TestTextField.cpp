@@ -1,0 +1,82 @@
+// The "other application" of the delivery tests: one window with a text field that writes everything
+// it holds to a file after each change.
+//   brimvel_test_textfield --output FILE [--title TEXT] [--terminal]
+// With --terminal it pastes on Ctrl+Shift+V (as terminal emulators do) and ignores Ctrl+V.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+class TerminalKeys : public QObject {
+public:
+    explicit TerminalKeys(QLineEdit* field)
+        : QObject(field)
+        , m_field(field)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_V || !(key->modifiers() & Qt::ControlModifier))
+            return false;
+        if (event->type() == QEvent::KeyPress && (key->modifiers() & Qt::ShiftModifier))
+            m_field->paste();
+        event->accept();
+        return true;
+    }
+
+private:
+    QLineEdit* m_field;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOption(
+        { QStringLiteral("output"), QStringLiteral("File that receives the text."), QStringLiteral("file") });
+    parser.addOption({ QStringLiteral("title"), QStringLiteral("Window title."), QStringLiteral("title") });
+    parser.addOption({ QStringLiteral("terminal"), QStringLiteral("Paste with Ctrl+Shift+V only.") });
+    parser.process(app);
+    const QString output = parser.value(QStringLiteral("output"));
+
+    QWidget window;
+    window.setWindowTitle(parser.isSet(QStringLiteral("title")) ? parser.value(QStringLiteral("title"))
+                                                                : QStringLiteral("Brimvel test field"));
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit(&window);
+    field->setMaxLength(1000000);
+    layout->addWidget(field);
+    window.resize(600, 80);
+
+    if (parser.isSet(QStringLiteral("terminal"))) {
+        // Ctrl+V must not paste here: a terminal would send a control character instead.
+        field->installEventFilter(new TerminalKeys(field));
+    }
+
+    auto write = [output](const QString& text) {
+        if (output.isEmpty())
+            return;
+        // A plain rewrite, no sync to disk: readers poll until the content matches, and a sync per
+        // keystroke would make the field, not the sender, the slow part of any measurement.
+        QFile f(output);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(text.toUtf8());
+    };
+    QObject::connect(field, &QLineEdit::textChanged, &app, write);
+    write(QString());
+    window.show();
+    field->setFocus();
+    return app.exec();
+}
