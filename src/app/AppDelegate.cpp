@@ -1,7 +1,8 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppLogger.h"
-#include "common/Preferences.h"
+#include "app/NativeHotKeyManager.h"
+#include "app/PermissionManager.h"
 #include "dictation/AudioCapture.h"
 
 #include <QCoreApplication>
@@ -34,12 +35,18 @@ HotKeyWiring::Engine AppDelegate::engineControls(AudioCapture& engine)
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    const bool mic = false;
-    const bool ax = false;
+    // Its creation checks both permissions.
+    PermissionManager& permissions = PermissionManager::shared();
     AppLogger::shared().info(QStringLiteral("App"), QStringLiteral("Запуск Brimvel"),
-        launchDetails(QCoreApplication::applicationVersion(), mic, ax));
+        launchDetails(QCoreApplication::applicationVersion(), permissions.isMicGranted(),
+            permissions.isAccessibilityGranted()));
 
-    m_wiring = std::make_unique<HotKeyWiring>(engineControls(m_engine), [] {
-        return Preferences::shared().string(QStringLiteral("hotkey.mode")) == QLatin1String("pushToTalk");
-    });
+    NativeHotKeyManager& hotKey = NativeHotKeyManager::shared();
+    // The mode is read afresh from the preferences at every press and release.
+    m_wiring = std::make_unique<HotKeyWiring>(
+        engineControls(m_engine), [&hotKey] { return hotKey.mode() == HotKeyMode::PushToTalk; });
+    HotKeyWiring* wiring = m_wiring.get();
+    hotKey.setOnHotKeyPressed([wiring] { wiring->pressed(); });
+    hotKey.setOnHotKeyReleased([wiring] { wiring->released(); });
+    hotKey.registerHotKey();
 }

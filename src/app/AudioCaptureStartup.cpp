@@ -1,3 +1,4 @@
+#include "app/PermissionManager.h"
 #include "app/StartupTasks.h"
 #include "app/Telemetry.h"
 #include "common/Preferences.h"
@@ -15,6 +16,9 @@ void AudioCapture::scheduleStartupTasks()
                 const qint64 count = StartupTasks::countLaunch(Preferences::shared());
                 QVariantMap params;
                 params.insert(QStringLiteral("launch_count"), count);
+                // The microphone is asked now; the accessibility state is the one last published.
+                params.insert(QStringLiteral("mic_granted"), PermissionManager::Probes::standard().microphone());
+                params.insert(QStringLiteral("accessibility_granted"), PermissionManager::shared().isAccessibilityGranted());
                 params.insert(QStringLiteral("model_id"), ModelStore::shared().activeModelID());
                 Telemetry::shared().event(QStringLiteral("app_launch"), params);
             },

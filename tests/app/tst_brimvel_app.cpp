@@ -1,4 +1,6 @@
+#include "app/AppDelegate.h"
 #include "app/AppLogger.h"
+#include "app/NativeHotKeyManager.h"
 #include "app/AppTranslator.h"
 #include "app/ui/AppCommands.h"
 #include "app/ui/BrimvelApp.h"
@@ -46,6 +48,9 @@ private Q_SLOTS:
         QCOMPARE(launch.source, QStringLiteral("App"));
         QCOMPARE(launch.message, QStringLiteral("Запуск Brimvel"));
         QVERIFY(launch.details && launch.details->startsWith(QStringLiteral("версия 1.0.0, микрофон: ")));
+        // The hot key is live: a fresh installation watches the Fn stand-in key.
+        QVERIFY(app.delegate()->hotKeyWiring());
+        QVERIFY(NativeHotKeyManager::shared().isFnWatched());
 
         // What a person sees: the window with its first menu open.
         QMenu* first = menus[0]->menu();

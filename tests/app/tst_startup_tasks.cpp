@@ -72,6 +72,8 @@ private Q_SLOTS:
         }
         QCOMPARE(launch.value(QStringLiteral("launch_count")).toDouble(), 1.0);
         QCOMPARE(launch.value(QStringLiteral("model_id")).toString(), QStringLiteral("ru_giga"));
+        QVERIFY(launch.value(QStringLiteral("mic_granted")).isBool());
+        QVERIFY(launch.value(QStringLiteral("accessibility_granted")).isBool());
     }
 };
 
