@@ -235,5 +235,9 @@
         <source>%.0f сек</source>
         <translation>%.0f sec</translation>
     </message>
+    <message>
+        <source>Правый Ctrl</source>
+        <translation>Right Ctrl</translation>
+    </message>
 </context>
 </TS>

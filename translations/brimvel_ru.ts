@@ -235,5 +235,9 @@
         <source>%.0f сек</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Правый Ctrl</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
