@@ -5,12 +5,14 @@
 #include "app/ui/AppCommands.h"
 #include "app/ui/BrimvelApp.h"
 #include "app/ui/MainWindow.h"
+#include "dictation/AudioCapture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScreen>
 #include <QtTest>
 
@@ -63,6 +65,16 @@ private Q_SLOTS:
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         QVERIFY(shot.save(out + QStringLiteral("/brimvel_app_menu.png")));
         first->close();
+
+        // The Fn stand-in key pressed twice on the display: a dictation starts and stops (toggle mode).
+        AudioCapture& engine = AudioCapture::shared();
+        QVERIFY(!engine.isRecording());
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Control_R") }), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.isRecording(), 5000);
+        QTest::qWait(300);
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Control_R") }), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.isRecording(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.isProcessingFile(), 10000);
 
         // Closing hides the window; "Развернуть Бримвел" brings it back.
         window->close();
