@@ -9,6 +9,7 @@
 #include "common/Preferences.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/ui/FileSavePanel.h"
+#include "dictation/ui/MediaFileDialog.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -24,10 +25,11 @@ static void initBrimvelResources()
     Q_INIT_RESOURCE(brimvel);
 }
 
-// The engine is created after the widget hooks it may reach during its creation are in place: the save
-// panel and the recording capsule.
+// The engine is created after the widget hooks it reaches are in place: the import's open panel, the
+// export's save panel and the recording capsule.
 static AudioCapture& engineAfterHooks()
 {
+    MediaFileDialog::install();
     FileSavePanel::install();
     OverlayPanelWindow::install();
     return AudioCapture::shared();
