@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -75,6 +77,26 @@ private Q_SLOTS:
         QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Control_R") }), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!engine.isRecording(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!engine.isProcessingFile(), 10000);
+
+        // "Открыть аудиофайл..." opens the desktop's file dialog; cancelling it imports nothing.
+        bool dialogSeen = false;
+        QTimer poll;
+        poll.setInterval(50);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialogSeen = true;
+                dialog->reject();
+            }
+        });
+        poll.start();
+        QTimer::singleShot(10000, &poll, [&] {
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+        });
+        app.commands()->openAudioFileAction()->trigger();
+        poll.stop();
+        QVERIFY(dialogSeen);
+        QVERIFY(!engine.isProcessingFile());
 
         // Closing hides the window; "Развернуть Бримвел" brings it back.
         window->close();
