@@ -12,7 +12,6 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QWindow>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -115,9 +114,11 @@ int main(int argc, char* argv[])
         std::sort(v.begin(), v.end());
         return v.isEmpty() ? -1.0 : v[v.size() / 2];
     };
-    const auto worst = [](const QList<double>& v) { return v.isEmpty() ? -1.0 : *std::max_element(v.begin(), v.end()); };
+    const auto worst
+        = [](const QList<double>& v) { return v.isEmpty() ? -1.0 : *std::max_element(v.begin(), v.end()); };
     std::printf("platform: %s\n", qEnvironmentVariableIsSet("DISPLAY") ? "xcb" : "offscreen");
-    std::printf("cold start to main window shown (process creation to exposed), %d runs: median %.1f ms, worst %.1f ms (goal < 500 ms)\n",
+    std::printf("cold start to main window shown (process creation to exposed), %d runs: median %.1f ms, worst %.1f ms "
+                "(goal < 500 ms)\n",
         runs, median(startMs), worst(startMs));
     std::printf("  of which inside main(): median %.1f ms\n", median(inProcessMs));
     std::printf("idle resident memory after the start-up tasks: median %.1f MiB, worst %.1f MiB (goal < 80 MB)\n",

@@ -18,8 +18,9 @@ AppDelegate::~AppDelegate() = default;
 QString AppDelegate::launchDetails(const QString& version, bool micGranted, bool accessibilityGranted)
 {
     const auto flag = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
-    return QStringLiteral("версия ") + (version.isEmpty() ? QStringLiteral("?") : version) + QStringLiteral(", микрофон: ")
-        + flag(micGranted) + QStringLiteral(", доступ AX: ") + flag(accessibilityGranted);
+    return QStringLiteral("версия ") + (version.isEmpty() ? QStringLiteral("?") : version)
+        + QStringLiteral(", микрофон: ") + flag(micGranted) + QStringLiteral(", доступ AX: ")
+        + flag(accessibilityGranted);
 }
 
 HotKeyWiring::Engine AppDelegate::engineControls(AudioCapture& engine)
@@ -38,8 +39,8 @@ void AppDelegate::applicationDidFinishLaunching()
     // Its creation checks both permissions.
     PermissionManager& permissions = PermissionManager::shared();
     AppLogger::shared().info(QStringLiteral("App"), QStringLiteral("Запуск Brimvel"),
-        launchDetails(QCoreApplication::applicationVersion(), permissions.isMicGranted(),
-            permissions.isAccessibilityGranted()));
+        launchDetails(
+            QCoreApplication::applicationVersion(), permissions.isMicGranted(), permissions.isAccessibilityGranted()));
 
     NativeHotKeyManager& hotKey = NativeHotKeyManager::shared();
     // The mode is read afresh from the preferences at every press and release.

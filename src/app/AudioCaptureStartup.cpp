@@ -18,7 +18,8 @@ void AudioCapture::scheduleStartupTasks()
                 params.insert(QStringLiteral("launch_count"), count);
                 // The microphone is asked now; the accessibility state is the one last published.
                 params.insert(QStringLiteral("mic_granted"), PermissionManager::Probes::standard().microphone());
-                params.insert(QStringLiteral("accessibility_granted"), PermissionManager::shared().isAccessibilityGranted());
+                params.insert(
+                    QStringLiteral("accessibility_granted"), PermissionManager::shared().isAccessibilityGranted());
                 params.insert(QStringLiteral("model_id"), ModelStore::shared().activeModelID());
                 Telemetry::shared().event(QStringLiteral("app_launch"), params);
             },

@@ -170,8 +170,8 @@ void AudioCapture::downloadAndInstallUpdate()
 
     s.partFile = std::make_unique<QFile>(finalPath + QStringLiteral(".part"));
     if (!s.partFile->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        AppLogger::shared().error(QStringLiteral("Update"), QStringLiteral("Не удалось создать файл обновления"),
-            s.partFile->errorString());
+        AppLogger::shared().error(
+            QStringLiteral("Update"), QStringLiteral("Не удалось создать файл обновления"), s.partFile->errorString());
         endDownload(this, s, QCoreApplication::translate("Brimvel", "Ошибка"));
         return;
     }
@@ -229,8 +229,9 @@ void AudioCapture::downloadAndInstallUpdate()
         if (s.expectedSha256.isEmpty() || digest != s.expectedSha256) {
             AppLogger::shared().warn(QStringLiteral("Update"),
                 QStringLiteral("Файл обновления не прошёл проверку контрольной суммы"),
-                s.expectedSha256.isEmpty() ? QStringLiteral("выпуск не публикует sha256")
-                                           : QStringLiteral("ожидалось ") + s.expectedSha256 + QStringLiteral(", получено ") + digest);
+                s.expectedSha256.isEmpty()
+                    ? QStringLiteral("выпуск не публикует sha256")
+                    : QStringLiteral("ожидалось ") + s.expectedSha256 + QStringLiteral(", получено ") + digest);
             endDownload(this, s, QCoreApplication::translate("Brimvel", "Ошибка"));
             return;
         }

@@ -14,7 +14,8 @@ const QString kAppleLanguages = QStringLiteral("AppleLanguages");
 
 LanguageSettings& LanguageSettings::shared()
 {
-    static LanguageSettings* instance = new LanguageSettings(Preferences::shared(), &LanguageSettings::relaunchApplication);
+    static LanguageSettings* instance
+        = new LanguageSettings(Preferences::shared(), &LanguageSettings::relaunchApplication);
     return *instance;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QVariantMap>
-
 #include <functional>
 
 class Preferences;

@@ -12,18 +12,18 @@ namespace UpdateCheck {
 
 namespace {
 
-QList<qint64> versionParts(QString v)
-{
-    v.remove(QLatin1Char('v'));
-    QList<qint64> out;
-    for (const QString& part : v.split(QLatin1Char('.'), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 n = part.toLongLong(&ok, 10);
-        if (ok)
-            out.append(n);
+    QList<qint64> versionParts(QString v)
+    {
+        v.remove(QLatin1Char('v'));
+        QList<qint64> out;
+        for (const QString& part : v.split(QLatin1Char('.'), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const qint64 n = part.toLongLong(&ok, 10);
+            if (ok)
+                out.append(n);
+        }
+        return out;
     }
-    return out;
-}
 
 } // namespace
 

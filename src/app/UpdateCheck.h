@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <optional>
 
 // The pure rules of the update check: version order, the reading of the feed's answer and the

@@ -2,15 +2,14 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <optional>
 
 // A newer release found by the update check.
 struct UpdateInfo {
-    QString version;  // the release's tag exactly as the feed gives it (may begin with "v")
+    QString version; // the release's tag exactly as the feed gives it (may begin with "v")
     QString codename; // the last word of the release's name, upper case
-    QString url;      // the release's Linux asset (an AppImage)
-    QString sha256;   // the digest the release publishes for that asset, lower-case hex; empty when none
+    QString url; // the release's Linux asset (an AppImage)
+    QString sha256; // the digest the release publishes for that asset, lower-case hex; empty when none
 
     bool operator==(const UpdateInfo&) const = default;
 };

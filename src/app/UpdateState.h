@@ -7,7 +7,6 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QString>
-
 #include <functional>
 #include <memory>
 

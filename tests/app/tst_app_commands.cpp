@@ -22,7 +22,8 @@ QStringList describe(const QMenu* menu)
         else if (a->shortcut().isEmpty())
             out << a->text();
         else
-            out << a->text() + QStringLiteral(" [") + a->shortcut().toString(QKeySequence::PortableText) + QLatin1Char(']');
+            out << a->text() + QStringLiteral(" [") + a->shortcut().toString(QKeySequence::PortableText)
+                    + QLatin1Char(']');
     }
     return out;
 }
@@ -70,8 +71,8 @@ private Q_SLOTS:
         QMenu tray;
         m_commands->populateTrayMenu(&tray);
         QCOMPARE(describe(&tray),
-            (QStringList { "Скопировать последнюю запись", "—", "Транскрибировать аудиофайл...", "Развернуть Бримвел", "—",
-                "Завершить [Ctrl+Q]" }));
+            (QStringList { "Скопировать последнюю запись", "—", "Транскрибировать аудиофайл...", "Развернуть Бримвел",
+                "—", "Завершить [Ctrl+Q]" }));
         // The tray shows the very actions of the menu bar, so their state never differs.
         QCOMPARE(tray.actions().constFirst(), tops[0]->menu()->actions().at(2));
     }
@@ -81,10 +82,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("signal");
         QTest::addColumn<bool>("activates");
-        QTest::newRow("about") << "О программе" << "openAboutModal" << true;
-        QTest::newRow("find") << "Найти в стенограмме…" << "toggleTranscriptSearch" << true;
-        QTest::newRow("find next") << "Найти далее" << "findNextInTranscript" << false;
-        QTest::newRow("find previous") << "Найти ранее" << "findPreviousInTranscript" << false;
+        QTest::newRow("about") << "О программе"
+                               << "openAboutModal" << true;
+        QTest::newRow("find") << "Найти в стенограмме…"
+                              << "toggleTranscriptSearch" << true;
+        QTest::newRow("find next") << "Найти далее"
+                                   << "findNextInTranscript" << false;
+        QTest::newRow("find previous") << "Найти ранее"
+                                       << "findPreviousInTranscript" << false;
     }
     void notifications()
     {

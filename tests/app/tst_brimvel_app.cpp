@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppLogger.h"
-#include "app/NativeHotKeyManager.h"
 #include "app/AppTranslator.h"
+#include "app/NativeHotKeyManager.h"
 #include "app/ui/AppCommands.h"
 #include "app/ui/BrimvelApp.h"
 #include "app/ui/MainWindow.h"
@@ -11,11 +11,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 #include <QtTest>
 
 // The running application on a real X display: its window, its menus and what it logs at launch.
@@ -71,10 +71,12 @@ private Q_SLOTS:
         // The Fn stand-in key pressed twice on the display: a dictation starts and stops (toggle mode).
         AudioCapture& engine = AudioCapture::shared();
         QVERIFY(!engine.isRecording());
-        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Control_R") }), 0);
+        QCOMPARE(
+            QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Control_R") }), 0);
         QTRY_VERIFY_WITH_TIMEOUT(engine.isRecording(), 5000);
         QTest::qWait(300);
-        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Control_R") }), 0);
+        QCOMPARE(
+            QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Control_R") }), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!engine.isRecording(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!engine.isProcessingFile(), 10000);
 

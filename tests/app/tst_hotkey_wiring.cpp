@@ -56,13 +56,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("heldAfter");
         QTest::newRow("toggle: press starts") << false << false << "p" << QStringList { "toggle" } << true << false;
         QTest::newRow("toggle: release never stops") << false << true << "r" << QStringList {} << true << false;
-        QTest::newRow("toggle: press, release, press") << false << false << "prp" << QStringList { "toggle", "toggle" } << false << false;
-        QTest::newRow("ptt: press and hold, release stops") << true << false << "pbr" << QStringList { "start", "stop" } << false << false;
+        QTest::newRow("toggle: press, release, press")
+            << false << false << "prp" << QStringList { "toggle", "toggle" } << false << false;
+        QTest::newRow("ptt: press and hold, release stops")
+            << true << false << "pbr" << QStringList { "start", "stop" } << false << false;
         QTest::newRow("ptt: press while recording starts nothing, release stops")
             << true << true << "pr" << QStringList { "stop" } << false << false;
-        QTest::newRow("ptt: release before the engine begins") << true << false << "prb" << QStringList { "start" } << false << false;
-        QTest::newRow("ptt: still held when it begins") << true << false << "pb" << QStringList { "start" } << true << true;
-        QTest::newRow("ptt: release with nothing recording") << true << false << "r" << QStringList {} << false << false;
+        QTest::newRow("ptt: release before the engine begins")
+            << true << false << "prb" << QStringList { "start" } << false << false;
+        QTest::newRow("ptt: still held when it begins")
+            << true << false << "pb" << QStringList { "start" } << true << true;
+        QTest::newRow("ptt: release with nothing recording")
+            << true << false << "r" << QStringList {} << false << false;
     }
     void table()
     {

@@ -103,9 +103,11 @@ private Q_SLOTS:
         // The Russian table gives the symbolic keys their wording and leaves Russian texts as they are.
         QVERIFY(AppTranslator::install(QStringLiteral("ru")));
         QCOMPARE(QCoreApplication::translate("Brimvel", "Ошибка"), QStringLiteral("Ошибка"));
-        QCOMPARE(QCoreApplication::translate("Brimvel", "HotKey.ModePushToTalk"), QStringLiteral("Удерживать для записи"));
+        QCOMPARE(
+            QCoreApplication::translate("Brimvel", "HotKey.ModePushToTalk"), QStringLiteral("Удерживать для записи"));
         QCOMPARE(QLocale().language(), QLocale::Russian);
-        QCOMPARE(QLocale().toString(QDate(2024, 12, 16), QStringLiteral("d MMMM yyyy")), QStringLiteral("16 декабря 2024"));
+        QCOMPARE(
+            QLocale().toString(QDate(2024, 12, 16), QStringLiteral("d MMMM yyyy")), QStringLiteral("16 декабря 2024"));
     }
 
     // The real relaunch path: a detached child that waits and then starts the program, whose path and
@@ -120,8 +122,8 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         const QString out = dir.filePath(QStringLiteral("args.txt"));
         qputenv("RELAUNCH_PROBE_OUT", QFile::encodeName(out));
-        const QStringList args { QStringLiteral("--flag"), QStringLiteral("two words"), QStringLiteral("it's \"$(rm)\""),
-            QString() };
+        const QStringList args { QStringLiteral("--flag"), QStringLiteral("two words"),
+            QStringLiteral("it's \"$(rm)\""), QString() };
         QVERIFY(Relauncher::startDetachedAfter(program, args, 1));
         QVERIFY(!QFile::exists(out)); // it waits before starting
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out) && QFileInfo(out).size() > 0, 10000);

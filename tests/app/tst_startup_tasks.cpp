@@ -39,7 +39,8 @@ private Q_SLOTS:
         prefs.setValue(QStringLiteral("lastActiveVersion"), QStringLiteral("1.0"));
         prefs.setValue(QStringLiteral("lastUpdateCheckAt"), QDateTime::currentDateTimeUtc().addSecs(-3600));
         prefs.setValue(QStringLiteral("cachedUpdateInfo"),
-            toJson(UpdateInfo { QStringLiteral("v1.1"), QStringLiteral("FOX"), QStringLiteral("https://github.com/x") }));
+            toJson(
+                UpdateInfo { QStringLiteral("v1.1"), QStringLiteral("FOX"), QStringLiteral("https://github.com/x") }));
 
         QStringList ran;
         QObject live;
@@ -53,7 +54,8 @@ private Q_SLOTS:
         AudioCapture engine(true);
         QVERIFY(!engine.updateInfo());
         QTRY_COMPARE_WITH_TIMEOUT(ran.size(), 3, 8000);
-        QCOMPARE(ran, (QStringList { QStringLiteral("update"), QStringLiteral("launch"), QStringLiteral("dashboard") }));
+        QCOMPARE(
+            ran, (QStringList { QStringLiteral("update"), QStringLiteral("launch"), QStringLiteral("dashboard") }));
         QTest::qWait(100);
         QCOMPARE(ran.size(), 3);
 

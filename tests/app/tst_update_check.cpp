@@ -46,11 +46,12 @@ class TstUpdateCheck : public QObject {
     Preferences& prefs() { return Preferences::shared(); }
     QString updateFile() const { return Paths::tempFile(QStringLiteral("Brimvel_Update.AppImage")); }
 
-    void serveRelease(const QString& tag, const QString& name = QStringLiteral("Build Autumn Fox"),
-        const QByteArray& etag = "\"e1\"")
+    void serveRelease(
+        const QString& tag, const QString& name = QStringLiteral("Build Autumn Fox"), const QByteArray& etag = "\"e1\"")
     {
         m_server.route("GET", kLatest,
-            LoopbackHttpServer::Response::json(releaseJson(tag, name, m_server.baseUrl() + QStringLiteral("/dl/app.AppImage")))
+            LoopbackHttpServer::Response::json(
+                releaseJson(tag, name, m_server.baseUrl() + QStringLiteral("/dl/app.AppImage")))
                 .header("ETag", etag));
     }
 
@@ -101,14 +102,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<int>("order");
-        QTest::newRow("v1.10 vs 1.9") << "v1.10" << "1.9" << 1;
-        QTest::newRow("1.2 vs 1.2.0") << "1.2" << "1.2.0" << 0;
-        QTest::newRow("1.3-beta vs 1.2") << "1.3-beta" << "1.2" << -1;
-        QTest::newRow("older") << "1.0.9" << "1.0.10" << -1;
-        QTest::newRow("V stays") << "V2.0" << "1.0" << -1;
-        QTest::newRow("v anywhere") << "1.v5" << "1.4" << 1;
-        QTest::newRow("empty parts") << "2..1" << "2.1" << 0;
-        QTest::newRow("both empty") << "" << "" << 0;
+        QTest::newRow("v1.10 vs 1.9") << "v1.10"
+                                      << "1.9" << 1;
+        QTest::newRow("1.2 vs 1.2.0") << "1.2"
+                                      << "1.2.0" << 0;
+        QTest::newRow("1.3-beta vs 1.2") << "1.3-beta"
+                                         << "1.2" << -1;
+        QTest::newRow("older") << "1.0.9"
+                               << "1.0.10" << -1;
+        QTest::newRow("V stays") << "V2.0"
+                                 << "1.0" << -1;
+        QTest::newRow("v anywhere") << "1.v5"
+                                    << "1.4" << 1;
+        QTest::newRow("empty parts") << "2..1"
+                                     << "2.1" << 0;
+        QTest::newRow("both empty") << ""
+                                    << "" << 0;
     }
     void compareVersions()
     {
@@ -127,15 +136,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sha");
         const QString url = QStringLiteral("https://github.com/o/r/releases/download/v2/B.AppImage");
         const QString hex = QString(64, QLatin1Char('A'));
-        QTest::newRow("codename and digest") << releaseJson("v2", "Build Autumn Fox", url, "sha256:" + hex) << true
-                                             << "FOX" << hex.toLower();
-        QTest::newRow("trailing space: empty codename") << releaseJson("v2", "Build ", url) << true << "" << "";
-        QTest::newRow("digest of another kind") << releaseJson("v2", "x", url, "md5:" + hex) << true << "X" << "";
-        QTest::newRow("no AppImage asset") << releaseJson("v2", "x", url, {}, "B.dmg") << false << "" << "";
-        QTest::newRow("relative address") << releaseJson("v2", "x", "/dl/B.AppImage") << false << "" << "";
-        QTest::newRow("tag not a text") << QByteArray(R"({"tag_name":2,"name":"x","assets":[]})") << false << "" << "";
-        QTest::newRow("not an object") << QByteArray("[1]") << false << "" << "";
-        QTest::newRow("not JSON") << QByteArray("<html>") << false << "" << "";
+        QTest::newRow("codename and digest")
+            << releaseJson("v2", "Build Autumn Fox", url, "sha256:" + hex) << true << "FOX" << hex.toLower();
+        QTest::newRow("trailing space: empty codename") << releaseJson("v2", "Build ", url) << true << ""
+                                                        << "";
+        QTest::newRow("digest of another kind") << releaseJson("v2", "x", url, "md5:" + hex) << true << "X"
+                                                << "";
+        QTest::newRow("no AppImage asset") << releaseJson("v2", "x", url, {}, "B.dmg") << false << ""
+                                           << "";
+        QTest::newRow("relative address") << releaseJson("v2", "x", "/dl/B.AppImage") << false << ""
+                                          << "";
+        QTest::newRow("tag not a text") << QByteArray(R"({"tag_name":2,"name":"x","assets":[]})") << false << ""
+                                        << "";
+        QTest::newRow("not an object") << QByteArray("[1]") << false << ""
+                                       << "";
+        QTest::newRow("not JSON") << QByteArray("<html>") << false << ""
+                                  << "";
     }
     void readsTheFeed()
     {
@@ -162,16 +178,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("api");
         QTest::addColumn<QString>("asset");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("release site") << "https://api.github.com" << "https://github.com/o/r/releases/download/v2/B.AppImage" << true;
-        QTest::newRow("api host") << "https://api.github.com" << "https://api.github.com/x" << true;
-        QTest::newRow("plain http") << "https://api.github.com" << "http://github.com/x" << false;
-        QTest::newRow("other host") << "https://api.github.com" << "https://evil.example/x" << false;
-        QTest::newRow("look-alike host") << "https://api.github.com" << "https://github.com.evil.example/x" << false;
-        QTest::newRow("user info") << "https://api.github.com" << "https://me@github.com/x" << false;
-        QTest::newRow("file") << "https://api.github.com" << "file:///etc/passwd" << false;
-        QTest::newRow("loopback feed") << "http://127.0.0.1:8080" << "http://127.0.0.1:8080/dl" << true;
-        QTest::newRow("loopback feed, other host") << "http://127.0.0.1:8080" << "http://10.0.0.1/dl" << false;
-        QTest::newRow("http feed elsewhere") << "http://feed.example" << "http://feed.example/dl" << false;
+        QTest::newRow("release site") << "https://api.github.com"
+                                      << "https://github.com/o/r/releases/download/v2/B.AppImage" << true;
+        QTest::newRow("api host") << "https://api.github.com"
+                                  << "https://api.github.com/x" << true;
+        QTest::newRow("plain http") << "https://api.github.com"
+                                    << "http://github.com/x" << false;
+        QTest::newRow("other host") << "https://api.github.com"
+                                    << "https://evil.example/x" << false;
+        QTest::newRow("look-alike host") << "https://api.github.com"
+                                         << "https://github.com.evil.example/x" << false;
+        QTest::newRow("user info") << "https://api.github.com"
+                                   << "https://me@github.com/x" << false;
+        QTest::newRow("file") << "https://api.github.com"
+                              << "file:///etc/passwd" << false;
+        QTest::newRow("loopback feed") << "http://127.0.0.1:8080"
+                                       << "http://127.0.0.1:8080/dl" << true;
+        QTest::newRow("loopback feed, other host") << "http://127.0.0.1:8080"
+                                                   << "http://10.0.0.1/dl" << false;
+        QTest::newRow("http feed elsewhere") << "http://feed.example"
+                                             << "http://feed.example/dl" << false;
     }
     void assetAddresses()
     {
@@ -230,7 +256,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("storesETag");
         QTest::newRow("no AppImage asset") << 200 << releaseJson("v3", "x", "https://x/B.dmg", {}, "B.dmg") << true;
-        QTest::newRow("asset on a foreign host") << 200 << releaseJson("v3", "x", "http://203.0.113.5/B.AppImage") << true;
+        QTest::newRow("asset on a foreign host")
+            << 200 << releaseJson("v3", "x", "http://203.0.113.5/B.AppImage") << true;
         QTest::newRow("server error") << 500 << QByteArray(R"({"message":"boom"})") << true;
         QTest::newRow("body not JSON") << 200 << QByteArray("<html>") << true;
     }
@@ -259,7 +286,8 @@ private Q_SLOTS:
         prefs().setValue(QStringLiteral("lastUpdateCheckAt"), QDateTime::currentDateTimeUtc().addSecs(-3600));
         prefs().setValue(QStringLiteral("cachedUpdateInfo"),
             toJson(UpdateInfo { QStringLiteral("1.9.0"), QStringLiteral("OLD"), QStringLiteral("https://x") }));
-        m_engine->setUpdateInfo(UpdateInfo { QStringLiteral("1.9.0"), QStringLiteral("OLD"), QStringLiteral("https://x") });
+        m_engine->setUpdateInfo(
+            UpdateInfo { QStringLiteral("1.9.0"), QStringLiteral("OLD"), QStringLiteral("https://x") });
         m_engine->checkUpdates(false);
         QVERIFY(!m_engine->updateInfo());
         QVERIFY(!prefs().contains(QStringLiteral("cachedUpdateInfo")));
@@ -309,7 +337,8 @@ private Q_SLOTS:
         QCOMPARE(m_server.requestCount("/dl/app.AppImage"), 1);
         QCOMPARE(texts.constFirst(), QStringLiteral("Подключение..."));
         QVERIFY(texts.contains(QStringLiteral("3 / 3 МБ (100%)")));
-        QVERIFY(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.endsWith(QLatin1String("%)")) && !t.contains(QLatin1String("100%")); }));
+        QVERIFY(std::any_of(texts.begin(), texts.end(),
+            [](const QString& t) { return t.endsWith(QLatin1String("%)")) && !t.contains(QLatin1String("100%")); }));
         QCOMPARE(m_revealed, QStringList { updateFile() });
         QFile f(updateFile());
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -354,8 +383,8 @@ private Q_SLOTS:
     void refusedAddressIsNeverFetched()
     {
         qputenv("BRIMVEL_RELEASE_API_URL", "https://api.github.com");
-        m_engine->setUpdateInfo(UpdateInfo { QStringLiteral("9"), QString(),
-            m_server.baseUrl() + QStringLiteral("/dl/app.AppImage"), sha256Hex("x") });
+        m_engine->setUpdateInfo(UpdateInfo {
+            QStringLiteral("9"), QString(), m_server.baseUrl() + QStringLiteral("/dl/app.AppImage"), sha256Hex("x") });
         m_engine->downloadAndInstallUpdate();
         QVERIFY(!m_engine->isDownloadingUpdate());
         QCOMPARE(m_engine->updateProgressText(), QStringLiteral("Ошибка"));
