@@ -39,8 +39,8 @@ private Q_SLOTS:
         prefs.setValue(QStringLiteral("lastActiveVersion"), QStringLiteral("1.0"));
         prefs.setValue(QStringLiteral("lastUpdateCheckAt"), QDateTime::currentDateTimeUtc().addSecs(-3600));
         prefs.setValue(QStringLiteral("cachedUpdateInfo"),
-            toJson(
-                UpdateInfo { QStringLiteral("v1.1"), QStringLiteral("FOX"), QStringLiteral("https://github.com/x") }));
+            toJson(UpdateInfo {
+                QStringLiteral("v1.1"), QStringLiteral("FOX"), QStringLiteral("https://github.com/x"), QString() }));
 
         QStringList ran;
         QObject live;

@@ -240,7 +240,8 @@ private Q_SLOTS:
 
     void releaseNotNewerClearsEverything()
     {
-        m_engine->setUpdateInfo(UpdateInfo { QStringLiteral("2.0"), QStringLiteral("X"), QStringLiteral("https://x") });
+        m_engine->setUpdateInfo(
+            UpdateInfo { QStringLiteral("2.0"), QStringLiteral("X"), QStringLiteral("https://x"), QString() });
         prefs().setValue(QStringLiteral("cachedUpdateInfo"), QByteArray("{}"));
         serveRelease(QStringLiteral("1.9.0"));
         QVERIFY(checkAndWait(false));
@@ -265,7 +266,7 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        const UpdateInfo before { QStringLiteral("2.0"), QStringLiteral("X"), QStringLiteral("https://x") };
+        const UpdateInfo before { QStringLiteral("2.0"), QStringLiteral("X"), QStringLiteral("https://x"), QString() };
         m_engine->setUpdateInfo(before);
         m_server.route("GET", kLatest, LoopbackHttpServer::Response::json(body, status).header("ETag", "\"e2\""));
         QVERIFY(checkAndWait(false));
@@ -285,15 +286,16 @@ private Q_SLOTS:
     {
         prefs().setValue(QStringLiteral("lastUpdateCheckAt"), QDateTime::currentDateTimeUtc().addSecs(-3600));
         prefs().setValue(QStringLiteral("cachedUpdateInfo"),
-            toJson(UpdateInfo { QStringLiteral("1.9.0"), QStringLiteral("OLD"), QStringLiteral("https://x") }));
+            toJson(
+                UpdateInfo { QStringLiteral("1.9.0"), QStringLiteral("OLD"), QStringLiteral("https://x"), QString() }));
         m_engine->setUpdateInfo(
-            UpdateInfo { QStringLiteral("1.9.0"), QStringLiteral("OLD"), QStringLiteral("https://x") });
+            UpdateInfo { QStringLiteral("1.9.0"), QStringLiteral("OLD"), QStringLiteral("https://x"), QString() });
         m_engine->checkUpdates(false);
         QVERIFY(!m_engine->updateInfo());
         QVERIFY(!prefs().contains(QStringLiteral("cachedUpdateInfo")));
 
         // Nothing stored: nothing is published, no request.
-        m_engine->setUpdateInfo(UpdateInfo { QStringLiteral("5"), QString(), QString() });
+        m_engine->setUpdateInfo(UpdateInfo { QStringLiteral("5"), QString(), QString(), QString() });
         m_engine->checkUpdates(false);
         QVERIFY(m_engine->updateInfo());
         QTest::qWait(100);
