@@ -130,47 +130,44 @@ void AudioCapture::versionBookkeeping()
     p.setValue(QStringLiteral("lastActiveVersion"), current);
 }
 
+// Every assignment publishes, then writes the key, also for an unchanged value.
+void AudioCapture::assignFlag(bool& member, bool on, void (AudioCapture::*changed)(), const QString& key)
+{
+    member = on;
+    Q_EMIT(this->*changed)();
+    Preferences::shared().setValue(key, on);
+}
+
 void AudioCapture::setSoundEnabled(bool on)
 {
-    m_soundEnabled = on;
-    Q_EMIT soundEnabledChanged();
-    Preferences::shared().setValue(QStringLiteral("soundEnabled"), on);
+    assignFlag(m_soundEnabled, on, &AudioCapture::soundEnabledChanged, QStringLiteral("soundEnabled"));
 }
 
 void AudioCapture::setAutoPasteEnabled(bool on)
 {
-    m_autoPasteEnabled = on;
-    Q_EMIT autoPasteEnabledChanged();
-    Preferences::shared().setValue(QStringLiteral("autoPasteEnabled"), on);
+    assignFlag(m_autoPasteEnabled, on, &AudioCapture::autoPasteEnabledChanged, QStringLiteral("autoPasteEnabled"));
 }
 
 void AudioCapture::setCopyTranscriptionEnabled(bool on)
 {
-    m_copyTranscriptionEnabled = on;
-    Q_EMIT copyTranscriptionEnabledChanged();
-    Preferences::shared().setValue(QStringLiteral("copyTranscriptionEnabled"), on);
+    assignFlag(m_copyTranscriptionEnabled, on, &AudioCapture::copyTranscriptionEnabledChanged, QStringLiteral("copyTranscriptionEnabled"));
 }
 
 void AudioCapture::setAnalyticsEnabled(bool on)
 {
-    m_analyticsEnabled = on;
-    Q_EMIT analyticsEnabledChanged();
-    Preferences::shared().setValue(QStringLiteral("analyticsEnabled"), on);
+    assignFlag(m_analyticsEnabled, on, &AudioCapture::analyticsEnabledChanged, QStringLiteral("analyticsEnabled"));
 }
 
 void AudioCapture::setLaunchAtLoginEnabled(bool on)
 {
-    m_launchAtLoginEnabled = on;
-    Q_EMIT launchAtLoginEnabledChanged();
-    Preferences::shared().setValue(QStringLiteral("launchAtLoginEnabled"), on);
+    assignFlag(m_launchAtLoginEnabled, on, &AudioCapture::launchAtLoginEnabledChanged,
+        QStringLiteral("launchAtLoginEnabled"));
     registerLoginItem(on);
 }
 
 void AudioCapture::setAutoOpenNoteEnabled(bool on)
 {
-    m_autoOpenNoteEnabled = on;
-    Q_EMIT autoOpenNoteEnabledChanged();
-    Preferences::shared().setValue(QStringLiteral("autoOpenNoteEnabled"), on);
+    assignFlag(m_autoOpenNoteEnabled, on, &AudioCapture::autoOpenNoteEnabledChanged, QStringLiteral("autoOpenNoteEnabled"));
 }
 
 void AudioCapture::setIsRecording(bool v)

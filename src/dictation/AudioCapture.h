@@ -172,6 +172,7 @@ Q_SIGNALS:
 
 private:
     void readPreferences();
+    void assignFlag(bool& member, bool on, void (AudioCapture::*changed)(), const QString& key);
     void versionBookkeeping();
     void loadHistory();
     void saveHistory();
