@@ -28,27 +28,18 @@ void putLe16(char* p, quint16 v)
 
 QByteArray startPcm()
 {
-    const int frames = 5760;
-    QByteArray out;
-    out.reserve(frames * 4);
-    for (int n = 0; n < frames; ++n) {
-        const double t = n / kRate;
+    return render(5760, kRate, [](double t) {
         const double f = 60 + 75 * std::sqrt(t / 0.12);
         const double x
             = ramp(t, 0.004) * std::exp(-22 * t) * (std::sin(kTwoPi * f * t) + 0.15 * std::sin(kTwoPi * 1.5 * f * t));
         const double y = tanhStage(x, 0.85, 23000);
-        appendFrame(out, y, y);
-    }
-    return out;
+        return StereoSample { y, y };
+    });
 }
 
 QByteArray successPcm()
 {
-    const int frames = 8640;
-    QByteArray out;
-    out.reserve(frames * 4);
-    for (int n = 0; n < frames; ++n) {
-        const double t = n / kRate;
+    return render(8640, kRate, [](double t) {
         const double r = t / 0.18;
         const double f1 = 105 - 67 * std::pow(r, 0.4);
         const double f2 = 55 - 25 * r;
@@ -56,57 +47,41 @@ QByteArray successPcm()
         const double x = std::min((0.18 - t) / 0.03, 1.0) * std::exp(-12.5 * t) * ramp(t, 0.002)
             * (std::sin(kTwoPi * f1 * t) + 0.55 * std::exp(-14 * t) * std::sin(kTwoPi * f2 * t) + c);
         const double y = tanhStage(x, 0.7, 26000);
-        appendFrame(out, y, y);
-    }
-    return out;
+        return StereoSample { y, y };
+    });
 }
 
 QByteArray cancelPcm()
 {
-    const int frames = 5760;
-    QByteArray out;
-    out.reserve(frames * 4);
-    for (int n = 0; n < frames; ++n) {
-        const double t = n / kRate;
+    return render(5760, kRate, [](double t) {
         const double f = 90 - 50 * t / 0.12;
         const double x = ramp(t, 0.003) * std::exp(-28 * t) * std::sin(kTwoPi * f * t);
         const double y = tanhStage(x, 0.6, 23000);
-        appendFrame(out, y, y);
-    }
-    return out;
+        return StereoSample { y, y };
+    });
 }
 
 QByteArray copyPcm()
 {
-    const int frames = 2784;
-    QByteArray out;
-    out.reserve(frames * 4);
-    for (int n = 0; n < frames; ++n) {
-        const double t = n / kRate;
+    return render(2784, kRate, [](double t) {
         const double f = 220 - 132 * std::pow(t / 0.058, 0.28);
         const double s = 0.35 * std::sin(kTwoPi * (f / 2) * t);
         const double e = raised(t, 0.003) * std::exp(-48 * t);
         const double left = e * (std::sin(kTwoPi * f * t) + s);
         const double right = e * (std::sin(kTwoPi * f * (t + 0.0015)) + s);
-        appendFrame(out, softClip(left, 0.55, 0.1, 27000), softClip(right, 0.55, 0.1, 27000));
-    }
-    return out;
+        return StereoSample { softClip(left, 0.55, 0.1, 27000), softClip(right, 0.55, 0.1, 27000) };
+    });
 }
 
 QByteArray deletePcm()
 {
-    const int frames = 6720;
-    QByteArray out;
-    out.reserve(frames * 4);
-    for (int n = 0; n < frames; ++n) {
-        const double t = n / kRate;
+    return render(6720, kRate, [](double t) {
         const double f = 130 - 88 * std::sqrt(t / 0.14);
         const double x
             = std::min((0.14 - t) / 0.02, 1.0) * std::exp(-18 * t) * ramp(t, 0.004) * std::sin(kTwoPi * f * t);
         const double y = tanhStage(x, 0.65, 23000);
-        appendFrame(out, y, y);
-    }
-    return out;
+        return StereoSample { y, y };
+    });
 }
 
 QByteArray warningPcm()
@@ -119,11 +94,7 @@ QByteArray warningPcm()
         { 0.045, 55, 0.04, 110, 55, 0.4, 0.85, 0.85 },
         { 0.09, 48, 0.05, 100, 55, 0.5, 0.55, 0.95 },
     };
-    const int frames = 10560;
-    QByteArray out;
-    out.reserve(frames * 4);
-    for (int n = 0; n < frames; ++n) {
-        const double t = n / kRate;
+    return render(10560, kRate, [](double t) {
         double left = 0, right = 0;
         for (const Hit& h : hits) {
             if (t < h.start)
@@ -136,9 +107,8 @@ QByteArray warningPcm()
             right += h.right * v;
         }
         const double fade = std::min((0.22 - t) / 0.02, 1.0);
-        appendFrame(out, softClip(left * fade, 0.65, 0.15, 27000), softClip(right * fade, 0.65, 0.15, 27000));
-    }
-    return out;
+        return StereoSample { softClip(left * fade, 0.65, 0.15, 27000), softClip(right * fade, 0.65, 0.15, 27000) };
+    });
 }
 
 } // namespace

@@ -37,4 +37,21 @@ inline void appendFrame(QByteArray& out, double left, double right)
     out.append(bytes, 4);
 }
 
+struct StereoSample {
+    double left;
+    double right;
+};
+
+// Renders `frames` stereo frames at `rate`; `sample(t)` gives both channels at time t (seconds).
+template <typename Sample> QByteArray render(int frames, double rate, Sample sample)
+{
+    QByteArray out;
+    out.reserve(frames * 4);
+    for (int n = 0; n < frames; ++n) {
+        const StereoSample v = sample(n / rate);
+        appendFrame(out, v.left, v.right);
+    }
+    return out;
+}
+
 } // namespace SoundShaping

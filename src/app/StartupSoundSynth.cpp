@@ -39,11 +39,7 @@ double strike(double tau, double tauQ, double tauO)
 
 QByteArray StartupSoundSynth::synthesize()
 {
-    const int frames = 144000;
-    QByteArray out;
-    out.reserve(frames * 4);
-    for (int n = 0; n < frames; ++n) {
-        const double t = n / 48000.0;
+    return render(144000, 48000.0, [](double t) {
         double left = 0, right = 0;
         if (t < 0.65) {
             const double b = ramp(t, 0.6);
@@ -75,9 +71,8 @@ QByteArray StartupSoundSynth::synthesize()
             left += env * (0.6 * std::sin(kTwoPi * 40 * tau) + std::sin(kTwoPi * f * tau));
             right += env * (0.6 * std::sin(kTwoPi * 40 * tau) + std::sin(kTwoPi * f * (tau + 0.004)));
         }
-        appendFrame(out, softClip(left, 1.1, 0.2, 29000), softClip(right, 1.1, 0.2, 29000));
-    }
-    return out;
+        return StereoSample { softClip(left, 1.1, 0.2, 29000), softClip(right, 1.1, 0.2, 29000) };
+    });
 }
 
 void StartupSoundSynth::playStartupChime()

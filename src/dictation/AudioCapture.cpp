@@ -150,7 +150,8 @@ void AudioCapture::setAutoPasteEnabled(bool on)
 
 void AudioCapture::setCopyTranscriptionEnabled(bool on)
 {
-    assignFlag(m_copyTranscriptionEnabled, on, &AudioCapture::copyTranscriptionEnabledChanged, QStringLiteral("copyTranscriptionEnabled"));
+    assignFlag(m_copyTranscriptionEnabled, on, &AudioCapture::copyTranscriptionEnabledChanged,
+        QStringLiteral("copyTranscriptionEnabled"));
 }
 
 void AudioCapture::setAnalyticsEnabled(bool on)
@@ -160,14 +161,15 @@ void AudioCapture::setAnalyticsEnabled(bool on)
 
 void AudioCapture::setLaunchAtLoginEnabled(bool on)
 {
-    assignFlag(m_launchAtLoginEnabled, on, &AudioCapture::launchAtLoginEnabledChanged,
-        QStringLiteral("launchAtLoginEnabled"));
+    assignFlag(
+        m_launchAtLoginEnabled, on, &AudioCapture::launchAtLoginEnabledChanged, QStringLiteral("launchAtLoginEnabled"));
     registerLoginItem(on);
 }
 
 void AudioCapture::setAutoOpenNoteEnabled(bool on)
 {
-    assignFlag(m_autoOpenNoteEnabled, on, &AudioCapture::autoOpenNoteEnabledChanged, QStringLiteral("autoOpenNoteEnabled"));
+    assignFlag(
+        m_autoOpenNoteEnabled, on, &AudioCapture::autoOpenNoteEnabledChanged, QStringLiteral("autoOpenNoteEnabled"));
 }
 
 void AudioCapture::setIsRecording(bool v)
