@@ -80,9 +80,9 @@ JsonReader::Kind JsonReader::peek()
     }
 }
 
-bool JsonReader::beginObject()
+bool JsonReader::beginContainer(char open)
 {
-    if (m_failed || !expect('{'))
+    if (m_failed || !expect(open))
         return false;
     if (m_depth >= maxDepth)
         return fail("nested too deeply");
@@ -90,12 +90,13 @@ bool JsonReader::beginObject()
     return true;
 }
 
-bool JsonReader::nextMember(QString& key)
+// Steps past the separator before the next item; false (and the container closed) at `close`.
+bool JsonReader::nextInContainer(char close)
 {
     if (m_failed || m_depth == 0)
         return false;
     skipBlanks();
-    if (m_p < m_end && *m_p == '}') {
+    if (m_p < m_end && *m_p == close) {
         ++m_p;
         --m_depth;
         return false;
@@ -103,6 +104,18 @@ bool JsonReader::nextMember(QString& key)
     if (!m_first[m_depth - 1] && !expect(','))
         return false;
     m_first[m_depth - 1] = false;
+    return true;
+}
+
+bool JsonReader::beginObject()
+{
+    return beginContainer('{');
+}
+
+bool JsonReader::nextMember(QString& key)
+{
+    if (!nextInContainer('}'))
+        return false;
     skipBlanks();
     if (m_p >= m_end || *m_p != '"')
         return fail("expected a key");
@@ -115,28 +128,12 @@ bool JsonReader::nextMember(QString& key)
 
 bool JsonReader::beginArray()
 {
-    if (m_failed || !expect('['))
-        return false;
-    if (m_depth >= maxDepth)
-        return fail("nested too deeply");
-    m_first[m_depth++] = true;
-    return true;
+    return beginContainer('[');
 }
 
 bool JsonReader::nextElement()
 {
-    if (m_failed || m_depth == 0)
-        return false;
-    skipBlanks();
-    if (m_p < m_end && *m_p == ']') {
-        ++m_p;
-        --m_depth;
-        return false;
-    }
-    if (!m_first[m_depth - 1] && !expect(','))
-        return false;
-    m_first[m_depth - 1] = false;
-    return true;
+    return nextInContainer(']');
 }
 
 bool JsonReader::readRawString(const char*& begin, qsizetype& length)

@@ -44,6 +44,8 @@ private:
     bool fail(const char* what);
     void skipBlanks();
     bool expect(char c);
+    bool beginContainer(char open);
+    bool nextInContainer(char close);
 
     const char* m_begin;
     const char* m_p;
