@@ -27,7 +27,6 @@ namespace {
 // What the transcription hands to the finishing step on the main thread.
 struct FinishedRun {
     QUuid noteId; // set when there is text: its audio and timings are already written
-    QString workingFile;
     QList<TimedWord> words;
     QString rawText;
     QString formattedText;
@@ -63,10 +62,6 @@ void finishRun(AudioCapture& engine, const FinishedRun& run)
         note.duration = run.durationText;
         note.speedup = run.speedFactor;
         note.isUnread = true;
-
-        // Only now that the note holds its own copy may the import's working file go.
-        if (run.isFileImport)
-            QFile::remove(run.workingFile);
 
         QList<TranscriptionItem> items = engine.history();
         items.prepend(note);
@@ -170,8 +165,19 @@ void AudioCapture::processLongFileInChunks(
         = [this, &completion] { MainThread::post(this, [this, completion] { endRun(*this, completion); }); };
 
     QString workingFile = filePath;
+    // An import's working file can hold hours of audio in a memory-backed folder: it goes on every way out
+    // of the run, after the note's own copy (joined below) is complete.
+    struct WorkingFileScope {
+        QString path;
+        ~WorkingFileScope()
+        {
+            if (!path.isEmpty())
+                QFile::remove(path);
+        }
+    } workingFileScope;
     if (isFileImport) {
         workingFile = Paths::tempFile(QStringLiteral("temp_file_full.wav"));
+        workingFileScope.path = workingFile;
         const bool converted = state.convertToWorkingWav && state.convertToWorkingWav(filePath, workingFile);
         if (state.isShuttingDown())
             return;
@@ -259,7 +265,6 @@ void AudioCapture::processLongFileInChunks(
     }
 
     FinishedRun run;
-    run.workingFile = workingFile;
     run.words = std::move(words);
     run.rawText = texts.join(QLatin1Char(' ')).trimmed();
     run.formattedText = TextFormatter::formatIntoParagraphs(run.rawText);

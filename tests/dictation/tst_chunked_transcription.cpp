@@ -323,6 +323,25 @@ private Q_SLOTS:
             telemetryEvents().last().value(QStringLiteral("event_type")).toString(), QStringLiteral("file_import"));
     }
 
+    // The working file can be hours of audio in a memory-backed folder: it goes also when no note is made.
+    void importWithNothingRecognisedLeavesNoWorkingFile()
+    {
+        auto engine = makeEngine();
+        engine->transcriptionState().convertToWorkingWav = [](const QString& input, const QString& output) {
+            QFile::remove(output);
+            return QFile::copy(input, output);
+        };
+        const QString media = m_work.filePath(QStringLiteral("silence.wav"));
+        writeRamp(media, 3);
+        reply(QStringLiteral("default.out"), "text: (empty)\n");
+        const qsizetype before = engine->history().size();
+
+        runImport(*engine, media);
+
+        QCOMPARE(engine->history().size(), before);
+        QVERIFY(!QFile::exists(Paths::tempFile(QStringLiteral("temp_file_full.wav"))));
+    }
+
     void importFailures()
     {
         auto engine = makeEngine();
