@@ -33,6 +33,21 @@ QNetworkAccessManager& networkOf(AudioCapture* engine, UpdateState& s)
     return *s.network;
 }
 
+// Publishes the stored answer of the last check when it still names a newer release; drops it otherwise.
+void publishCachedUpdate(AudioCapture& engine, const QString& running)
+{
+    Preferences& p = Preferences::shared();
+    if (!p.contains(kCached))
+        return;
+    const auto cached = updateInfoFromJson(p.data(kCached));
+    if (cached && UpdateCheck::compareVersions(cached->version, running) > 0) {
+        engine.setUpdateInfo(cached);
+    } else {
+        p.remove(kCached);
+        engine.setUpdateInfo(std::nullopt);
+    }
+}
+
 } // namespace
 
 void AudioCapture::checkUpdates(bool force)
@@ -46,15 +61,7 @@ void AudioCapture::checkUpdates(bool force)
         const qint64 age = last.msecsTo(QDateTime::currentDateTimeUtc());
         // A time stamp from the future (a clock set back) counts as expired.
         if (age >= 0 && age < kThrottleMs) {
-            if (!p.contains(kCached))
-                return;
-            const auto cached = updateInfoFromJson(p.data(kCached));
-            if (cached && UpdateCheck::compareVersions(cached->version, running) > 0) {
-                setUpdateInfo(cached);
-            } else {
-                p.remove(kCached);
-                setUpdateInfo(std::nullopt);
-            }
+            publishCachedUpdate(*this, running);
             return;
         }
     }
@@ -86,6 +93,8 @@ void AudioCapture::checkUpdates(bool force)
         const auto stamp = [&p] { p.setValue(kLastCheck, QDateTime::currentDateTimeUtc()); };
 
         if (status == 304) {
+            // Nothing new since the stored answer: a newer release found by an earlier start stays offered.
+            publishCachedUpdate(*this, running);
             stamp();
             return;
         }

@@ -236,6 +236,13 @@ private Q_SLOTS:
         QCOMPARE(m_engine->updateInfo()->version, QStringLiteral("v1.10"));
         QCOMPARE(prefs().data(QStringLiteral("cachedUpdateInfo")), cached);
         QCOMPARE(prefs().string(QStringLiteral("updateCheckETag")), QStringLiteral("\"e1\""));
+
+        // A later start, past the four hours, gets 304: the release found before is offered again.
+        m_engine->setUpdateInfo(std::nullopt);
+        prefs().setValue(QStringLiteral("lastUpdateCheckAt"), QDateTime::currentDateTimeUtc().addDays(-1));
+        QVERIFY(checkAndWait(false));
+        QVERIFY(m_engine->updateInfo());
+        QCOMPARE(m_engine->updateInfo()->version, QStringLiteral("v1.10"));
     }
 
     void releaseNotNewerClearsEverything()
