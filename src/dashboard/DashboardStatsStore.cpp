@@ -49,9 +49,10 @@ void DashboardStatsStore::refresh(const QList<TranscriptionItem>& history)
 {
     const QDateTime now = m_clock();
     const quint64 sig = signature(history, now.date());
-    // Nothing to do when these figures are published or already being computed; the job in flight would
-    // otherwise be joined by one more copy of the whole history per change.
-    if (sig == m_computedSignature || sig == m_requestedSignature)
+    // Nothing to do when the newest job asked for is this history (with no job running, that is the one
+    // published). Comparing with the published figures alone would let a slower job for another history,
+    // still in flight, overwrite them afterwards.
+    if (sig == m_requestedSignature)
         return;
     m_requestedSignature = sig;
     const Calculation calculation = m_calculation;

@@ -144,6 +144,21 @@ private Q_SLOTS:
         QCOMPARE(f.store->byRange(), f.expected(a));
     }
 
+    // Back to the published history while another one is still being computed: the figures end on it.
+    void returningToThePublishedHistoryWins()
+    {
+        Fixture f;
+        QSignalSpy spy(f.store.get(), &DashboardStatsStore::byRangeChanged);
+        const QList<TranscriptionItem> a { note("17.12.2025, 10:00") };
+        const QList<TranscriptionItem> b { note("16.12.2025, 10:00"), a.first() };
+        f.store->refresh(a);
+        QVERIFY(spy.wait());
+        f.store->refresh(b);
+        f.store->refresh(a);
+        QTRY_COMPARE(spy.count(), 3); // a, then b, then a again
+        QCOMPARE(f.store->byRange(), f.expected(a));
+    }
+
     void valueBeforeAndAfterTheFirstResult()
     {
         Fixture f;
