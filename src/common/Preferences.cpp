@@ -151,8 +151,13 @@ void Preferences::setValue(const QString& key, const QVariant& value)
 {
     {
         QMutexLocker lock(&m_mutex);
-        m_values.insert(key, toJson(value));
-        saveLocked();
+        const QJsonValue json = toJson(value);
+        // Many assignments repeat the stored value (flags, the version seen, the language): the file then
+        // already says the same, and rewriting it would cost a sync on the caller's thread.
+        if (!m_values.contains(key) || m_values.value(key) != json) {
+            m_values.insert(key, json);
+            saveLocked();
+        }
     }
     Q_EMIT changed(key);
 }
