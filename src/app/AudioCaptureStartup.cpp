@@ -16,8 +16,9 @@ void AudioCapture::scheduleStartupTasks()
                 const qint64 count = StartupTasks::countLaunch(Preferences::shared());
                 QVariantMap params;
                 params.insert(QStringLiteral("launch_count"), count);
-                // The microphone is asked now; the accessibility state is the one last published.
-                params.insert(QStringLiteral("mic_granted"), PermissionManager::Probes::standard().microphone());
+                // The permission states published by the launch check: asking the sound server again here
+                // would hold the main thread for as long as it takes to answer.
+                params.insert(QStringLiteral("mic_granted"), PermissionManager::shared().isMicGranted());
                 params.insert(
                     QStringLiteral("accessibility_granted"), PermissionManager::shared().isAccessibilityGranted());
                 params.insert(QStringLiteral("model_id"), ModelStore::shared().activeModelID());

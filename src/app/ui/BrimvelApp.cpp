@@ -41,7 +41,7 @@ BrimvelApp::BrimvelApp(QObject* parent)
 {
     initBrimvelResources();
     m_delegate = new AppDelegate(m_engine, this);
-    LanguageSettings::shared().apply();
+    LanguageSettings::shared(); // applies the stored language when made
     AppTranslator::install(LanguageSettings::currentInterfaceLanguage(Preferences::shared()));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/brimvel.svg")));
 
