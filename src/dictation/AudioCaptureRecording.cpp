@@ -1,5 +1,5 @@
 #include "app/AppLogger.h"
-#include "app/HotKeySettings.h"
+#include "app/NativeHotKeyManager.h"
 #include "app/LuxurySoundSynth.h"
 #include "app/OverlayPanelPresenter.h"
 #include "app/Telemetry.h"
@@ -200,7 +200,7 @@ void AudioCapture::startRecording(std::function<bool()> whileHeld)
     const QString deviceName = device->name.isEmpty() ? device->uid : device->name;
     MainThread::post(this, [deviceName] {
         // The hot-key mode word: push-to-talk ("рация") or toggle ("переключатель").
-        const QString mode = HotKeySettings::shared().mode() == HotKeyMode::PushToTalk
+        const QString mode = NativeHotKeyManager::shared().mode() == HotKeyMode::PushToTalk
             ? QStringLiteral("рация")
             : QStringLiteral("переключатель");
         AppLogger::shared().info(kSource, QStringLiteral("Запись началась"),
