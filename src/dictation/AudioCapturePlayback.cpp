@@ -92,7 +92,6 @@ void startPlaybackTimer(AudioCapture& engine, const QUuid& id)
     QObject::connect(timer, &QTimer::timeout, &engine, [&engine, id] { playheadTick(engine, id); });
     timer->start();
     state.playbackTimer = timer;
-    state.timerNote = id;
 }
 
 } // namespace

@@ -39,11 +39,6 @@ bool MediaConverter::convertToWorkingWav(const QString& inputPath, const QString
     return MediaConverter(t_threadCancel).convert(inputPath, outputPath);
 }
 
-bool MediaConverter::threadCancelRequested()
-{
-    return ConversionCancel::isCancelled(t_threadCancel);
-}
-
 MediaConverter::CancelScope::CancelScope(std::shared_ptr<ConversionCancel> cancel)
     : m_previous(std::exchange(t_threadCancel, std::move(cancel)))
 {

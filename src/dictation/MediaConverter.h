@@ -32,10 +32,6 @@ public:
     // run to return must call this first, or it waits for the whole conversion.
     static void cancelAll() { ConversionCancel::cancelAll(); }
 
-    // Whether the calling thread's import was asked to end (the application quits): lets a long job on
-    // the import's thread stop between steps.
-    static bool threadCancelRequested();
-
     // While alive, conversions started by convertToWorkingWav() on this thread obey `cancel`.
     class CancelScope {
     public:

@@ -27,9 +27,8 @@ struct PlaybackState {
     std::optional<QUuid> preloadedPlayerId;
     // The note of the player the preload put into audioPlayer (and nothing else since).
     std::optional<QUuid> preloadInstalledFor;
-    // The playhead timer and the note it follows.
+    // The playhead timer.
     QTimer* playbackTimer = nullptr;
-    QUuid timerNote;
     // The plain toggle is playing (no timer watches for the end).
     bool plainPlayback = false;
 

@@ -108,12 +108,6 @@ void SpeechTools::stop()
         ::kill(-m_running, SIGKILL);
 }
 
-bool SpeechTools::isStopped() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_stopped;
-}
-
 SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
 {
     ModelStore& models = store();

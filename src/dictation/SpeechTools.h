@@ -35,7 +35,6 @@ public:
 
     // Kills a running tool (with its children) and refuses to start another. Any thread.
     void stop();
-    bool isStopped() const;
     // Time spent waiting for tools so far, in nanoseconds (for the pipeline's own figures).
     qint64 toolTimeNs() const { return m_toolNs.load(); }
 

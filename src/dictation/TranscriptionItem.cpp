@@ -31,22 +31,6 @@ QByteArray toJson(const TranscriptionItem& item)
     return w.bytes();
 }
 
-std::optional<TranscriptionItem> transcriptionItemFromJson(const QJsonObject& object)
-{
-    const auto idText = Json::string(object, QStringLiteral("id"));
-    const auto date = Json::string(object, QStringLiteral("date"));
-    const auto text = Json::string(object, QStringLiteral("text"));
-    const auto duration = Json::string(object, QStringLiteral("duration"));
-    const auto speedup = Json::optionalNumber(object, QStringLiteral("speedup"));
-    const auto isUnread = Json::optionalBool(object, QStringLiteral("isUnread"));
-    if (!idText || !date || !text || !duration || !speedup || !isUnread)
-        return std::nullopt;
-    const auto id = UuidText::parse(*idText);
-    if (!id)
-        return std::nullopt;
-    return TranscriptionItem { *id, *date, *text, *duration, *speedup, *isUnread };
-}
-
 QByteArray historyToJson(const QList<TranscriptionItem>& items)
 {
     qsizetype estimate = 2;
@@ -66,13 +50,13 @@ QByteArray historyToJson(const QList<TranscriptionItem>& items)
 
 namespace {
 
-// One note read straight from the bytes; the same rules as transcriptionItemFromJson.
+// Where a note's text lies in the bytes, still encoded.
 struct RawText {
     const char* begin = nullptr;
     qsizetype length = 0;
 };
 
-// One note read straight from the bytes; the same rules as transcriptionItemFromJson. The text, the bulk
+// One note read straight from the bytes; the four required members with their types, "id" a valid UUID, the optional ones missing, null or of their type. The text, the bulk
 // of the file, is only located here (`rawText`) and decoded later, in parallel.
 std::optional<TranscriptionItem> readNote(JsonReader& reader, QString* error, qsizetype index, RawText& rawText)
 {

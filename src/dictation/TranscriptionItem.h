@@ -24,9 +24,6 @@ size_t qHash(const TranscriptionItem& item, size_t seed = 0) noexcept;
 // The note's JSON object, members in the order "id", "date", "text", "duration", "speedup", "isUnread";
 // the optional ones only when they have a value.
 QByteArray toJson(const TranscriptionItem& item);
-// Strict reading: the four required members with their types, "id" a valid UUID; the optional ones
-// missing, null or of their type. nullopt otherwise.
-std::optional<TranscriptionItem> transcriptionItemFromJson(const QJsonObject& object);
 
 // "history.json": a compact array, newest first.
 QByteArray historyToJson(const QList<TranscriptionItem>& items);

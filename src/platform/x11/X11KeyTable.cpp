@@ -150,18 +150,5 @@ unsigned int xModifiersFor(quint32 modifiers)
     return state;
 }
 
-quint32 modifiersForX(unsigned int state)
-{
-    quint32 m = 0;
-    if (state & ControlMask)
-        m |= HotKeyModifiers::Control;
-    if (state & Mod1Mask)
-        m |= HotKeyModifiers::Option;
-    if (state & ShiftMask)
-        m |= HotKeyModifiers::Shift;
-    if (state & Mod4Mask)
-        m |= HotKeyModifiers::Command;
-    return m;
-}
 
 } // namespace X11KeyTable

@@ -16,6 +16,5 @@ std::optional<quint32> keyCodeForKeysym(unsigned long keysym);
 // Command → Mod4 (Super). Other bits are dropped.
 unsigned int xModifiersFor(quint32 modifiers);
 // X modifier state → stored mask (locks and other modifiers are ignored).
-quint32 modifiersForX(unsigned int state);
 
 } // namespace X11KeyTable
