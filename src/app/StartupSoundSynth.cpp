@@ -1,6 +1,5 @@
 #include "app/StartupSoundSynth.h"
 
-#include "app/LuxurySoundSynth.h"
 #include "app/SoundOutput.h"
 #include "app/SoundShaping.h"
 
@@ -78,7 +77,6 @@ QByteArray StartupSoundSynth::synthesize()
 void StartupSoundSynth::playStartupChime()
 {
     const QByteArray pcm = synthesize();
-    const QByteArray wav = LuxurySoundSynth::createWavHeader(quint32(pcm.size()), 48000) + pcm;
 
     ChimePlayer& p = player();
     if (p.sink) {
@@ -100,7 +98,7 @@ void StartupSoundSynth::playStartupChime()
     p.sink = new QAudioSink(out, format);
     p.sink->setVolume(1.0);
     p.buffer = new QBuffer;
-    p.buffer->setData(wav.mid(44));
+    p.buffer->setData(pcm);
     p.buffer->open(QIODevice::ReadOnly);
     p.sink->start(p.buffer);
     if (p.sink->error() != QAudio::NoError) {

@@ -318,9 +318,7 @@ void ModelStore::remove(const QString& id)
     const QString path = Paths::modelsDir() + QLatin1Char('/') + m->fileName;
     if (QFileInfo::exists(path))
         QFile::remove(path);
-    if (activeModelID() == m->id || activeModelID() == id) {
+    if (activeModelID() == m->id || activeModelID() == id)
         Preferences::shared().setValue(kActiveModelKey, kDefaultModelID);
-        Q_EMIT changed();
-    }
     Q_EMIT changed();
 }

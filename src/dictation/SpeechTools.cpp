@@ -139,7 +139,7 @@ SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
     const QString output = runCLIProcess(tool,
         { QStringLiteral("-m"), *modelPath, QStringLiteral("-f"), wavPath, QStringLiteral("-l"), model->languageCode,
             QStringLiteral("-nt"), QStringLiteral("-ojf") });
-    return { whisperText(output), finalizeWords(readWhisperWords(wavPath)) };
+    return { whisperText(output), readWhisperWords(wavPath) }; // already finalized
 }
 
 QString SpeechTools::runCLIProcess(const QString& executable, const QStringList& arguments)

@@ -1,5 +1,6 @@
 #include "app/ui/FloatingWidgetView.h"
 
+#include "app/OverlayPanelManager.h"
 #include "app/OverlayPanelState.h"
 #include "app/ui/ProcessingOverlayContent.h"
 #include "app/ui/RecordingOverlayContent.h"
@@ -10,8 +11,8 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int kPanelWidth = 240;
-constexpr int kPanelHeight = 40;
+constexpr int kPanelWidth = OverlayPanelManager::kWidth;
+constexpr int kPanelHeight = OverlayPanelManager::kHeight;
 constexpr int kInset = 14;
 } // namespace
 

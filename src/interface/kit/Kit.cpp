@@ -25,13 +25,9 @@ void Kit::ensureRepaintOnAppearanceChange()
     connected = true;
     QObject::connect(&Appearance::shared(), &Appearance::changed, qApp, [] {
         const auto windows = QApplication::topLevelWidgets();
-        for (QWidget* w : windows) {
-            // Children inside the dirty area repaint with their parent; a full update covers them all.
+        // Children inside the dirty area repaint with their parent; a full update covers them all.
+        for (QWidget* w : windows)
             w->update();
-            const auto children = w->findChildren<QWidget*>();
-            for (QWidget* child : children)
-                child->update();
-        }
     });
 }
 
