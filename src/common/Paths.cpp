@@ -21,13 +21,17 @@ bool ensurePrivateDir(const QString& path)
     return QFileInfo(path).isDir();
 }
 
-QString dataDir()
+QString dataLocation()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty())
-        return {};
-    const QString path = base + QStringLiteral("/Brimvel");
-    ensurePrivateDir(path);
+    return base.isEmpty() ? QString() : base + QStringLiteral("/Brimvel");
+}
+
+QString dataDir()
+{
+    const QString path = dataLocation();
+    if (!path.isEmpty())
+        ensurePrivateDir(path);
     return path;
 }
 
@@ -39,7 +43,8 @@ QString dataFile(const QString& name)
 
 QString audioDir()
 {
-    return dataFile(QStringLiteral("Audio"));
+    const QString data = dataLocation();
+    return data.isEmpty() ? QString() : data + QStringLiteral("/Audio");
 }
 
 QString logsDir()

@@ -7,9 +7,11 @@ namespace Paths {
 
 // "Brimvel" under the generic data location (~/.local/share/Brimvel); empty when the platform gives none.
 QString dataDir();
+// The same place as dataDir(), neither created nor looked at.
+QString dataLocation();
 // A file or folder name inside dataDir(); empty when there is no data folder.
 QString dataFile(const QString& name);
-// "Brimvel/Audio": the notes' audio and timing files. Not created here.
+// "Brimvel/Audio": the notes' audio and timing files. Nothing is created or looked at here.
 QString audioDir();
 // "Brimvel/Logs", created.
 QString logsDir();

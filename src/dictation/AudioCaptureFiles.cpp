@@ -18,6 +18,13 @@ std::optional<QString> noteFile(const QUuid& id, const QString& extension)
     return dir + QLatin1Char('/') + UuidText::toText(id) + extension;
 }
 
+// Made private from the data folder down before a note's file is written into it.
+void ensureAudioFolder()
+{
+    Paths::dataDir();
+    Paths::ensurePrivateDir(Paths::audioDir());
+}
+
 } // namespace
 
 std::optional<QString> AudioCapture::audioFileURL(const QUuid& id) const
@@ -35,7 +42,7 @@ void AudioCapture::saveAudioForNote(const QUuid& id, const QString& sourcePath)
     const auto target = audioFileURL(id);
     if (!target)
         return;
-    Paths::ensurePrivateDir(Paths::audioDir());
+    ensureAudioFolder();
     if (QFileInfo::exists(*target))
         QFile::remove(*target);
     QFile::copy(sourcePath, *target);
@@ -47,7 +54,7 @@ void AudioCapture::saveTimingsForNote(const QUuid& id, const QList<TimedWord>& w
     if (!target)
         return;
     // Normally made by saveAudioForNote just before; made here too so a failed audio copy keeps the timings.
-    Paths::ensurePrivateDir(Paths::audioDir());
+    ensureAudioFolder();
     const QByteArray bytes = toJson(TimingFilePayload { words, duration });
     QSaveFile file(*target);
     if (!file.open(QIODevice::WriteOnly))
@@ -71,9 +78,9 @@ bool AudioCapture::hasAudioFile(const QUuid& id) const
 
 void AudioCapture::deleteAudioFile(const QUuid& id)
 {
-    if (const auto audio = audioFileURL(id); audio && QFileInfo::exists(*audio))
+    if (const auto audio = audioFileURL(id))
         QFile::remove(*audio);
-    if (const auto timings = timingsFileURL(id); timings && QFileInfo::exists(*timings))
+    if (const auto timings = timingsFileURL(id))
         QFile::remove(*timings);
 }
 
