@@ -9,6 +9,7 @@
 #include "dictation/AudioCapture.h"
 #include "dictation/AudioSourceCaptureSession.h"
 #include "dictation/CaptureConverter.h"
+#include "dictation/DeliveryRules.h"
 #include "dictation/MicrophoneStore.h"
 #include "dictation/RecordingState.h"
 #include "dictation/WavFile.h"
@@ -231,13 +232,9 @@ void AudioCapture::stopRecording()
     teardownCaptureSession();
     const double duration = r.startTime ? double(r.startTime->nsecsElapsed()) / 1e9 : 0.0;
 
-    QString target = QStringLiteral("?");
-    if (r.pasteTarget) {
-        if (!r.pasteTarget->wmClass.isEmpty())
-            target = r.pasteTarget->wmClass;
-        else if (!r.pasteTarget->wmInstance.isEmpty())
-            target = r.pasteTarget->wmInstance;
-    }
+    QString target = r.pasteTarget ? DeliveryRules::displayName(*r.pasteTarget) : QString();
+    if (target.isEmpty())
+        target = QStringLiteral("?");
     AppLogger::shared().info(kSource, QStringLiteral("Запись остановлена"),
         QStringLiteral("длительность ") + NumberText::fixed(duration, 1) + QStringLiteral(" с, цель вставки: ")
             + target);

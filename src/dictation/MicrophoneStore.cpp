@@ -79,7 +79,11 @@ std::optional<MicrophoneDevice> MicrophoneStore::defaultDevice() const
 {
     // The server's default source may be a monitor (no microphone at all) or may have appeared since the
     // last refresh; read the list afresh so the answer matches the server now.
-    const QList<MicrophoneDevice> now = m_backend.devices ? m_backend.devices() : QList<MicrophoneDevice> {};
+    return defaultDeviceAmong(m_backend.devices ? m_backend.devices() : QList<MicrophoneDevice> {});
+}
+
+std::optional<MicrophoneDevice> MicrophoneStore::defaultDeviceAmong(const QList<MicrophoneDevice>& now) const
+{
     if (now.isEmpty())
         return std::nullopt;
     const std::optional<QString> uid = m_backend.defaultDeviceUID ? m_backend.defaultDeviceUID() : std::nullopt;
@@ -103,7 +107,7 @@ std::optional<MicrophoneDevice> MicrophoneStore::resolveDevice()
         return std::nullopt;
     };
     bool missing = false;
-    const auto device = resolve(m_mode, m_specificDeviceUID, m_devices, defaultDevice(), lookup, &missing);
+    const auto device = resolve(m_mode, m_specificDeviceUID, m_devices, defaultDeviceAmong(platform), lookup, &missing);
     if (missing)
         AppLogger::shared().warn(QStringLiteral("Microphone"),
             QStringLiteral("Выбранное устройство недоступно — фолбэк на системное"), m_specificDeviceUID);

@@ -60,6 +60,8 @@ Q_SIGNALS:
 
 private:
     std::optional<MicrophoneDevice> defaultDevice() const;
+    // The default device within a device list already read from the server.
+    std::optional<MicrophoneDevice> defaultDeviceAmong(const QList<MicrophoneDevice>& now) const;
 
     Backend m_backend;
     MicrophoneMode m_mode = MicrophoneMode::SystemDefault;
