@@ -39,7 +39,9 @@ void Preferences::load()
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("Preferences: cannot read %s; using defaults", qPrintable(m_path));
+        // Writing our defaults over a file we could not read would lose every stored setting.
+        m_keepFile = true;
+        qWarning("Preferences: cannot read %s; using defaults, and leaving the file as it is", qPrintable(m_path));
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -50,9 +52,14 @@ void Preferences::load()
         // Keep the unreadable file for the user instead of overwriting it with defaults on the next change.
         const QString aside = m_path + QStringLiteral(".unreadable-")
             + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-        QFile::rename(m_path, aside);
-        qWarning("Preferences: %s is unreadable (%s); moved aside to %s", qPrintable(m_path),
-            qPrintable(err.errorString()), qPrintable(aside));
+        if (!QFile::exists(aside) && QFile::rename(m_path, aside)) {
+            qWarning("Preferences: %s is unreadable (%s); moved aside to %s", qPrintable(m_path),
+                qPrintable(err.errorString()), qPrintable(aside));
+        } else {
+            m_keepFile = true;
+            qWarning("Preferences: %s is unreadable (%s) and could not be moved aside; changes stay in memory",
+                qPrintable(m_path), qPrintable(err.errorString()));
+        }
         return;
     }
     m_values = doc.object();
@@ -60,7 +67,7 @@ void Preferences::load()
 
 void Preferences::saveLocked()
 {
-    if (m_path.isEmpty())
+    if (m_path.isEmpty() || m_keepFile)
         return;
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -62,4 +62,6 @@ private:
     QString m_path;
     mutable QMutex m_mutex;
     QJsonObject m_values;
+    // The file could be neither read nor set aside: it is never overwritten.
+    bool m_keepFile = false;
 };
