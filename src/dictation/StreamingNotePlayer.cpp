@@ -34,16 +34,17 @@ double StreamingNotePlayer::duration() const
     return double(m_device->frames()) / m_device->sampleRate();
 }
 
-double StreamingNotePlayer::outputSeconds() const
+qint64 StreamingNotePlayer::outputUSecs() const
 {
-    return m_sink ? double(m_sink->processedUSecs()) / 1e6 : 0.0;
+    return m_sink ? m_sink->processedUSecs() : 0;
 }
 
 double StreamingNotePlayer::currentTime() const
 {
     if (!m_playing)
         return m_position;
-    return std::clamp(m_base + outputSeconds() - m_outputAtBase, 0.0, duration());
+    const qint64 played = std::max<qint64>(outputUSecs() - m_outputAtBase, 0);
+    return std::clamp(m_base + double(played) / 1e6, 0.0, duration());
 }
 
 void StreamingNotePlayer::setCurrentTime(double seconds)
@@ -51,7 +52,7 @@ void StreamingNotePlayer::setCurrentTime(double seconds)
     seconds = std::clamp(seconds, 0.0, duration());
     m_device->seekFrame(int64_t(seconds * m_device->sampleRate()));
     m_base = seconds;
-    m_outputAtBase = outputSeconds();
+    m_outputAtBase = outputUSecs();
     m_position = seconds;
 }
 
@@ -72,7 +73,7 @@ bool StreamingNotePlayer::play()
         m_device->seekFrame(int64_t(m_position * m_device->sampleRate()));
         m_sink->start(m_device);
         m_base = m_position;
-        m_outputAtBase = outputSeconds();
+        m_outputAtBase = outputUSecs();
     }
     if (m_sink->error() == QAudio::OpenError || m_sink->state() == QAudio::StoppedState) {
         m_playing = false;
