@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <array>
 
 class QAudioSink;
@@ -39,6 +40,7 @@ private:
     void prepareSounds();
 
     std::array<QByteArray, 6> m_wav;
-    std::array<QAudioSink*, 6> m_sinks {};
+    // An output per sound, made on its first play and closed at quit.
+    std::array<QPointer<QAudioSink>, 6> m_sinks {};
     std::array<QBuffer*, 6> m_buffers {};
 };

@@ -1,6 +1,7 @@
 #include "dictation/StreamingNotePlayer.h"
 
 #include "dictation/WavStreamDevice.h"
+#include "platform/AudioOutputs.h"
 
 #include <QAudioSink>
 #include <QMediaDevices>
@@ -64,6 +65,7 @@ bool StreamingNotePlayer::play()
         setCurrentTime(0);
     if (!m_sink) {
         m_sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), m_format, this);
+        AudioOutputs::closeAtQuit(m_sink);
         connect(m_sink, &QAudioSink::stateChanged, this, &StreamingNotePlayer::onStateChanged);
     }
     m_playing = true;
@@ -89,7 +91,8 @@ void StreamingNotePlayer::pause()
     m_position = currentTime();
     m_playing = false;
     // Suspended, the output keeps what it buffered and its clock stands still.
-    m_sink->suspend();
+    if (m_sink)
+        m_sink->suspend();
 }
 
 void StreamingNotePlayer::stop()

@@ -4,6 +4,7 @@
 
 #include <QAudio>
 #include <QAudioFormat>
+#include <QPointer>
 #include <memory>
 
 class QAudioSink;
@@ -34,7 +35,7 @@ private:
     void onStateChanged(QAudio::State state);
 
     WavStreamDevice* m_device;
-    QAudioSink* m_sink = nullptr;
+    QPointer<QAudioSink> m_sink; // closed at quit, whether or not the player is still there
     QAudioFormat m_format;
     bool m_playing = false;
     // While the output runs: the file position it was last (re)started from and the output's clock then.
