@@ -154,13 +154,19 @@ private Q_SLOTS:
         QCOMPARE(playedSounds(), QList<Sound> { Sound::Start });
         QCOMPARE(capsule(), OverlayPhase::Kind::Recording);
 
+        // Every set of bars the capsule is given: the loud ones last a single tick before they fall back,
+        // which a look now and then can miss on a busy machine.
+        OverlayPanelState& panel = OverlayPanelManager::shared().state();
+        float loudest = 0;
+        QObject watch;
+        connect(&panel, &OverlayPanelState::samplesChanged, &watch,
+            [&] { loudest = std::max(loudest, *std::max_element(panel.samples().begin(), panel.samples().end())); });
+
         // Half a second of loud 48 kHz stereo, in 10 ms blocks.
         for (int i = 0; i < 50; ++i)
             capture->feed(toneBlock(480, i * 480, 0.9), deviceFormat());
         // The level reaches the capsule through the 20 Hz tick.
-        QTRY_VERIFY(*std::max_element(OverlayPanelManager::shared().state().samples().begin(),
-                        OverlayPanelManager::shared().state().samples().end())
-            > 0.5f);
+        QTRY_VERIFY(loudest > 0.5f);
 
         engine->toggleRecording();
         // At once, within this turn of the event loop.
@@ -354,7 +360,8 @@ private Q_SLOTS:
             for (auto& answer : *pending)
                 answer(granted);
         }).join();
-        QTest::qWait(50);
+        // The answers are queued to the main thread by now.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(engine->isRecording(), records);
         QCOMPARE(capture->starts, records ? 1 : 0);
     }
