@@ -18,11 +18,15 @@ private Q_SLOTS:
         PermissionManager m;
         QCOMPARE(m.isMicGranted(), expected);
         QCOMPARE(m.isAccessibilityGranted(), expected);
+        // Both answers come back from the probes' thread, announced even when unchanged.
+        QSignalSpy accessibility(&m, &PermissionManager::isAccessibilityGrantedChanged);
+        QSignalSpy mic(&m, &PermissionManager::isMicGrantedChanged);
         m.requestAccessibilityPermission();
         m.requestMicPermission();
-        QTest::qWait(50);
-        QTRY_COMPARE(m.isAccessibilityGranted(), expected);
-        QTRY_COMPARE(m.isMicGranted(), expected);
+        QTRY_COMPARE(accessibility.size(), 1);
+        QTRY_COMPARE(mic.size(), 2); // the refresh and the request
+        QCOMPARE(m.isAccessibilityGranted(), expected);
+        QCOMPARE(m.isMicGranted(), expected);
     }
 
     void onboardingAtStart_data()

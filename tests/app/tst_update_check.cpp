@@ -225,7 +225,7 @@ private Q_SLOTS:
         m_engine->checkUpdates(false);
         QVERIFY(m_engine->updateInfo());
         QCOMPARE(m_engine->updateInfo()->version, QStringLiteral("v1.10"));
-        QTest::qWait(100);
+        QTest::qWait(100); // no request may follow, and none can announce its absence
         QCOMPARE(m_server.requestCount(), 1);
 
         // A forced check asks again, with the entity tag; 304 changes nothing but the time stamp.
@@ -305,7 +305,7 @@ private Q_SLOTS:
         m_engine->setUpdateInfo(UpdateInfo { QStringLiteral("5"), QString(), QString(), QString() });
         m_engine->checkUpdates(false);
         QVERIFY(m_engine->updateInfo());
-        QTest::qWait(100);
+        QTest::qWait(100); // no request may follow, and none can announce its absence
         QCOMPARE(m_server.requestCount(), 0);
     }
 
@@ -397,7 +397,7 @@ private Q_SLOTS:
         m_engine->downloadAndInstallUpdate();
         QVERIFY(!m_engine->isDownloadingUpdate());
         QCOMPARE(m_engine->updateProgressText(), QStringLiteral("Ошибка"));
-        QTest::qWait(100);
+        QTest::qWait(100); // no request may follow, and none can announce its absence
         QCOMPARE(m_server.requestCount(), 0);
     }
 
@@ -414,7 +414,7 @@ private Q_SLOTS:
         QVERIFY(!m_engine->isDownloadingUpdate());
         QCOMPARE(m_engine->updateProgressText(), QString());
         QSignalSpy texts(m_engine.get(), &AudioCapture::updateProgressTextChanged);
-        QTest::qWait(300);
+        QTest::qWait(300); // the cancelled transfer must stay silent for a while
         QCOMPARE(texts.count(), 0);
         QVERIFY(!QFile::exists(updateFile() + QStringLiteral(".part")));
         QVERIFY(!QFile::exists(updateFile()));

@@ -3,6 +3,7 @@
 #include "dictation/MicrophoneStore.h"
 #include "dictation/RecordingState.h"
 #include "dictation/WavFile.h"
+#include "platform/pulse/PulseSources.h"
 
 #include <QProcess>
 #include <QThreadPool>
@@ -96,8 +97,7 @@ private Q_SLOTS:
         QTRY_VERIFY(*std::max_element(OverlayPanelManager::shared().state().samples().begin(),
                         OverlayPanelManager::shared().state().samples().end())
             > 0.5f);
-        QTest::qWait(2000);
-        QVERIFY(OverlayPanelManager::shared().state().elapsedSeconds() >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(OverlayPanelManager::shared().state().elapsedSeconds() >= 2, 10000);
         run.engine->stopRecording();
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(run.handed->load(), 1);
@@ -129,8 +129,11 @@ private Q_SLOTS:
         Run run = makeEngine(QStringLiteral("extra_mic"));
         run.engine->startRecording();
         QVERIFY(run.engine->isRecording());
+        // The engine hears of a removal in the same turn as this spy, connected after it.
+        QSignalSpy removed(&PulseSources::shared(), &PulseSources::sourceRemoved);
         pactl({ QStringLiteral("unload-module"), m_otherMicModule });
-        QTest::qWait(300);
+        QTRY_COMPARE(removed.size(), 1);
+        QCOMPARE(removed.first().first().value<PulseSource>().name, QStringLiteral("other_mic"));
         QVERIFY(run.engine->isRecording());
         run.engine->cancelRecording();
         QTRY_VERIFY(!run.engine->isRecording());
@@ -139,10 +142,13 @@ private Q_SLOTS:
     void removingTheSourceInUseCancels()
     {
         Run run = makeEngine(QStringLiteral("extra_mic"));
+        // The source goes while its sound is really arriving.
+        auto streaming = std::make_shared<std::atomic<bool>>(false);
+        run.engine->recordingState().onFirstBuffer = [streaming] { *streaming = true; };
         run.engine->startRecording();
         QVERIFY(run.engine->isRecording());
         QCOMPARE(run.engine->recordingState().currentDeviceUID.value_or(QString()), QStringLiteral("extra_mic"));
-        QTest::qWait(200);
+        QTRY_VERIFY(streaming->load());
         pactl({ QStringLiteral("unload-module"), m_extraMicModule });
         QTRY_VERIFY_WITH_TIMEOUT(!run.engine->isRecording(), 5000);
         QVERIFY(!run.engine->recordingState().captureSession);
