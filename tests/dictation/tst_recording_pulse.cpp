@@ -97,13 +97,16 @@ private Q_SLOTS:
         QTRY_VERIFY(*std::max_element(OverlayPanelManager::shared().state().samples().begin(),
                         OverlayPanelManager::shared().state().samples().end())
             > 0.5f);
-        QTRY_VERIFY_WITH_TIMEOUT(OverlayPanelManager::shared().state().elapsedSeconds() >= 2, 10000);
+        // Two seconds of sound in the file (16000 float samples a second after a header of under 100
+        // bytes), however long the machine took to start the capture.
+        const QString path
+            = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("brimvel/temp_record.wav"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() >= 100 + 2 * 16000 * 4, 10000);
+        QTRY_VERIFY(OverlayPanelManager::shared().state().elapsedSeconds() >= 2);
         run.engine->stopRecording();
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(run.handed->load(), 1);
 
-        const QString path
-            = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("brimvel/temp_record.wav"));
         WavReader wav;
         QVERIFY2(wav.open(path), qPrintable(wav.errorString()));
         QCOMPARE(wav.sampleRate(), 16000);
