@@ -2,6 +2,8 @@
 
 #include "platform/x11/X11ErrorTrap.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSet>
 #include <QThread>
 #include <X11/XKBlib.h>
@@ -10,6 +12,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <algorithm>
+#include <poll.h>
 
 namespace {
 
@@ -23,6 +26,10 @@ namespace {
 constexpr int kMapSettleMs = 50;
 constexpr int kSettleMs = 50;
 constexpr int kSettlePerKeyMs = 1;
+// A busy target can lag far behind those times, and then reads a later map for the keys sent before
+// it. Where the target answers the window manager's ping (_NET_WM_PING: Qt and GTK do), its answer
+// tells that every earlier event, the keys included, has been handled, so nothing is changed before.
+constexpr int kPingTimeoutMs = 2000;
 
 unsigned long keysymForCodePoint(char32_t cp)
 {
@@ -190,6 +197,80 @@ void XTestKeyboard::settleSinceTyping(int ms)
         QThread::msleep(quint64(left));
 }
 
+void XTestKeyboard::settleTarget()
+{
+    if (m_typedSinceChange > 0 && pingTarget(kPingTimeoutMs))
+        return;
+    settleSinceTyping(kSettleMs + kSettlePerKeyMs * m_typedSinceChange);
+}
+
+bool XTestKeyboard::pingTarget(int timeoutMs)
+{
+    Display* d = m_x.display();
+    const auto target = m_x.activeWindow();
+    // Our own windows are served by the thread that may be the one waiting here.
+    if (!d || !target || target->pid == QCoreApplication::applicationPid())
+        return false;
+    const Window window = target->windowId;
+    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+    bool answersPings = false;
+    {
+        X11ErrorTrap trap(d);
+        Atom* list = nullptr;
+        int count = 0;
+        if (XGetWMProtocols(d, window, &list, &count)) {
+            for (int i = 0; i < count; ++i)
+                answersPings |= list[i] == ping;
+            XFree(list);
+        }
+        if (trap.sync() != 0)
+            return false;
+    }
+    if (!answersPings)
+        return false;
+
+    // The answer goes to the root window for whoever listens there (Qt sends it to structure, GTK to
+    // substructure listeners).
+    const Window root = DefaultRootWindow(d);
+    XSelectInput(d, root, StructureNotifyMask | SubstructureNotifyMask);
+    const long serial = ++m_pingSerial;
+    XEvent request {};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = protocols;
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = long(ping);
+    request.xclient.data.l[1] = serial;
+    request.xclient.data.l[2] = long(window);
+    {
+        X11ErrorTrap trap(d);
+        XSendEvent(d, window, False, NoEventMask, &request);
+        if (trap.sync() != 0) {
+            XSelectInput(d, root, NoEventMask);
+            return false;
+        }
+    }
+    bool answered = false;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!answered && !deadline.hasExpired()) {
+        while (!answered && XPending(d) > 0) {
+            XEvent e;
+            XNextEvent(d, &e);
+            answered = e.type == ClientMessage && e.xclient.message_type == protocols
+                && e.xclient.data.l[0] == long(ping) && e.xclient.data.l[1] == serial
+                && e.xclient.data.l[2] == long(window);
+        }
+        if (!answered) {
+            pollfd fd { ConnectionNumber(d), POLLIN, 0 };
+            poll(&fd, 1, int(std::clamp<qint64>(deadline.remainingTime(), 0, 50)));
+        }
+    }
+    XSelectInput(d, root, NoEventMask);
+    XSync(d, True); // drops the root window's other events
+    return answered;
+}
+
 void XTestKeyboard::typeKeys(const QList<Key>& keys)
 {
     if (keys.isEmpty())
@@ -242,7 +323,7 @@ void XTestKeyboard::loadRound()
     // change of the map. A code changed twice in quick succession (one level, then the other) was
     // seen to type nothing.
     if (m_typedSinceChange > 0 || !m_codeSyms.isEmpty()) {
-        settleSinceTyping(kSettleMs + kSettlePerKeyMs * m_typedSinceChange);
+        settleTarget();
         m_assigned.clear();
         m_codeSyms.clear();
     }
@@ -312,7 +393,7 @@ void XTestKeyboard::restoreKeymap()
 {
     if (m_touched.isEmpty() || !m_x.display())
         return;
-    settleSinceTyping(kSettleMs + kSettlePerKeyMs * m_typedSinceChange);
+    settleTarget();
     m_codeSyms.clear();
     X11ErrorTrap trap(m_x.display());
     applyMappings(m_touched.values());

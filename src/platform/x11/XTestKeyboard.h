@@ -49,6 +49,10 @@ private:
     void loadRound();
     void applyMappings(const QList<unsigned int>& codes);
     void settleSinceTyping(int ms);
+    // Waits until the window that has the focus has handled every key sent so far (or the time given
+    // by settleSinceTyping() where it cannot tell).
+    void settleTarget();
+    bool pingTarget(int timeoutMs);
 
     X11Connection m_x;
     bool m_usable = false;
@@ -60,6 +64,7 @@ private:
     QSet<unsigned int> m_touched; // every code remapped since the last restore
     QElapsedTimer m_lastTyping;
     int m_typedSinceChange = 0;
+    long m_pingSerial = 0;
     QList<uint> m_upcoming; // the text being typed, as announced or as given
     qsizetype m_cursor = 0;
 };
