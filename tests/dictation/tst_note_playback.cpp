@@ -103,7 +103,7 @@ void TestNotePlayback::init()
     };
     m_made = 0;
     state.makePlayer = [this](const QString& path) -> std::unique_ptr<NotePlayer> {
-        if (QThread::currentThread() != qApp->thread()) {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
             m_gate.acquire();
             m_gate.release();
         }
@@ -325,7 +325,8 @@ void TestNotePlayback::missingAudioDoesNothing()
 
 void TestNotePlayback::realOutputStreamsAndSeeks()
 {
-    const QString dir = QDir::tempPath() + QStringLiteral("/brimvel-play-") + QString::number(qApp->applicationPid());
+    const QString dir
+        = QDir::tempPath() + QStringLiteral("/brimvel-play-") + QString::number(QCoreApplication::applicationPid());
     QVERIFY(QDir().mkpath(dir));
     const QString wav = dir + QStringLiteral("/long.wav");
     QVERIFY(MediaSamples::writeToneWav(wav, 3.0));
@@ -363,7 +364,7 @@ void TestNotePlayback::realOutputEndResetsState()
     state.makePlayer = {};
     state.audioLocation = {};
     const QString source = QDir::tempPath() + QStringLiteral("/brimvel-short-")
-        + QString::number(qApp->applicationPid()) + QStringLiteral(".wav");
+        + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".wav");
     QVERIFY(MediaSamples::writeToneWav(source, 0.4));
     e.saveAudioForNote(m_a, source);
     e.saveAudioForNote(m_b, source);
