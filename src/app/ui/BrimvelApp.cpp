@@ -10,6 +10,7 @@
 #include "dictation/AudioCapture.h"
 #include "dictation/ui/FileSavePanel.h"
 #include "dictation/ui/MediaFileDialog.h"
+#include "platform/PlatformServices.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -31,7 +32,7 @@ static AudioCapture& engineAfterHooks()
 {
     MediaFileDialog::install();
     FileSavePanel::install();
-    OverlayPanelWindow::install();
+    OverlayPanelWindow::install(PlatformServices::shared().windowHints());
     return AudioCapture::shared();
 }
 
