@@ -1,5 +1,6 @@
 #include "common/Preferences.h"
 
+#include "common/AppLogger.h"
 #include "common/AtomicFile.h"
 #include "common/Paths.h"
 
@@ -75,11 +76,11 @@ void Preferences::saveLocked()
     // failures: on a full disk every change would fail the same way.
     if (!result.ok() && !m_writeFailing) {
         m_writeFailing = true;
-        qWarning("Preferences: cannot write %s (%s: %s); the settings are kept in memory", qPrintable(m_path),
-            qPrintable(writeStatusName(result.status)), qPrintable(result.error));
+        AppLogger::shared().error(QStringLiteral("Preferences"), QStringLiteral("Не удалось сохранить настройки"),
+            m_path + QStringLiteral(": ") + writeStatusName(result.status) + QStringLiteral(": ") + result.error);
     } else if (result.ok() && m_writeFailing) {
         m_writeFailing = false;
-        qInfo("Preferences: %s written again", qPrintable(m_path));
+        AppLogger::shared().info(QStringLiteral("Preferences"), QStringLiteral("Настройки снова сохраняются"));
     }
 }
 

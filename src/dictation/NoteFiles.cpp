@@ -1,6 +1,6 @@
 #include "dictation/NoteFiles.h"
 
-#include "app/AppLogger.h"
+#include "common/AppLogger.h"
 #include "common/NumberText.h"
 #include "common/Paths.h"
 #include "common/UuidText.h"

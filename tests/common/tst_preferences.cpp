@@ -1,3 +1,4 @@
+#include "common/AppLogger.h"
 #include "common/Preferences.h"
 #include "support/FileSizeLimit.h"
 
@@ -112,12 +113,18 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray before = f.readAll();
         f.close();
+        const auto failuresLogged = [] {
+            QCoreApplication::sendPostedEvents();
+            const QList<LogEntry> entries = AppLogger::shared().entries();
+            return std::count_if(entries.begin(), entries.end(), [](const LogEntry& e) {
+                return e.level == LogLevel::Error && e.message == QStringLiteral("Не удалось сохранить настройки");
+            });
+        };
         {
             FileSizeLimit full { rlim_t(before.size()) };
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Preferences: cannot write .*")));
             p.setValue(QStringLiteral("language"), QStringLiteral("ru"));
-            QTest::failOnWarning(QRegularExpression(QStringLiteral("^Preferences: ")));
             p.setValue(QStringLiteral("hotKey"), 42);
+            QCOMPARE(failuresLogged(), 1);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), before);
             f.close();
