@@ -5,6 +5,7 @@
 #include "common/Preferences.h"
 #include "dictation/DeliveryState.h"
 #include "dictation/ImportState.h"
+#include "dictation/NoteFiles.h"
 #include "dictation/NotesState.h"
 #include "dictation/PlaybackState.h"
 #include "dictation/RecordingState.h"
@@ -30,6 +31,9 @@ AudioCapture::AudioCapture(bool runStartupTasks, QObject* parent)
     , m_update(std::make_unique<UpdateState>())
     , m_notes(std::make_unique<NotesState>())
 {
+    // Before any run can start: what a killed run left in the temporary and Audio folders goes.
+    if (runStartupTasks)
+        NoteFiles::removeLeftovers();
     readPreferences();
     m_tempAudioURL = Paths::tempFile(QStringLiteral("temp_record.wav"));
     if (!Preferences::shared().contains(QStringLiteral("analyticsEnabled")))

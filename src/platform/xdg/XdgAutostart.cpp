@@ -1,10 +1,11 @@
 #include "platform/xdg/XdgAutostart.h"
 
+#include "common/AtomicFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -50,9 +51,6 @@ void XdgAutostart::setEnabled(bool on)
     if (program.isEmpty() || std::any_of(program.cbegin(), program.cend(), [](QChar c) { return c.unicode() < 0x20; }))
         return;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=Brimvel\n"
@@ -61,6 +59,5 @@ void XdgAutostart::setEnabled(bool on)
         + QStringLiteral("\n"
                          "Terminal=false\n"
                          "X-GNOME-Autostart-enabled=true\n");
-    file.write(entry.toUtf8());
-    file.commit();
+    writeFileAtomically(path, entry.toUtf8());
 }
