@@ -1,0 +1,2 @@
+brimvel_test(tst_ai_markdown)
+brimvel_test(tst_ai_service LIBS Qt6::Network)
