@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
-
 #include <memory>
 #include <optional>
 #include <utility>

@@ -81,7 +81,7 @@ struct Node {
     enum class Kind { Text, Emphasis, Strong, Strike, Code, Link, Image };
     Kind kind = Kind::Text;
     QString text; // Text and Code
-    QString url;  // Link
+    QString url; // Link
     std::list<Node> children;
 };
 using NodeList = std::list<Node>;
@@ -109,10 +109,18 @@ struct Bracket {
 const QHash<QString, char32_t>& namedEntities()
 {
     static const QHash<QString, char32_t> table {
-        { QStringLiteral("amp"), u'&' }, { QStringLiteral("lt"), u'<' }, { QStringLiteral("gt"), u'>' },
-        { QStringLiteral("quot"), u'"' }, { QStringLiteral("apos"), u'\'' }, { QStringLiteral("nbsp"), 0x00A0 },
-        { QStringLiteral("copy"), 0x00A9 }, { QStringLiteral("reg"), 0x00AE }, { QStringLiteral("hellip"), 0x2026 },
-        { QStringLiteral("mdash"), 0x2014 }, { QStringLiteral("ndash"), 0x2013 }, { QStringLiteral("laquo"), 0x00AB },
+        { QStringLiteral("amp"), u'&' },
+        { QStringLiteral("lt"), u'<' },
+        { QStringLiteral("gt"), u'>' },
+        { QStringLiteral("quot"), u'"' },
+        { QStringLiteral("apos"), u'\'' },
+        { QStringLiteral("nbsp"), 0x00A0 },
+        { QStringLiteral("copy"), 0x00A9 },
+        { QStringLiteral("reg"), 0x00AE },
+        { QStringLiteral("hellip"), 0x2026 },
+        { QStringLiteral("mdash"), 0x2014 },
+        { QStringLiteral("ndash"), 0x2013 },
+        { QStringLiteral("laquo"), 0x00AB },
         { QStringLiteral("raquo"), 0x00BB },
     };
     return table;
@@ -252,10 +260,10 @@ private:
             m_buffer += text;
             return;
         }
-        const bool leftFlanking = !isWhitespace(after)
-            && (!isPunctuation(*after) || isWhitespace(before) || isPunctuation(*before));
-        const bool rightFlanking = !isWhitespace(before)
-            && (!isPunctuation(*before) || isWhitespace(after) || isPunctuation(*after));
+        const bool leftFlanking
+            = !isWhitespace(after) && (!isPunctuation(*after) || isWhitespace(before) || isPunctuation(*before));
+        const bool rightFlanking
+            = !isWhitespace(before) && (!isPunctuation(*before) || isWhitespace(after) || isPunctuation(*after));
         bool canOpen = leftFlanking;
         bool canClose = rightFlanking;
         if (c == u'_') {
@@ -264,8 +272,7 @@ private:
         }
         const NodeIt node = addText(text);
         if (canOpen || canClose)
-            m_delimiters.push_back(
-                Delimiter { c, int(run), int(run), canOpen, canClose, node, &m_nodes, ++m_seq });
+            m_delimiters.push_back(Delimiter { c, int(run), int(run), canOpen, canClose, node, &m_nodes, ++m_seq });
     }
 
     void openBracket(bool image, int length)

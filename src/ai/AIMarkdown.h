@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 // One stretch of styled text: the inline styles of a Markdown answer, without fonts or colours (the view

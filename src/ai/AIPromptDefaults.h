@@ -5,7 +5,6 @@
 #include <QList>
 #include <QSet>
 #include <QString>
-
 #include <optional>
 
 // The nine built-in templates, made once per process on first use (their creation time is that moment).

@@ -7,18 +7,17 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
-
 #include <optional>
 
 // One AI action: a title and an icon for the menus, and the instruction sent as the system message.
 struct AIPromptTemplate {
-    QString id;     // never changes; built-ins have short ids, user templates an upper-case UUID text
-    QString title;  // shown as written when custom, else through the string tables
-    QString icon;   // a symbol name of the icon registry
+    QString id; // never changes; built-ins have short ids, user templates an upper-case UUID text
+    QString title; // shown as written when custom, else through the string tables
+    QString icon; // a symbol name of the icon registry
     QString system; // sent unchanged as the system message
     bool isProtected = false; // cannot be deleted
-    bool isCustom = false;    // created or edited by the user
-    double createdAt = 0;     // seconds since 2001-01-01 00:00:00 UTC
+    bool isCustom = false; // created or edited by the user
+    double createdAt = 0; // seconds since 2001-01-01 00:00:00 UTC
 
     bool operator==(const AIPromptTemplate& other) const = default;
 

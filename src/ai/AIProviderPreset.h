@@ -2,15 +2,14 @@
 
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 // One row of the provider table.
 struct AIProviderPreset {
-    QString id;           // stored in the preferences
-    QString name;         // shown through the string tables
-    QString hint;         // a string-table key, shown under the name
-    QString baseURL;      // the provider's OpenAI-compatible interface
+    QString id; // stored in the preferences
+    QString name; // shown through the string tables
+    QString hint; // a string-table key, shown under the name
+    QString baseURL; // the provider's OpenAI-compatible interface
     QString defaultModel; // chosen when the preset is applied
     bool needsKey = false;
     bool isProxy = false; // the product's own AI service, reached with the account token

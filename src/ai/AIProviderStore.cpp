@@ -42,8 +42,14 @@ QString translated(const char* text)
 
 AIProviderStore& AIProviderStore::shared()
 {
-    static AIProviderStore* instance = new AIProviderStore(
-        Preferences::shared(), AIService::shared(), [] { return AccountStore::shared().token(); });
+    static AIProviderStore* instance = nullptr;
+    if (!instance) {
+        instance = new AIProviderStore(
+            Preferences::shared(), AIService::shared(), [] { return AccountStore::shared().token(); });
+        // The keychain is asked in a nested event loop, where other code may already want the store: it
+        // must be reachable by then.
+        instance->loadStoredKey();
+    }
     return *instance;
 }
 
@@ -60,7 +66,12 @@ AIProviderStore::AIProviderStore(
     m_providerID = storedID.value_or(fallback.id);
     m_baseURL = m_preferences.optionalString(kBaseURLKey).value_or(fallback.baseURL);
     m_model = m_preferences.optionalString(kModelKey).value_or(fallback.defaultModel);
+}
+
+void AIProviderStore::loadStoredKey()
+{
     m_apiKey = KeyStore::get(kApiKeyName).value_or(QString());
+    Q_EMIT apiKeyChanged();
 }
 
 void AIProviderStore::setProviderID(const QString& id)
@@ -91,7 +102,8 @@ void AIProviderStore::setApiKey(const QString& key)
     m_apiKey = key;
     const QString failure = KeyStore::saveFailureMessage(KeyStore::set(key, kApiKeyName));
     if (!failure.isEmpty())
-        AppLogger::shared().warn(kLogSource, QStringLiteral("Не удалось сохранить API-ключ в хранилище паролей"), failure);
+        AppLogger::shared().warn(
+            kLogSource, QStringLiteral("Не удалось сохранить API-ключ в хранилище паролей"), failure);
     if (failure != m_keychainError) {
         m_keychainError = failure;
         Q_EMIT keychainErrorChanged();

@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QStringList>
-
 #include <functional>
 
 class AIService;
@@ -27,10 +26,15 @@ class AIProviderStore : public QObject {
     Q_PROPERTY(bool isLoadingModels READ isLoadingModels NOTIFY isLoadingModelsChanged)
     Q_PROPERTY(QString keychainError READ keychainError NOTIFY keychainErrorChanged)
 public:
+    // The store, with its key read.
     static AIProviderStore& shared();
-    // `accountToken` gives the account token for the product's service when a request is built.
-    AIProviderStore(Preferences& preferences, AIService& service, std::function<QString()> accountToken,
-        QObject* parent = nullptr);
+    // Reads the choice from the preferences; the key comes with loadStoredKey(). `accountToken` gives the
+    // account token for the product's service when a request is built.
+    AIProviderStore(
+        Preferences& preferences, AIService& service, std::function<QString()> accountToken, QObject* parent = nullptr);
+
+    // Reads the API key from the keychain (moving an old preference there).
+    void loadStoredKey();
 
     QString providerID() const { return m_providerID; }
     QString baseURL() const { return m_baseURL; }

@@ -208,7 +208,8 @@ void AIService::chat(const QList<AIChatMessage>& messages, const AIProviderConfi
                 return;
             }
             if (!outcome.isSuccessStatus()) {
-                completion(AIError::http(outcome.status, extractError(outcome.body).value_or(httpStatusText(outcome.status))));
+                completion(
+                    AIError::http(outcome.status, extractError(outcome.body).value_or(httpStatusText(outcome.status))));
                 return;
             }
             completion(chatAnswer(outcome.body));
@@ -226,9 +227,8 @@ void AIService::listModels(const AIProviderConfig& config, std::function<void(co
         completion(AIError::invalidURL());
         return;
     }
-    HttpCall::start(*m_network, makeRequest(*url, config), "GET", QByteArray(),
-        carriesSecret(config), limits(m_limits.listTimeoutMs),
-        [completion = std::move(completion)](const HttpCall::Outcome& outcome) {
+    HttpCall::start(*m_network, makeRequest(*url, config), "GET", QByteArray(), carriesSecret(config),
+        limits(m_limits.listTimeoutMs), [completion = std::move(completion)](const HttpCall::Outcome& outcome) {
             if (!outcome.isAnswer()) {
                 completion(transportError(outcome));
                 return;
@@ -256,9 +256,8 @@ void AIService::test(const AIProviderConfig& config, std::function<void(const st
         completion(AIError::invalidURL());
         return;
     }
-    HttpCall::start(*m_network, makeRequest(*url, config), "GET", QByteArray(),
-        carriesSecret(config), limits(m_limits.listTimeoutMs),
-        [completion = std::move(completion)](const HttpCall::Outcome& outcome) {
+    HttpCall::start(*m_network, makeRequest(*url, config), "GET", QByteArray(), carriesSecret(config),
+        limits(m_limits.listTimeoutMs), [completion = std::move(completion)](const HttpCall::Outcome& outcome) {
             if (!outcome.isAnswer()) {
                 completion(transportError(outcome));
                 return;
@@ -267,6 +266,7 @@ void AIService::test(const AIProviderConfig& config, std::function<void(const st
                 completion(std::nullopt);
                 return;
             }
-            completion(AIError::http(outcome.status, extractError(outcome.body).value_or(httpStatusText(outcome.status))));
+            completion(
+                AIError::http(outcome.status, extractError(outcome.body).value_or(httpStatusText(outcome.status))));
         });
 }

@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
-
 #include <functional>
 #include <optional>
 #include <variant>
@@ -18,8 +17,7 @@ class QNetworkAccessManager;
 class QNetworkRequest;
 
 // The value of a finished operation of the chat client, or its error.
-template <typename T>
-class AIResult {
+template <typename T> class AIResult {
 public:
     AIResult(T value)
         : m_value(std::move(value))
@@ -46,7 +44,7 @@ class AIService : public QObject {
 public:
     struct Limits {
         int chatTimeoutMs = 180'000; // no byte for this long ends a chat request
-        int listTimeoutMs = 15'000;  // the same for the model list and the probe
+        int listTimeoutMs = 15'000; // the same for the model list and the probe
         int totalTimeoutMs = 300'000; // no request lasts longer
         qint64 maxReplyBytes = 8 * 1024 * 1024;
     };

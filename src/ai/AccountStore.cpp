@@ -22,7 +22,13 @@ QString translated(const char* text)
 
 AccountStore& AccountStore::shared()
 {
-    static AccountStore* instance = new AccountStore();
+    static AccountStore* instance = nullptr;
+    if (!instance) {
+        instance = new AccountStore();
+        // The keychain is asked in a nested event loop, where other code may already want the store: it
+        // must be reachable by then.
+        instance->loadStoredToken();
+    }
     return *instance;
 }
 
@@ -36,7 +42,12 @@ AccountStore::AccountStore(const Timing& timing, QObject* parent)
     , m_timing(timing)
     , m_network(new QNetworkAccessManager(this))
 {
+}
+
+void AccountStore::loadStoredToken()
+{
     m_token = KeyStore::get(kTokenName).value_or(QString());
+    Q_EMIT tokenChanged();
     if (!m_token.isEmpty())
         verify();
 }
@@ -129,8 +140,10 @@ void AccountStore::performVerify(const QUuid& requestID)
     limits.idleTimeoutMs = m_timing.timeoutMs;
     limits.maxBytes = m_timing.maxReplyBytes;
     QPointer<AccountStore> self(this);
-    m_verifyCall = HttpCall::start(*m_network, request, "POST", QByteArray(), true, limits,
-        [self, requestID](const HttpCall::Outcome& outcome) {
+    m_verifyCall = HttpCall::start(
+        *m_network, request, "POST", QByteArray(), true, limits, [self, requestID](const HttpCall::Outcome& outcome) {
+            if (!self)
+                return;
             // The reply is applied from the event loop, as every other change of the state.
             QTimer::singleShot(0, self.data(), [self, requestID, outcome] {
                 if (self)
@@ -160,7 +173,8 @@ void AccountStore::handleReply(const QUuid& requestID, const HttpCall::Outcome& 
     const auto reply = outcome.isAnswer() ? AccountVerifyResponse::fromJson(outcome.body) : std::nullopt;
     if (!reply) {
         setFeatures({});
-        setStatus(AccountStatus::invalid(translated(QT_TRANSLATE_NOOP("Brimvel", "Не удалось разобрать ответ сервера"))));
+        setStatus(
+            AccountStatus::invalid(translated(QT_TRANSLATE_NOOP("Brimvel", "Не удалось разобрать ответ сервера"))));
         return;
     }
     if (reply->valid) {

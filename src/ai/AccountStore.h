@@ -28,10 +28,14 @@ public:
         qint64 maxReplyBytes = 256 * 1024;
     };
 
+    // The store, with its stored token read (and being checked).
     static AccountStore& shared();
-    // Reads the stored token and, when there is one, checks it.
+    // A store with no token yet: loadStoredToken() reads it.
     explicit AccountStore(QObject* parent = nullptr);
     explicit AccountStore(const Timing& timing, QObject* parent = nullptr);
+
+    // Reads the token from the keychain (moving an old preference there) and, when there is one, checks it.
+    void loadStoredToken();
 
     QString token() const { return m_token; }
     // A changed token is written to the keychain (an empty one removes the item); the same value again

@@ -60,8 +60,8 @@ QByteArray AccountVerifyResponse::toJson() const
 std::optional<QDateTime> AccountVerifyResponse::parseExpiry(const QString& text)
 {
     // Qt's ISO reading also takes fractions, a missing zone and blanks: the exact form is checked first.
-    static const QRegularExpression form(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(Z|([+-])(\\d{2}):(\\d{2}))$"));
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(Z|([+-])(\\d{2}):(\\d{2}))$"));
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch())
         return std::nullopt;

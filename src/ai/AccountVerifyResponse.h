@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 // The body of the token check's reply. "valid" is required and Boolean; the other keys are optional,

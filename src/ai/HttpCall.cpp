@@ -42,8 +42,8 @@ HttpCall* HttpCall::start(QNetworkAccessManager& network, QNetworkRequest reques
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
         carriesSecret ? QNetworkRequest::SameOriginRedirectPolicy : QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(limits.idleTimeoutMs);
-    QNetworkReply* reply = body.isNull() ? network.sendCustomRequest(request, verb)
-                                         : network.sendCustomRequest(request, verb, body);
+    QNetworkReply* reply
+        = body.isNull() ? network.sendCustomRequest(request, verb) : network.sendCustomRequest(request, verb, body);
     return new HttpCall(reply, limits, std::move(done));
 }
 

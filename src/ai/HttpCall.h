@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
-
 #include <functional>
 #include <optional>
 
@@ -28,10 +27,10 @@ public:
 
     struct Outcome {
         enum class Failure {
-            None,      // an HTTP answer came: `status` and `body` hold it (whatever the status)
+            None, // an HTTP answer came: `status` and `body` hold it (whatever the status)
             Transport, // no complete answer: `message` says why
-            TimedOut,  // one of the time-outs ran out
-            TooLarge,  // the body passed the cap
+            TimedOut, // one of the time-outs ran out
+            TooLarge, // the body passed the cap
         };
         Failure failure = Failure::None;
         QString message;

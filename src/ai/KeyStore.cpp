@@ -81,8 +81,8 @@ std::optional<QString> get(const QString& name)
     const QString item = itemName(name);
     auto* job = new QKeychain::ReadPasswordJob(serviceName());
     job->setKey(item);
-    const JobResult read = runJob(
-        job, [](QKeychain::Job* j) { return static_cast<QKeychain::ReadPasswordJob*>(j)->textData(); });
+    const JobResult read
+        = runJob(job, [](QKeychain::Job* j) { return static_cast<QKeychain::ReadPasswordJob*>(j)->textData(); });
     if (!read.timedOut && read.error == QKeychain::NoError)
         return read.text;
 

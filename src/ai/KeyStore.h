@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // The user's secrets (the provider's API key, the account token), one item each in the Secret Service
@@ -13,7 +12,7 @@ namespace KeyStore {
 enum class Status {
     Ok,
     NoSecretService, // nothing answers on the session bus for the Secret Service
-    Failed,          // the service refused or failed (locked, denied, timed out)
+    Failed, // the service refused or failed (locked, denied, timed out)
 };
 
 // The stored text; nullopt when there is none or it cannot be read. A value still found in the

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QUrl>
-
 #include <optional>
 
 // The product's own server: the AI service, the token check and the site's pages share its host. Its

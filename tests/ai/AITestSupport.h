@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QThread>
-
 #include <functional>
 
 // Runs the event loop until `done` holds or the time is up.

@@ -59,7 +59,8 @@ private Q_SLOTS:
 
     void chatRequestBytes()
     {
-        m_server.route("POST", "/v1/chat/completions", Response::json("{\"choices\":[{\"message\":{\"content\":\" Ответ \\n\"}}]}"));
+        m_server.route("POST", "/v1/chat/completions",
+            Response::json("{\"choices\":[{\"message\":{\"content\":\" Ответ \\n\"}}]}"));
         const auto result = chat(config(QStringLiteral(" key 1")));
         QVERIFY(result.isSuccess());
         QCOMPARE(result.value(), QStringLiteral(" Ответ \n"));
@@ -70,8 +71,9 @@ private Q_SLOTS:
         QCOMPARE(request.header("Authorization"), QByteArray("Bearer  key 1"));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
         QCOMPARE(request.body,
-            QByteArray("{\"model\":\"m-1\",\"messages\":[{\"role\":\"system\",\"content\":\"Будь краток\"},"
-                       "{\"role\":\"user\",\"content\":\"Текст \\\"в кавычках\\\"\\nи строка\"}],\"temperature\":0.3}"));
+            QByteArray(
+                "{\"model\":\"m-1\",\"messages\":[{\"role\":\"system\",\"content\":\"Будь краток\"},"
+                "{\"role\":\"user\",\"content\":\"Текст \\\"в кавычках\\\"\\nи строка\"}],\"temperature\":0.3}"));
         for (const char* header : { "X-Device-ID", "X-App-Version", "X-OS-Version" })
             QVERIFY2(!request.headers.contains(QByteArray(header).toLower()), header);
 
@@ -105,16 +107,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("expected"); // empty: not usable
-        QTest::newRow("bare") << "http://h:8/v1" << "http://h:8/v1/chat/completions";
-        QTest::newRow("trailing slash") << "http://h:8/v1/" << "http://h:8/v1/chat/completions";
-        QTest::newRow("blanks and slashes") << "  http://h:8/v1// " << "http://h:8/v1/chat/completions";
+        QTest::newRow("bare") << "http://h:8/v1"
+                              << "http://h:8/v1/chat/completions";
+        QTest::newRow("trailing slash") << "http://h:8/v1/"
+                                        << "http://h:8/v1/chat/completions";
+        QTest::newRow("blanks and slashes") << "  http://h:8/v1// "
+                                            << "http://h:8/v1/chat/completions";
         QTest::newRow("path given twice") << "https://h/v1/chat/completions"
                                           << "https://h/v1/chat/completions/chat/completions";
-        QTest::newRow("tab is not trimmed") << "\thttp://h/v1" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("no scheme") << "h/v1" << "";
-        QTest::newRow("other scheme") << "ftp://h/v1" << "";
-        QTest::newRow("garbage") << "http://exa mple.com/v1" << "";
+        QTest::newRow("tab is not trimmed") << "\thttp://h/v1"
+                                            << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("no scheme") << "h/v1"
+                                   << "";
+        QTest::newRow("other scheme") << "ftp://h/v1"
+                                      << "";
+        QTest::newRow("garbage") << "http://exa mple.com/v1"
+                                 << "";
     }
 
     void endpointAddresses()
@@ -160,15 +170,15 @@ private Q_SLOTS:
         QTest::newRow("empty content") << Response::json("{\"choices\":[{\"message\":{\"content\":\"\"}}]}")
                                        << "Модель вернула пустой ответ";
         QTest::newRow("no choices") << Response::json("{\"choices\":[]}") << "Модель вернула пустой ответ";
-        QTest::newRow("content of another type") << Response::json("{\"choices\":[{\"message\":{\"content\":5}}]}")
-                                                 << "Модель вернула пустой ответ";
+        QTest::newRow("content of another type")
+            << Response::json("{\"choices\":[{\"message\":{\"content\":5}}]}") << "Модель вернула пустой ответ";
         QTest::newRow("not JSON") << Response::text("hello") << "Не удалось разобрать ответ: не JSON";
         QTest::newRow("array at the top") << Response::json("[1]") << "Не удалось разобрать ответ: не JSON";
         QTest::newRow("error object") << Response::json("{\"error\":{\"message\":\"bad key\"}}", 401)
                                       << "Ошибка сервера 401: bad key";
         QTest::newRow("error string") << Response::json("{\"error\":\"boom\"}", 500) << "Ошибка сервера 500: boom";
-        QTest::newRow("error without text") << Response::json("{\"error\":{\"message\":7}}", 429)
-                                            << "Ошибка сервера 429: HTTP 429";
+        QTest::newRow("error without text")
+            << Response::json("{\"error\":{\"message\":7}}", 429) << "Ошибка сервера 429: HTTP 429";
         QTest::newRow("html page") << Response::text("<html>nope</html>", 404) << "Ошибка сервера 404: HTTP 404";
         QTest::newRow("error status without body") << Response::text("", 503) << "Модель вернула пустой ответ";
 
@@ -207,7 +217,8 @@ private Q_SLOTS:
 
     void refusedConnection()
     {
-        AIProviderConfig cfg { QStringLiteral("http://127.0.0.1:%1/v1").arg(closedPort()), {}, QStringLiteral("m"), false };
+        AIProviderConfig cfg { QStringLiteral("http://127.0.0.1:%1/v1").arg(closedPort()), {}, QStringLiteral("m"),
+            false };
         const auto result = chat(cfg);
         QCOMPARE(result.error().kind(), AIError::Kind::Network);
         QVERIFY(!result.error().message().isEmpty());
@@ -241,12 +252,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<Response>("response");
         QTest::addColumn<QString>("expected"); // names joined by "|", or the error's description
-        QTest::newRow("data ids in order") << Response::json("{\"data\":[{\"id\":\"b\"},{\"id\":\"a\"},{\"object\":\"x\"}]}")
-                                           << "b|a";
+        QTest::newRow("data ids in order")
+            << Response::json("{\"data\":[{\"id\":\"b\"},{\"id\":\"a\"},{\"object\":\"x\"}]}") << "b|a";
         QTest::newRow("models names") << Response::json("{\"models\":[{\"name\":\"gemma3:1b\"}]}") << "gemma3:1b";
         QTest::newRow("empty data, models") << Response::json("{\"data\":[],\"models\":[{\"name\":\"m\"}]}") << "m";
-        QTest::newRow("data not all objects") << Response::json("{\"data\":[{\"id\":\"a\"},1],\"models\":[{\"name\":\"n\"}]}")
-                                              << "n";
+        QTest::newRow("data not all objects")
+            << Response::json("{\"data\":[{\"id\":\"a\"},1],\"models\":[{\"name\":\"n\"}]}") << "n";
         QTest::newRow("nothing known") << Response::json("{\"data\":[]}") << "";
         QTest::newRow("not JSON") << Response::text("<html>") << "Не удалось разобрать ответ: не JSON";
         QTest::newRow("error status") << Response::json("{\"error\":\"no\"}", 500) << "Ошибка сервера 500: HTTP 500";
