@@ -1,6 +1,6 @@
 #include "dictation/FFmpegConverter.h"
 
-#include "app/AppLogger.h"
+#include "common/AppLogger.h"
 #include "common/Paths.h"
 
 #include <QFile>

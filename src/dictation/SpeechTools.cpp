@@ -1,6 +1,6 @@
 #include "dictation/SpeechTools.h"
 
-#include "app/AppLogger.h"
+#include "common/AppLogger.h"
 #include "common/Json.h"
 #include "common/NumberText.h"
 #include "common/Paths.h"
