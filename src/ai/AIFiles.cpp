@@ -1,6 +1,6 @@
 #include "ai/AIFiles.h"
 
-#include "app/AppLogger.h"
+#include "common/AppLogger.h"
 #include "common/Paths.h"
 
 #include <QDateTime>

@@ -4,7 +4,7 @@
 #include "ai/AccountStore.h"
 #include "ai/KeyStore.h"
 #include "ai/ProductServer.h"
-#include "app/AppLogger.h"
+#include "common/AppLogger.h"
 #include "common/MainThread.h"
 #include "common/Preferences.h"
 

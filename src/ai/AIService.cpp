@@ -1,7 +1,7 @@
 #include "ai/AIService.h"
 
 #include "ai/ProductServer.h"
-#include "app/AppLogger.h"
+#include "common/AppLogger.h"
 #include "common/Json.h"
 #include "common/TextUnits.h"
 

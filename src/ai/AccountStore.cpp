@@ -3,7 +3,7 @@
 #include "ai/AccountVerifyResponse.h"
 #include "ai/KeyStore.h"
 #include "ai/ProductServer.h"
-#include "app/AppLogger.h"
+#include "common/AppLogger.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -66,7 +66,10 @@ void AccountStore::setToken(const QString& token)
     const QString failure
         = token.isEmpty() ? KeyStore::removeFailureMessage(result) : KeyStore::saveFailureMessage(result);
     if (!failure.isEmpty())
-        AppLogger::shared().warn(kLogSource, QStringLiteral("Не удалось сохранить токен в хранилище паролей"), failure);
+        AppLogger::shared().warn(kLogSource,
+            token.isEmpty() ? QStringLiteral("Не удалось удалить токен из хранилища паролей")
+                            : QStringLiteral("Не удалось сохранить токен в хранилище паролей"),
+            failure);
     setKeychainError(failure);
     Q_EMIT tokenChanged();
 }

@@ -1,6 +1,6 @@
 #include "AITestSupport.h"
 #include "ai/AIService.h"
-#include "app/AppLogger.h"
+#include "common/AppLogger.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QTest>

@@ -3,7 +3,7 @@
 #include "ai/AIService.h"
 #include "ai/AccountStore.h"
 #include "ai/KeyStore.h"
-#include "app/AppLogger.h"
+#include "common/AppLogger.h"
 #include "common/Preferences.h"
 
 #include <QTest>
