@@ -1,14 +1,13 @@
 #include "ai/AIFiles.h"
 
 #include "common/AppLogger.h"
+#include "common/AtomicFile.h"
 #include "common/Paths.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <chrono>
-#include <unistd.h>
 
 namespace AIFiles {
 
@@ -21,17 +20,7 @@ bool writeAtomically(const QString& path, const QByteArray& bytes)
 {
     if (path.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // QSaveFile buffers small writes and renames even when the flush inside commit() fails: a full disk
-    // would replace the file with a short one. Flush and sync first, and give up before the rename.
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileAtomically(path, bytes, kOwnerOnly).ok();
 }
 
 bool setAside(const QString& path, const QString& logSource)
