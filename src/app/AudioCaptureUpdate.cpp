@@ -1,11 +1,12 @@
-#include "app/AppLogger.h"
 #include "app/ReleaseFeed.h"
 #include "app/UpdateCheck.h"
 #include "app/UpdateState.h"
+#include "common/AppLogger.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"
 #include "dictation/AudioCapture.h"
 #include "platform/FileManager.h"
+#include "platform/PlatformServices.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -258,7 +259,7 @@ void AudioCapture::downloadAndInstallUpdate()
         if (s.revealDownloadedFile)
             s.revealDownloadedFile(finalPath);
         else
-            FileManager::showFile(finalPath);
+            PlatformServices::shared().fileManager().showFile(finalPath);
     });
 }
 
