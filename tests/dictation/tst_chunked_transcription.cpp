@@ -106,6 +106,17 @@ class TstChunkedTranscription : public QObject {
         }
         return events;
     }
+    // The position of the latest event of this type (and audio length) received so far, or -1. The events
+    // are the process's own: a batch an earlier test left waiting may arrive during the next one.
+    qsizetype telemetryIndex(const QString& type, double audioSeconds)
+    {
+        const QList<QJsonObject> events = telemetryEvents();
+        for (qsizetype i = events.size() - 1; i >= 0; --i)
+            if (events[i].value(QStringLiteral("event_type")).toString() == type
+                && events[i].value(QStringLiteral("audio_duration_sec")).toDouble() == audioSeconds)
+                return i;
+        return -1;
+    }
 
     std::unique_ptr<AudioCapture> makeEngine()
     {
@@ -196,9 +207,8 @@ private Q_SLOTS:
         }
         QVERIFY(!QFile::exists(m_replies.filePath(QStringLiteral("temp_chunk_3.args"))));
 
-        QTRY_VERIFY(!telemetryEvents().isEmpty());
-        const QJsonObject event = telemetryEvents().last();
-        QCOMPARE(event.value(QStringLiteral("event_type")).toString(), QStringLiteral("dictation"));
+        QTRY_VERIFY(telemetryIndex(QStringLiteral("dictation"), 60.0) >= 0);
+        const QJsonObject event = telemetryEvents().at(telemetryIndex(QStringLiteral("dictation"), 60.0));
         QCOMPARE(event.value(QStringLiteral("audio_duration_sec")).toDouble(), 60.0);
         QCOMPARE(event.value(QStringLiteral("character_count")).toInt(), 9); // "Раз. Три."
         QVERIFY(event.value(QStringLiteral("speedup_factor")).toDouble() >= 1.0);
@@ -244,12 +254,12 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(m_replies.filePath(QStringLiteral("temp_chunk_0.args"))));
         QVERIFY(!QFile::exists(m_replies.filePath(QStringLiteral("temp_chunk_1.args"))));
         QTRY_VERIFY(hasWarn(QStringLiteral("Речь не распознана"), QStringLiteral("аудио 3.0 с")));
-        QTRY_COMPARE(telemetryEvents().size(), 2);
-        const QList<QJsonObject> events = telemetryEvents();
-        QCOMPARE(events[0].value(QStringLiteral("event_type")).toString(), QStringLiteral("dictation_failed"));
-        QCOMPARE(events[0].value(QStringLiteral("audio_duration_sec")).toDouble(), 3.0);
-        QCOMPARE(events[1].value(QStringLiteral("event_type")).toString(), QStringLiteral("dictation"));
-        QCOMPARE(events[1].value(QStringLiteral("character_count")).toInt(), 0);
+        // The failure first, then the dictation with nothing in it.
+        QTRY_VERIFY(telemetryIndex(QStringLiteral("dictation"), 3.0) >= 0);
+        const qsizetype failure = telemetryIndex(QStringLiteral("dictation_failed"), 3.0);
+        const qsizetype dictation = telemetryIndex(QStringLiteral("dictation"), 3.0);
+        QVERIFY(failure >= 0 && failure < dictation);
+        QCOMPARE(telemetryEvents().at(dictation).value(QStringLiteral("character_count")).toInt(), 0);
     }
 
     void unreadableRecording()
@@ -318,9 +328,7 @@ private Q_SLOTS:
         // An import is copied as formatted, never delivered, and its working file goes once stored.
         QCOMPARE(QGuiApplication::clipboard()->text(), note.text);
         QVERIFY(!QFile::exists(Paths::tempFile(QStringLiteral("temp_file_full.wav"))));
-        QTRY_VERIFY(!telemetryEvents().isEmpty());
-        QCOMPARE(
-            telemetryEvents().last().value(QStringLiteral("event_type")).toString(), QStringLiteral("file_import"));
+        QTRY_VERIFY(telemetryIndex(QStringLiteral("file_import"), 30.0) >= 0);
     }
 
     // The working file can be hours of audio in a memory-backed folder: it goes also when no note is made.

@@ -90,6 +90,8 @@ private Q_SLOTS:
     void twoSecondsOfAMicrophone()
     {
         Run run = makeEngine(QStringLiteral("pipe_mic"));
+        QElapsedTimer wall;
+        wall.start();
         run.engine->startRecording();
         QVERIFY(run.engine->isRecording());
         QCOMPARE(run.engine->recordingState().currentDeviceUID.value_or(QString()), QStringLiteral("pipe_mic"));
@@ -104,6 +106,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() >= 100 + 2 * 16000 * 4, 10000);
         QTRY_VERIFY(OverlayPanelManager::shared().state().elapsedSeconds() >= 2);
         run.engine->stopRecording();
+        const double recorded = double(wall.elapsed()) / 1000.0;
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(run.handed->load(), 1);
 
@@ -111,8 +114,10 @@ private Q_SLOTS:
         QVERIFY2(wav.open(path), qPrintable(wav.errorString()));
         QCOMPARE(wav.sampleRate(), 16000);
         QCOMPARE(wav.channels(), 1);
-        QVERIFY2(wav.durationSeconds() > 1.8 && wav.durationSeconds() < 3.0,
-            qPrintable(QString::number(wav.durationSeconds())));
+        // No more sound than the microphone can have given in the time (a busy machine may take longer to
+        // stop, but nothing is written twice).
+        QVERIFY2(wav.durationSeconds() > 1.8 && wav.durationSeconds() < recorded + 0.3,
+            qPrintable(QStringLiteral("%1 s of sound in %2 s").arg(wav.durationSeconds()).arg(recorded)));
         std::vector<float> s(size_t(wav.frames()));
         QCOMPARE(wav.read(s.data(), wav.frames()), wav.frames());
         double sq = 0;
