@@ -18,8 +18,10 @@ enum class Outcome {
     TooLarge, // the body went past the cap and the reply was aborted
 };
 
-// What a streamed reply may hold unread before its transfer pauses.
-constexpr qint64 kStreamWindow = 1024 * 1024;
+// What a streamed reply may hold unread before its transfer pauses. Each pause costs a round trip, so the
+// window sets the top speed when the network outruns the reader: 4 MiB still gives about 270 MiB/s over
+// loopback (1 MiB: 90 MiB/s), far above any real link.
+constexpr qint64 kStreamWindow = 4 * 1024 * 1024;
 
 // Reads `reply`'s body into memory as it arrives, up to `maxBytes`: one byte more and the reply is aborted
 // with the outcome TooLarge. Call right after the request is made, before connecting to `finished`, and
