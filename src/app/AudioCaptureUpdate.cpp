@@ -84,7 +84,9 @@ void AudioCapture::checkUpdates(bool force)
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setTransferTimeout(kCheckTimeoutMs);
     request.setRawHeader("Accept", "application/vnd.github+json");
-    if (const auto etag = p.optionalString(kETag))
+    // The tag stands for the stored answer: without that answer a 304 would tell nothing, and a tag left
+    // without one (stored from an error answer by an earlier version) would hide every new release.
+    if (const auto etag = p.optionalString(kETag); etag && p.contains(kCached))
         request.setRawHeader("If-None-Match", etag->toUtf8());
 
     QNetworkReply* reply = networkOf(this, s).get(request);

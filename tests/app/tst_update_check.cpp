@@ -297,16 +297,20 @@ private Q_SLOTS:
     void unusableAnswersKeepThePublishedValue()
     {
         QFETCH(LoopbackHttpServer::Response, answer);
+        // An earlier check found 2.0 and keeps its answer with its tag.
         const UpdateInfo before { QStringLiteral("2.0"), QStringLiteral("X"), QStringLiteral("https://x"), QString() };
         m_engine->setUpdateInfo(before);
+        prefs().setValue(QStringLiteral("cachedUpdateInfo"), toJson(before));
+        prefs().setValue(QStringLiteral("updateCheckETag"), QStringLiteral("\"e1\""));
         m_server.route("GET", kLatest, answer.header("ETag", "\"e2\""));
         QVERIFY(checkAndWait(false));
         QCOMPARE(m_engine->updateInfo(), std::optional<UpdateInfo>(before));
-        QVERIFY(!prefs().contains(QStringLiteral("cachedUpdateInfo")));
-        QVERIFY(!prefs().contains(QStringLiteral("updateCheckETag")));
+        QCOMPARE(
+            updateInfoFromJson(prefs().data(QStringLiteral("cachedUpdateInfo"))), std::optional<UpdateInfo>(before));
+        QCOMPARE(prefs().string(QStringLiteral("updateCheckETag")), QStringLiteral("\"e1\""));
 
-        // The next check asks without a tag and gets the release, though the server would answer a tag
-        // of "e2" with 304.
+        // The next check still asks with the tag of the stored answer, so the release the server now
+        // publishes is seen, though the server would answer the unusable answer's tag with 304.
         const QByteArray release = releaseJson("v3", "Build Late Owl", m_server.baseUrl() + "/dl/app.AppImage");
         m_server.route("GET", kLatest, [release](const LoopbackHttpServer::Request& r) {
             if (r.header("if-none-match") == "\"e2\"")
@@ -314,6 +318,24 @@ private Q_SLOTS:
             return LoopbackHttpServer::Response::json(release).header("ETag", "\"e3\"");
         });
         QVERIFY(checkAndWait(true));
+        QCOMPARE(m_server.requests().constLast().header("if-none-match"), QByteArray("\"e1\""));
+        QVERIFY(m_engine->updateInfo());
+        QCOMPARE(m_engine->updateInfo()->codename, QStringLiteral("OWL"));
+        QCOMPARE(prefs().string(QStringLiteral("updateCheckETag")), QStringLiteral("\"e3\""));
+    }
+
+    // A tag stored without the answer it came with (an earlier version kept tags from error answers) is
+    // not sent: the server's 304 to it would hide the release.
+    void tagWithoutItsAnswerIsNotSent()
+    {
+        prefs().setValue(QStringLiteral("updateCheckETag"), QStringLiteral("\"e0\""));
+        const QByteArray release = releaseJson("v3", "Build Late Owl", m_server.baseUrl() + "/dl/app.AppImage");
+        m_server.route("GET", kLatest, [release](const LoopbackHttpServer::Request& r) {
+            if (r.headers.contains("if-none-match"))
+                return LoopbackHttpServer::Response::text("", 304);
+            return LoopbackHttpServer::Response::json(release).header("ETag", "\"e3\"");
+        });
+        QVERIFY(checkAndWait(false));
         QVERIFY(m_engine->updateInfo());
         QCOMPARE(m_engine->updateInfo()->codename, QStringLiteral("OWL"));
         QCOMPARE(prefs().string(QStringLiteral("updateCheckETag")), QStringLiteral("\"e3\""));
