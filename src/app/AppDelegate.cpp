@@ -1,8 +1,8 @@
 #include "app/AppDelegate.h"
 
-#include "app/AppLogger.h"
 #include "app/NativeHotKeyManager.h"
 #include "app/PermissionManager.h"
+#include "common/AppLogger.h"
 #include "dictation/AudioCapture.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "app/AppLogger.h"
 #include "app/ReleaseFeed.h"
 #include "app/UpdateCheck.h"
 #include "app/UpdateState.h"
+#include "common/AppLogger.h"
 #include "common/BoundedReply.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"

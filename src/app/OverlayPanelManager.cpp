@@ -1,8 +1,8 @@
 #include "app/OverlayPanelManager.h"
 
-#include "app/AppLogger.h"
 #include "app/LuxurySoundSynth.h"
 #include "app/OverlayPanelHost.h"
+#include "common/AppLogger.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/RecordingMeter.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppLogger.h"
+#include "common/AppLogger.h"
 
 #include <QString>
 #include <QVariantMap>

@@ -1,5 +1,6 @@
 #include "app/Telemetry.h"
 
+#include "ai/ProductServer.h"
 #include "common/BoundedReply.h"
 #include "common/Preferences.h"
 #include "common/UuidText.h"
@@ -108,14 +109,7 @@ Telemetry& Telemetry::shared()
 
 std::optional<QString> Telemetry::configuredEndpoint()
 {
-    QString base = qEnvironmentVariableIsSet("BRIMVEL_SERVER_URL") ? qEnvironmentVariable("BRIMVEL_SERVER_URL")
-                                                                   : QStringLiteral(BRIMVEL_SERVER_URL);
-    base = base.trimmed();
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    if (base.isEmpty())
-        return std::nullopt;
-    return base + QStringLiteral("/api/v1/telemetry/");
+    return ProductServer::address(QStringLiteral("/api/v1/telemetry/"));
 }
 
 Telemetry::Telemetry(std::optional<QString> endpoint, QObject* parent)

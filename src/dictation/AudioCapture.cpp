@@ -1,10 +1,12 @@
 #include "dictation/AudioCapture.h"
 
 #include "app/UpdateState.h"
+#include "common/AtomicFile.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"
 #include "dictation/DeliveryState.h"
 #include "dictation/ImportState.h"
+#include "dictation/NoteFiles.h"
 #include "dictation/NotesState.h"
 #include "dictation/PlaybackState.h"
 #include "dictation/RecordingState.h"
@@ -14,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -58,9 +59,6 @@ void registerLoginItem(bool on)
     if (program.isEmpty() || std::any_of(program.cbegin(), program.cend(), [](QChar c) { return c.unicode() < 0x20; }))
         return;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=Brimvel\n"
@@ -69,8 +67,7 @@ void registerLoginItem(bool on)
         + QStringLiteral("\n"
                          "Terminal=false\n"
                          "X-GNOME-Autostart-enabled=true\n");
-    file.write(entry.toUtf8());
-    file.commit();
+    writeFileAtomically(path, entry.toUtf8());
 }
 
 } // namespace
@@ -91,6 +88,9 @@ AudioCapture::AudioCapture(bool runStartupTasks, QObject* parent)
     , m_update(std::make_unique<UpdateState>())
     , m_notes(std::make_unique<NotesState>())
 {
+    // Before any run can start: what a killed run left in the temporary and Audio folders goes.
+    if (runStartupTasks)
+        NoteFiles::removeLeftovers();
     readPreferences();
     m_tempAudioURL = Paths::tempFile(QStringLiteral("temp_record.wav"));
     if (!Preferences::shared().contains(QStringLiteral("analyticsEnabled")))

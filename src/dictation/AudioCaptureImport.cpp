@@ -1,6 +1,6 @@
-#include "app/AppLogger.h"
 #include "app/LuxurySoundSynth.h"
 #include "app/OverlayPanelPresenter.h"
+#include "common/AppLogger.h"
 #include "common/MainThread.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/ImportState.h"

@@ -1,6 +1,6 @@
 #include "dictation/MicrophoneStore.h"
 
-#include "app/AppLogger.h"
+#include "common/AppLogger.h"
 #include "common/Preferences.h"
 #include "platform/pulse/PulseSources.h"
 

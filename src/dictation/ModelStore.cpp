@@ -1,7 +1,7 @@
 #include "dictation/ModelStore.h"
 
-#include "app/AppLogger.h"
 #include "app/Telemetry.h"
+#include "common/AppLogger.h"
 #include "common/BoundedReply.h"
 #include "common/NumberText.h"
 #include "common/Paths.h"

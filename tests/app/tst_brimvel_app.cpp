@@ -1,10 +1,10 @@
 #include "app/AppDelegate.h"
-#include "app/AppLogger.h"
 #include "app/AppTranslator.h"
 #include "app/NativeHotKeyManager.h"
 #include "app/ui/AppCommands.h"
 #include "app/ui/BrimvelApp.h"
 #include "app/ui/MainWindow.h"
+#include "common/AppLogger.h"
 #include "dictation/AudioCapture.h"
 
 #include <QAction>

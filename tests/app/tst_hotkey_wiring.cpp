@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
-#include "app/AppLogger.h"
 #include "app/HotKeyWiring.h"
+#include "common/AppLogger.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "app/AppLogger.h"
 #include "common/AppEvents.h"
+#include "common/AppLogger.h"
 #include "common/NumberText.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"

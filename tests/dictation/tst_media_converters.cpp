@@ -1,5 +1,5 @@
 #include "MediaSamples.h"
-#include "app/AppLogger.h"
+#include "common/AppLogger.h"
 #include "dictation/AudioFileConverter.h"
 #include "dictation/FFmpegConverter.h"
 #include "dictation/MediaConverter.h"

@@ -1,4 +1,4 @@
-#include "app/AppLogger.h"
+#include "common/AppLogger.h"
 #include "common/Paths.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/SavePanel.h"

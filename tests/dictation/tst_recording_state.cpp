@@ -1,7 +1,7 @@
 #include "FakeCaptureSession.h"
-#include "app/AppLogger.h"
 #include "app/LuxurySoundSynth.h"
 #include "app/OverlayPanelManager.h"
+#include "common/AppLogger.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/RecordingState.h"
 #include "dictation/WavFile.h"

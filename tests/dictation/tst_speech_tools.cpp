@@ -1,4 +1,4 @@
-#include "app/AppLogger.h"
+#include "common/AppLogger.h"
 #include "common/NumberText.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"
