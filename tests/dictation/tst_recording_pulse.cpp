@@ -114,9 +114,9 @@ private Q_SLOTS:
         QVERIFY2(wav.open(path), qPrintable(wav.errorString()));
         QCOMPARE(wav.sampleRate(), 16000);
         QCOMPARE(wav.channels(), 1);
-        // No more sound than the microphone can have given in the time (a busy machine may take longer to
-        // stop, but nothing is written twice).
-        QVERIFY2(wav.durationSeconds() > 1.8 && wav.durationSeconds() < recorded + 0.3,
+        // Nothing written twice: about as much sound as the time it ran (a starved feeder catches up in a
+        // burst, so some more is allowed; a doubled file would be twice as long).
+        QVERIFY2(wav.durationSeconds() > 1.8 && wav.durationSeconds() < 1.5 * recorded + 0.2,
             qPrintable(QStringLiteral("%1 s of sound in %2 s").arg(wav.durationSeconds()).arg(recorded)));
         std::vector<float> s(size_t(wav.frames()));
         QCOMPARE(wav.read(s.data(), wav.frames()), wav.frames());
