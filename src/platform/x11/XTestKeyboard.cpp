@@ -199,19 +199,21 @@ void XTestKeyboard::settleSinceTyping(int ms)
 
 void XTestKeyboard::settleTarget()
 {
-    if (m_typedSinceChange > 0 && pingTarget(kPingTimeoutMs))
-        return;
-    settleSinceTyping(kSettleMs + kSettlePerKeyMs * m_typedSinceChange);
+    // The focus may have moved on since the keys went out: the windows that got them are asked.
+    bool answered = m_typedSinceChange > 0 && !m_typedInto.isEmpty();
+    for (auto it = m_typedInto.cbegin(); answered && it != m_typedInto.cend(); ++it)
+        answered = pingWindow(it.key(), it.value(), kPingTimeoutMs);
+    m_typedInto.clear();
+    if (!answered)
+        settleSinceTyping(kSettleMs + kSettlePerKeyMs * m_typedSinceChange);
 }
 
-bool XTestKeyboard::pingTarget(int timeoutMs)
+bool XTestKeyboard::pingWindow(unsigned long window, qint64 pid, int timeoutMs)
 {
     Display* d = m_x.display();
-    const auto target = m_x.activeWindow();
     // Our own windows are served by the thread that may be the one waiting here.
-    if (!d || !target || target->pid == QCoreApplication::applicationPid())
+    if (!d || !window || pid == QCoreApplication::applicationPid())
         return false;
-    const Window window = target->windowId;
     const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
     const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
     bool answersPings = false;
@@ -276,6 +278,11 @@ void XTestKeyboard::typeKeys(const QList<Key>& keys)
     if (keys.isEmpty())
         return;
     Display* d = m_x.display();
+    // The keys go to the window that has the focus now.
+    if (const auto target = m_x.activeWindow())
+        m_typedInto.insert(target->windowId, target->pid);
+    else
+        m_typedInto.insert(0, 0); // unknown: the timed wait decides
     const unsigned int shift = XKeysymToKeycode(d, XK_Shift_L);
     for (const Key& k : keys) {
         const bool shifted = k.level == 1 && shift;

@@ -49,10 +49,10 @@ private:
     void loadRound();
     void applyMappings(const QList<unsigned int>& codes);
     void settleSinceTyping(int ms);
-    // Waits until the window that has the focus has handled every key sent so far (or the time given
-    // by settleSinceTyping() where it cannot tell).
+    // Waits until every window keys went to has handled them (or the time given by settleSinceTyping()
+    // where it cannot tell).
     void settleTarget();
-    bool pingTarget(int timeoutMs);
+    bool pingWindow(unsigned long window, qint64 pid, int timeoutMs);
 
     X11Connection m_x;
     bool m_usable = false;
@@ -65,6 +65,7 @@ private:
     QElapsedTimer m_lastTyping;
     int m_typedSinceChange = 0;
     long m_pingSerial = 0;
+    QHash<unsigned long, qint64> m_typedInto; // the windows keys went to since the last settling, and their processes
     QList<uint> m_upcoming; // the text being typed, as announced or as given
     qsizetype m_cursor = 0;
 };
