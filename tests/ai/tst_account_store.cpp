@@ -120,7 +120,8 @@ private Q_SLOTS:
         m_server.route("POST", kVerifyPath, cut);
         store.verify();
         QTRY_COMPARE(store.status().kind(), AccountStatus::Kind::Invalid);
-        QVERIFY(store.status().message().startsWith(QStringLiteral("Сетевая ошибка: ")));
+        QVERIFY2(store.status().message().startsWith(QStringLiteral("Сетевая ошибка: ")),
+            qPrintable(store.status().message()));
         QCOMPARE(store.features(), QStringList({ "x" }));
     }
 
