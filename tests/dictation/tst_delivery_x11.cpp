@@ -146,7 +146,7 @@ private Q_SLOTS:
         QString result;
         DirectDictationInput::insert(text, a.window(), false, this, [&](const QString& r) { result = r; });
         QTRY_COMPARE(result, QStringLiteral("Unicode keyboard events"));
-        QTRY_COMPARE(a.text(), text);
+        QTRY_COMPARE_WITH_TIMEOUT(a.text(), text, 20000);
     }
 
     void focusChangeStopsTyping()
@@ -166,7 +166,8 @@ private Q_SLOTS:
             text, a.window(), false, this, [&](const QString& r) { result = r; },
             [other] { return std::make_unique<SwitchingInput>(other, 3); });
         QTRY_COMPARE(result, QStringLiteral("focus changed"));
-        QTRY_VERIFY(a.text().size() >= 40);
+        // A starved helper can take seconds to work through the keys it was sent.
+        QTRY_VERIFY2_WITH_TIMEOUT(a.text().size() >= 40, qPrintable(a.text()), 20000);
         QVERIFY(text.startsWith(a.text()));
         QVERIFY(a.text().size() <= 60);
         QCOMPARE(spareKeyCodes(), spareBefore);
