@@ -236,8 +236,8 @@
         <translation>%.0f sec</translation>
     </message>
     <message>
-        <source>Правый Ctrl</source>
-        <translation>Right Ctrl</translation>
+        <source>Fn (правый Ctrl)</source>
+        <translation>Fn (Right Ctrl)</translation>
     </message>
     <message>
         <source>Сетевая ошибка</source>
@@ -374,6 +374,10 @@
     <message>
         <source>Перевод на английский</source>
         <translation>Translate into English</translation>
+    </message>
+    <message>
+        <source>Горячая клавиша: %1</source>
+        <translation>Hot key: %1</translation>
     </message>
 </context>
 </TS>

@@ -236,7 +236,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Правый Ctrl</source>
+        <source>Fn (правый Ctrl)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -373,6 +373,10 @@
     </message>
     <message>
         <source>Перевод на английский</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Горячая клавиша: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
