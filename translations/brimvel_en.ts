@@ -379,5 +379,25 @@
         <source>Горячая клавиша: %1</source>
         <translation>Hot key: %1</translation>
     </message>
+    <message>
+        <source>Аудио и видео</source>
+        <translation>Audio and video</translation>
+    </message>
+    <message>
+        <source>Все файлы</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Папка</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Диск</source>
+        <translation>Drive</translation>
+    </message>
+    <message>
+        <source>Ссылка</source>
+        <translation>Link</translation>
+    </message>
 </context>
 </TS>

@@ -379,5 +379,25 @@
         <source>Горячая клавиша: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Аудио и видео</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Все файлы</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Папка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Диск</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ссылка</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
