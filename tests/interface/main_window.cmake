@@ -1,0 +1,1 @@
+brimvel_test(tst_main_window_state)
