@@ -13,7 +13,7 @@ FeedbackPillButton::FeedbackPillButton(QWidget* parent)
     Kit::ensureRepaintOnAppearanceChange();
     setFont(Kit::font(13, QFont::Medium));
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     TactileButtonStyle::apply(this);
 }
 

@@ -4,7 +4,7 @@
 
 // The look shared by the copy button and the edit toggle: a symbol and a title in a pill of paper
 // colour (radius 18); in its "done" look both turn the success green and the outline green at 50 %.
-// It keeps its ideal width.
+// It keeps its ideal size.
 class FeedbackPillButton : public QAbstractButton {
     Q_OBJECT
 public:
