@@ -50,12 +50,13 @@ namespace {
         return *t;
     }
 
-    template <typename Emit, typename Drop> void walk(const QString& text, Emit&& onUnit, Drop&& dropped)
+    template <typename Emit, typename Drop>
+    void walk(const QString& text, Emit&& onUnit, Drop&& dropped, qsizetype from = 0)
     {
         const auto& t = table();
         const QChar* d = text.constData();
         const qsizetype n = text.size();
-        for (qsizetype i = 0; i < n;) {
+        for (qsizetype i = from; i < n;) {
             const char16_t u = d[i].unicode();
             const char32_t f = t[u];
             if (f == Dropped) {
@@ -91,10 +92,27 @@ namespace {
 
 QString fold(const QString& text)
 {
-    QString out;
-    out.reserve(text.size());
-    walk(
-        text, [&](QChar c, qsizetype, qsizetype) { out.append(c); }, [](qsizetype, qsizetype) {});
+    // The common case, every unit folding to at most one unit, writes straight into a buffer of the
+    // text's size; the first character that needs a closer look hands the rest to the general walk.
+    const auto& t = table();
+    const qsizetype n = text.size();
+    QString out(n, Qt::Uninitialized);
+    const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    qsizetype w = 0;
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char32_t f = t[src[i]];
+        if (f == Dropped)
+            continue;
+        if (f == Complex)
+            break;
+        dst[w++] = char16_t(f);
+    }
+    out.resize(w);
+    if (i < n)
+        walk(
+            text, [&](QChar c, qsizetype, qsizetype) { out.append(c); }, [](qsizetype, qsizetype) {}, i);
     return out;
 }
 

@@ -28,14 +28,12 @@ void HistoryListModel::setItems(const QList<TranscriptionItem>& items)
     if (old.constData() == items.constData() && oldSize == newSize)
         return;
 
-    // Notes added at the top (a new dictation or note) with the rest unchanged in order.
+    // Notes added at the top (a new dictation or note), the rest in the same order.
     if (newSize > oldSize && sameIds(items, newSize - oldSize, old, 0, oldSize)) {
         const qsizetype added = newSize - oldSize;
         beginInsertRows({}, 0, int(added - 1));
         m_items = items;
         endInsertRows();
-        if (oldSize > 0 && !std::equal(old.cbegin(), old.cend(), items.cbegin() + added))
-            Q_EMIT dataChanged(index(int(added)), index(int(newSize - 1)));
         return;
     }
     // One note removed.

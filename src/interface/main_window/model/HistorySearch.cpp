@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 HistorySearch::HistorySearch(HistorySource history, QObject* parent)
     : QObject(parent)
@@ -86,26 +87,79 @@ void HistorySearch::performSearch(const QString& query)
     });
 }
 
+namespace {
+
+bool sameText(const QString& a, const QString& b)
+{
+    // An unchanged note shares its text with the cached copy: no comparison of characters needed.
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+} // namespace
+
 QList<TranscriptionItem> HistorySearch::filter(
     const QList<TranscriptionItem>& history, const QString& query, const FoldCache& cache, FoldCache* newCache)
 {
-    QList<TranscriptionItem> out;
     const QString folded = TextFolding::fold(query);
-    if (newCache)
-        newCache->reserve(history.size());
-    for (const TranscriptionItem& item : history) {
-        QString foldedText;
-        const auto it = cache.constFind(item.id);
-        if (it != cache.cend()
-            && ((it->first.constData() == item.text.constData() && it->first.size() == item.text.size())
-                || it->first == item.text))
-            foldedText = it->second;
-        else
-            foldedText = TextFolding::fold(item.text);
-        if (TextFolding::containsFolded(foldedText, folded))
-            out.append(item);
-        if (newCache)
-            newCache->insert(item.id, { item.text, foldedText });
+    const qsizetype count = history.size();
+
+    // The history is cut into slices filtered side by side; each slice folds the notes the cache
+    // lacks (or holds with another text) and notes which of its notes match.
+    struct Slice {
+        qsizetype from = 0;
+        qsizetype to = 0;
+        QList<qsizetype> matches;
+        QList<std::pair<qsizetype, QString>> folded; // newly folded: index in the history, folded text
+    };
+    const qsizetype sliceSize = 2048;
+    QList<Slice> slices;
+    for (qsizetype from = 0; from < count; from += sliceSize)
+        slices.append(Slice { from, std::min(count, from + sliceSize), {}, {} });
+    auto run = [&](Slice& slice) {
+        for (qsizetype i = slice.from; i < slice.to; ++i) {
+            const TranscriptionItem& item = history.at(i);
+            const auto it = cache.constFind(item.id);
+            const QString* text = nullptr;
+            if (it != cache.cend() && sameText(it->first, item.text)) {
+                text = &it->second;
+            } else {
+                slice.folded.append({ i, TextFolding::fold(item.text) });
+                text = &slice.folded.constLast().second;
+            }
+            if (TextFolding::containsFolded(*text, folded))
+                slice.matches.append(i);
+        }
+    };
+    if (slices.size() > 1)
+        QtConcurrent::blockingMap(slices, run);
+    else if (!slices.isEmpty())
+        run(slices.first());
+
+    QList<TranscriptionItem> out;
+    qsizetype misses = 0;
+    for (const Slice& slice : slices) {
+        for (qsizetype i : slice.matches)
+            out.append(history.at(i));
+        misses += slice.folded.size();
+    }
+    if (newCache) {
+        if (misses == 0 && cache.size() == count) {
+            *newCache = cache; // every note as it was: the same table, shared
+        } else {
+            // Rebuilt for exactly the notes of this snapshot, so deleted notes leave the cache.
+            newCache->clear();
+            newCache->reserve(count);
+            for (const Slice& slice : slices) {
+                qsizetype next = 0;
+                for (qsizetype i = slice.from; i < slice.to; ++i) {
+                    const TranscriptionItem& item = history.at(i);
+                    if (next < slice.folded.size() && slice.folded.at(next).first == i)
+                        newCache->insert(item.id, { item.text, slice.folded.at(next++).second });
+                    else
+                        newCache->insert(item.id, { item.text, cache.constFind(item.id)->second });
+                }
+            }
+        }
     }
     return out;
 }
