@@ -13,6 +13,7 @@
 #include "dictation/AudioCapture.h"
 #include "dictation/ui/FileSavePanel.h"
 #include "dictation/ui/MediaFileDialog.h"
+#include "platform/PlatformServices.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -34,7 +35,7 @@ static AudioCapture& engineAfterHooks()
 {
     MediaFileDialog::install();
     FileSavePanel::install();
-    OverlayPanelWindow::install();
+    OverlayPanelWindow::install(PlatformServices::shared().windowHints());
     return AudioCapture::shared();
 }
 
