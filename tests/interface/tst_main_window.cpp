@@ -2,6 +2,7 @@
 #include "app/LuxurySoundSynth.h"
 #include "common/AppEvents.h"
 #include "common/Appearance.h"
+#include "common/Preferences.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/MediaOpenPanel.h"
 #include "interface/main_window/ContentView.h"
@@ -13,6 +14,7 @@
 #include "interface/main_window/model/DroppedFiles.h"
 #include "interface/main_window/model/HistoryListModel.h"
 #include "interface/main_window/model/MainWindowState.h"
+#include "support/LoopbackHttpServer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,6 +55,8 @@ class TstMainWindow : public QObject {
     std::unique_ptr<AudioCapture> m_engine;
     std::unique_ptr<ContentView> m_view;
     QTemporaryDir m_files;
+    // The release feed: every update check of this test program goes here, never outside.
+    LoopbackHttpServer m_releases;
 
     MainWindowState& state() { return m_view->state(); }
     SidebarView* sidebar() { return m_view->sidebar(); }
@@ -93,6 +97,7 @@ private Q_SLOTS:
     {
         qRegisterMetaType<LuxurySoundSynth::Sound>();
         QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+        qputenv("BRIMVEL_RELEASE_API_URL", m_releases.baseUrl().toUtf8());
     }
     void init()
     {
@@ -234,6 +239,25 @@ private Q_SLOTS:
         QCOMPARE(state().currentTab(), MainTab::Settings);
         QVERIFY(state().searchText().isEmpty());
         QTRY_COMPARE(account.count(), 1);
+    }
+
+    void becomingActiveAsksForAnUpdateCheck()
+    {
+        m_releases.route("*", "*", LoopbackHttpServer::Response::json("{}", 404));
+        LoopbackHttpServer& server = m_releases;
+        Preferences::shared().remove(QStringLiteral("lastUpdateCheckAt")); // no recent check to reuse
+        // The platform's switch to active, as the application object announces it.
+        auto announce = [](Qt::ApplicationState state) {
+            return QMetaObject::invokeMethod(
+                qApp, "applicationStateChanged", Qt::DirectConnection, Q_ARG(Qt::ApplicationState, state));
+        };
+        server.clearRequests();
+        QVERIFY(announce(Qt::ApplicationInactive));
+        QCoreApplication::processEvents();
+        QCOMPARE(server.requestCount(), 0);
+        QVERIFY(announce(Qt::ApplicationActive));
+        QVERIFY(server.waitForRequests(1));
+        QVERIFY(server.requests().constFirst().path.contains("/releases"));
     }
 
     void drops()

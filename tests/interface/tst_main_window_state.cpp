@@ -3,6 +3,7 @@
 #include "interface/main_window/model/HistoryListModel.h"
 #include "interface/main_window/model/HistorySearch.h"
 #include "interface/main_window/model/MainWindowState.h"
+#include "support/LoopbackHttpServer.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -24,6 +25,8 @@ class TstMainWindowState : public QObject {
     Q_OBJECT
     std::unique_ptr<AudioCapture> m_engine;
     std::unique_ptr<MainWindowState> m_state;
+    // The release feed of the update check that activation asks for: never outside.
+    LoopbackHttpServer m_releases;
 
     HistorySearch& search() { return m_state->search(); }
     // Adds notes so that the history lists them in the given order (newest first).
@@ -47,6 +50,7 @@ class TstMainWindowState : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { qputenv("BRIMVEL_RELEASE_API_URL", m_releases.baseUrl().toUtf8()); }
     void init()
     {
         m_engine = std::make_unique<AudioCapture>(false);
