@@ -121,6 +121,28 @@ int main(int argc, char* argv[])
     engine.addNote(QStringLiteral("Новая заметка"));
     const double addMs = add.nsecsElapsed() / 1e6;
 
+    // A note read in place (the same notes, one changed): the list repaints that row only.
+    QElapsedTimer read;
+    read.start();
+    engine.markAsRead(engine.history().at(1).id);
+    const double readMs = read.nsecsElapsed() / 1e6;
+
+    // The list model's own share of those two changes.
+    HistoryListModel model;
+    model.setItems(history);
+    QList<TranscriptionItem> changed = history;
+    changed[1].isUnread = false;
+    QElapsedTimer own;
+    own.start();
+    model.setItems(changed);
+    const double ownChangeMs = own.nsecsElapsed() / 1e6;
+    QList<TranscriptionItem> added = changed;
+    added.prepend(TranscriptionItem { QUuid::createUuid(), QStringLiteral("01.01.2025, 10:00"), QStringLiteral("x"),
+        QStringLiteral("1 сек"), std::nullopt, std::nullopt });
+    own.restart();
+    model.setItems(added);
+    const double ownAddMs = own.nsecsElapsed() / 1e6;
+
     // Searches: from the end of the typing pause to the result applied; the main thread's share is
     // the start (snapshot, hand-off) plus the apply (model and list).
     MainWindowState& state = view.state();
@@ -183,6 +205,8 @@ int main(int argc, char* argv[])
     std::printf("scroll one page, repainted: median %.2f ms, max %.2f ms; jump to the middle %.2f ms\n", median(scroll),
         *std::max_element(scroll.begin(), scroll.end()), jumpMs);
     std::printf("note added at the top: %.1f ms\n", addMs);
+    std::printf("note marked read in place: %.1f ms\n", readMs);
+    std::printf("list model's share: change in place %.2f ms, note added %.2f ms\n", ownChangeMs, ownAddMs);
     std::printf("folding table, once per process: %.1f ms\n", tableMs);
     std::printf("folding every note on one thread: %.1f ms\n", foldAllMs);
     std::printf(

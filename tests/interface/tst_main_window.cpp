@@ -207,6 +207,22 @@ private Q_SLOTS:
         m_engine->setIsRecording(false);
     }
 
+    void ctrlEscapeClosesTheTranscriptFind()
+    {
+        seed();
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        state().chooseNote(m_engine->history().at(0).id);
+        Q_EMIT AppEvents::shared().toggleTranscriptSearch();
+        QVERIFY(state().isSearchBarVisible());
+        QTest::keyClick(m_view.get(), Qt::Key_Escape); // plain Escape is not bound
+        QVERIFY(state().isSearchBarVisible());
+        QTest::keyClick(m_view.get(), Qt::Key_Escape, Qt::ControlModifier);
+        QVERIFY(!state().isSearchBarVisible());
+        QTest::keyClick(m_view.get(), Qt::Key_Escape, Qt::ControlModifier); // without a bar: nothing
+        QVERIFY(!state().isSearchBarVisible());
+    }
+
     void welcomePaneActions()
     {
         m_view->show();

@@ -16,6 +16,18 @@ bool sameIds(const QList<TranscriptionItem>& a, qsizetype aFrom, const QList<Tra
     return true;
 }
 
+bool sameString(const QString& a, const QString& b)
+{
+    // Unchanged notes share their texts with the previous list: no characters to compare.
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+bool sameItem(const TranscriptionItem& a, const TranscriptionItem& b)
+{
+    return a.id == b.id && a.isUnread == b.isUnread && a.speedup == b.speedup && sameString(a.text, b.text)
+        && sameString(a.date, b.date) && sameString(a.duration, b.duration);
+}
+
 } // namespace
 
 void HistoryListModel::setItems(const QList<TranscriptionItem>& items)
@@ -53,7 +65,7 @@ void HistoryListModel::setItems(const QList<TranscriptionItem>& items)
         m_items = items;
         qsizetype first = -1, last = -1;
         for (qsizetype i = 0; i < newSize; ++i) {
-            if (!(old.at(i) == items.at(i))) {
+            if (!sameItem(old.at(i), items.at(i))) {
                 if (first < 0)
                     first = i;
                 last = i;
