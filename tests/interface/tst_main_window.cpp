@@ -8,6 +8,7 @@
 #include "interface/main_window/ContentView.h"
 #include "interface/main_window/FileDropOverlay.h"
 #include "interface/main_window/HeroActionRow.h"
+#include "interface/main_window/HistoryCard.h"
 #include "interface/main_window/SidebarTabButton.h"
 #include "interface/main_window/SidebarView.h"
 #include "interface/main_window/WelcomePane.h"
@@ -160,7 +161,12 @@ private Q_SLOTS:
 
         // A click on a card opens the note and marks it read.
         const QRect first = list->visualRect(list->model()->index(0, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+        auto* delegate = qobject_cast<HistoryCardDelegate*>(list->itemDelegate());
+        QVERIFY(delegate);
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(delegate->pressedRow(), 0); // the pressed look while the button is down
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(delegate->pressedRow(), -1);
         QCOMPARE(state().selectedItemId(), m_engine->history().at(0).id);
         QVERIFY(!m_engine->history().at(0).isUnread.value_or(false));
         QCOMPARE(m_view->currentPane()->objectName(), QStringLiteral("notePane"));

@@ -150,7 +150,17 @@ void HistoryCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         return;
     const QRectF card
         = QRectF(option.rect).adjusted(HistoryCard::sideInset, 0, -HistoryCard::sideInset, -HistoryCard::gap);
+    const bool pressed = index.row() == m_pressedRow;
+    if (pressed) {
+        painter->save();
+        painter->setOpacity(0.8);
+        painter->translate(card.center());
+        painter->scale(0.96, 0.96);
+        painter->translate(-card.center());
+    }
     HistoryCard::paint(*painter, card, model->item(index.row()), index.data(HistoryListModel::SelectedRole).toBool());
+    if (pressed)
+        painter->restore();
 }
 
 QSize HistoryCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const

@@ -26,11 +26,17 @@ QStringList previewLines(const QString& text, qreal width);
 
 } // namespace HistoryCard
 
-// Paints HistoryCard for each row of a HistoryListModel.
+// Paints HistoryCard for each row of a HistoryListModel. The card under a pressed mouse button wears
+// the kit's pressed look (96 % of its size, 80 % opacity), as the kit's buttons do.
 class HistoryCardDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    void setPressedRow(int row) { m_pressedRow = row; }
+    int pressedRow() const { return m_pressedRow; }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    int m_pressedRow = -1;
 };

@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -249,7 +250,10 @@ SidebarView::SidebarView(MainWindowState& state, QWidget* parent)
     m_model = new HistoryListModel(this);
     m_list = new QListView;
     m_list->setModel(m_model);
-    m_list->setItemDelegate(new HistoryCardDelegate(m_list));
+    auto* delegate = new HistoryCardDelegate(m_list);
+    m_list->setItemDelegate(delegate);
+    m_list->viewport()->installEventFilter(this);
+    m_delegate = delegate;
     // Every card has the same height: the view never measures 50,000 rows.
     m_list->setUniformItemSizes(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -418,6 +422,36 @@ QString SidebarView::emptyText() const
 QString SidebarView::statusText() const
 {
     return m_status->text();
+}
+
+bool SidebarView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport()) {
+        int pressed = m_delegate->pressedRow();
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            pressed = m_list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row();
+            break;
+        case QEvent::MouseButtonRelease:
+        case QEvent::Leave:
+        case QEvent::Hide:
+            pressed = -1;
+            break;
+        case QEvent::MouseMove:
+            // Dragged off the card: no longer pressed.
+            if (pressed >= 0
+                && m_list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row() != pressed)
+                pressed = -1;
+            break;
+        default:
+            break;
+        }
+        if (pressed != m_delegate->pressedRow()) {
+            m_delegate->setPressedRow(pressed);
+            m_list->viewport()->update();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SidebarView::paintEvent(QPaintEvent*)

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class HistoryCardDelegate;
 class HistoryListModel;
 class MainWindowState;
 class PlainLabel;
@@ -31,6 +32,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeHeader();
@@ -53,6 +55,7 @@ private:
     PlainLabel* m_empty = nullptr;
     QListView* m_list = nullptr;
     HistoryListModel* m_model = nullptr;
+    HistoryCardDelegate* m_delegate = nullptr;
     QWidget* m_statusDot = nullptr;
     PlainLabel* m_status = nullptr;
 };
