@@ -66,16 +66,16 @@ private Q_SLOTS:
 
     void debouncedSearchRunsOnceForTheLastText()
     {
-        seed({ "Купить ёлку", "Ёжик в тумане", "Позвонить маме", "ЁЖИК и йод" });
+        seed({ "Купить ёлку", "Ёжики в тумане", "Позвонить маме", "ЁЖИКИ и йод" });
         QSignalSpy started(&search(), &HistorySearch::searchStarted);
-        type(QStringLiteral("ежик"));
-        search().setSearchText(QStringLiteral("ежик")); // the same text again schedules nothing more
+        type(QStringLiteral("ежики")); // five keystrokes within the pause
+        search().setSearchText(QStringLiteral("ежики")); // the same text again schedules nothing more
         QVERIFY(search().isSearching());
         QVERIFY(started.isEmpty());
         QTRY_VERIFY(!search().isSearching());
         QCOMPARE(started.count(), 1);
-        QCOMPARE(started.at(0).at(0).toString(), QStringLiteral("ежик"));
-        QCOMPARE(texts(search().filteredResults()), (QStringList { "Ёжик в тумане", "ЁЖИК и йод" }));
+        QCOMPARE(started.at(0).at(0).toString(), QStringLiteral("ежики"));
+        QCOMPARE(texts(search().filteredResults()), (QStringList { "Ёжики в тумане", "ЁЖИКИ и йод" }));
         QCOMPARE(texts(search().displayedHistory()), texts(search().filteredResults()));
 
         // Clearing shows the whole history at once.
@@ -110,14 +110,21 @@ private Q_SLOTS:
     {
         seed({ "кот", "кошка" });
         QSignalSpy dropped(&search(), &HistorySearch::resultDropped);
+        // What the list had when the stale result came in: still pending, nothing applied.
+        bool searchingAtDrop = false;
+        qsizetype resultsAtDrop = -1;
+        connect(&search(), &HistorySearch::resultDropped, this, [&] {
+            searchingAtDrop = search().isSearching();
+            resultsAtDrop = search().filteredResults().size();
+        });
         search().setSearchText(QStringLiteral("кот"));
         // A search for "кот" runs and, before its result is handed back, the text changes.
         search().performSearch(QStringLiteral("кот"));
         search().setSearchText(QStringLiteral("кош"));
         QTRY_COMPARE(dropped.count(), 1);
         QCOMPARE(dropped.at(0).at(0).toString(), QStringLiteral("кот"));
-        QVERIFY(search().isSearching());
-        QVERIFY(search().filteredResults().isEmpty());
+        QVERIFY(searchingAtDrop);
+        QCOMPARE(resultsAtDrop, 0);
         QTRY_VERIFY(!search().isSearching());
         QCOMPARE(texts(search().filteredResults()), QStringList { "кошка" });
 
