@@ -1,4 +1,5 @@
 #include "Screenshot.h"
+#include "app/AppTranslator.h"
 #include "app/LuxurySoundSynth.h"
 #include "common/AppEvents.h"
 #include "common/Appearance.h"
@@ -99,6 +100,8 @@ private Q_SLOTS:
         qRegisterMetaType<LuxurySoundSynth::Sound>();
         QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
         qputenv("BRIMVEL_RELEASE_API_URL", m_releases.baseUrl().toUtf8());
+        // The window as a Russian user sees it: the string table and the locale of dates.
+        QVERIFY(AppTranslator::install(QStringLiteral("ru")));
     }
     void init()
     {
@@ -145,6 +148,19 @@ private Q_SLOTS:
         QVERIFY(!Screenshot::save(m_view.get(), QStringLiteral("main_window_drop_") + suffix).isEmpty());
         state().setFileDropTargeted(false);
         QTRY_VERIFY(!m_view->dropOverlay()->isVisible());
+    }
+
+    void englishScreenshot()
+    {
+        QVERIFY(AppTranslator::install(QStringLiteral("en")));
+        m_view = std::make_unique<ContentView>(*m_engine, [] { return QStringLiteral("Right Ctrl"); });
+        m_view->resize(990, 710);
+        seed();
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QCOMPARE(m_view->welcomePane()->transcribeRow()->badge(), QStringLiteral("Ctrl + O"));
+        QVERIFY(!Screenshot::save(m_view.get(), QStringLiteral("main_window_welcome_english")).isEmpty());
+        QVERIFY(AppTranslator::install(QStringLiteral("ru")));
     }
 
     void listAndSearchInTheSidebar()
