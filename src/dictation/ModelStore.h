@@ -25,6 +25,8 @@ public:
     static ModelStore& shared();
     // A store of its own (tests); the application uses shared().
     explicit ModelStore(QObject* parent = nullptr);
+    // A store over another catalogue (tests: small models a loopback server can serve).
+    ModelStore(QList<RecognitionModel> catalogue, QObject* parent = nullptr);
     ~ModelStore() override;
 
     static QList<RecognitionModel> catalog();
@@ -57,6 +59,8 @@ private:
     struct Transfer;
 
     void onReadyRead();
+    // Ends the running transfer: the file is not the model. Reported when the reply has finished.
+    void reject(const QString& reason);
     void onProgress(qint64 received, qint64 expected);
     void onFinished(QNetworkReply* reply);
     void failStoring(const QString& id, const QString& description);
@@ -65,6 +69,8 @@ private:
     // Ends a running transfer without reporting it and deletes its partial file (quit, destruction).
     void abandonTransfer();
 
+    // The models this store looks up and downloads: catalog() unless a test gave its own.
+    const QList<RecognitionModel> m_catalogue;
     QNetworkAccessManager* m_network = nullptr;
     std::unique_ptr<Transfer> m_transfer;
 

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(LoopbackHttpServer::Response)
+
 namespace {
 
 const QByteArray kLatest = "/repos/brimvel-test/app/releases/latest";
@@ -196,6 +198,16 @@ private Q_SLOTS:
                                        << "http://127.0.0.1:8080/dl" << true;
         QTest::newRow("loopback feed, other host") << "http://127.0.0.1:8080"
                                                    << "http://10.0.0.1/dl" << false;
+        QTest::newRow("loopback feed, other port") << "http://127.0.0.1:8080"
+                                                   << "http://127.0.0.1:8081/dl" << false;
+        QTest::newRow("release site, other port") << "https://api.github.com"
+                                                  << "https://github.com:8443/x" << false;
+        QTest::newRow("api host, other port") << "https://api.github.com"
+                                              << "https://api.github.com:444/x" << false;
+        QTest::newRow("default port named") << "https://api.github.com"
+                                            << "https://github.com:443/x" << true;
+        QTest::newRow("feed on its own port") << "https://api.example.org:8443"
+                                              << "https://example.org:8443/x" << true;
         QTest::newRow("http feed elsewhere") << "http://feed.example"
                                              << "http://feed.example/dl" << false;
     }
@@ -257,29 +269,76 @@ private Q_SLOTS:
         QVERIFY(!prefs().contains(QStringLiteral("updateCheckETag")));
     }
 
-    // Answers that give no usable release keep what was published and only write the time stamp.
+    // Answers that give no usable release keep what was published and only write the time stamp. Their
+    // entity tag is not kept: the server would answer every later check with 304 and the release it
+    // publishes next under that tag would never be seen.
     void unusableAnswersKeepThePublishedValue_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("storesETag");
-        QTest::newRow("no AppImage asset") << 200 << releaseJson("v3", "x", "https://x/B.dmg", {}, "B.dmg") << true;
-        QTest::newRow("asset on a foreign host")
-            << 200 << releaseJson("v3", "x", "http://203.0.113.5/B.AppImage") << true;
-        QTest::newRow("server error") << 500 << QByteArray(R"({"message":"boom"})") << true;
-        QTest::newRow("body not JSON") << 200 << QByteArray("<html>") << true;
+        using R = LoopbackHttpServer::Response;
+        QTest::addColumn<R>("answer");
+        const QByteArray good = releaseJson("v3", "x", m_server.baseUrl() + QStringLiteral("/dl/B.AppImage"));
+        QTest::newRow("no AppImage asset") << R::json(releaseJson("v3", "x", "https://x/B.dmg", {}, "B.dmg"));
+        QTest::newRow("asset on a foreign host") << R::json(releaseJson("v3", "x", "http://203.0.113.5/B.AppImage"));
+        QTest::newRow("asset on the feed's host, another port") << R::json(
+            releaseJson("v3", "x", QStringLiteral("http://127.0.0.1:%1/B.AppImage").arg(m_server.port() + 1)));
+        QTest::newRow("server error") << R::json(R"({"message":"boom"})", 500);
+        QTest::newRow("body not JSON") << R::json("<html>");
+        R cut = R::json(good);
+        cut.dropAfterBytes = good.size() / 2;
+        QTest::newRow("body cut short") << cut;
+        R cutUnannounced = R::json(good.left(good.size() / 2));
+        cutUnannounced.omitLength = true;
+        QTest::newRow("body cut short, no length") << cutUnannounced;
+        R endless = R::json("{\"tag_name\":\"v3\",\"name\":\"");
+        endless.body += QByteArray(1000, 'x');
+        endless.repeatTo = R::kEndless;
+        QTest::newRow("answer without end") << endless;
     }
     void unusableAnswersKeepThePublishedValue()
     {
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
+        QFETCH(LoopbackHttpServer::Response, answer);
+        // An earlier check found 2.0 and keeps its answer with its tag.
         const UpdateInfo before { QStringLiteral("2.0"), QStringLiteral("X"), QStringLiteral("https://x"), QString() };
         m_engine->setUpdateInfo(before);
-        m_server.route("GET", kLatest, LoopbackHttpServer::Response::json(body, status).header("ETag", "\"e2\""));
+        prefs().setValue(QStringLiteral("cachedUpdateInfo"), toJson(before));
+        prefs().setValue(QStringLiteral("updateCheckETag"), QStringLiteral("\"e1\""));
+        m_server.route("GET", kLatest, answer.header("ETag", "\"e2\""));
         QVERIFY(checkAndWait(false));
         QCOMPARE(m_engine->updateInfo(), std::optional<UpdateInfo>(before));
-        QVERIFY(!prefs().contains(QStringLiteral("cachedUpdateInfo")));
-        QCOMPARE(prefs().string(QStringLiteral("updateCheckETag")), QStringLiteral("\"e2\""));
+        QCOMPARE(
+            updateInfoFromJson(prefs().data(QStringLiteral("cachedUpdateInfo"))), std::optional<UpdateInfo>(before));
+        QCOMPARE(prefs().string(QStringLiteral("updateCheckETag")), QStringLiteral("\"e1\""));
+
+        // The next check still asks with the tag of the stored answer, so the release the server now
+        // publishes is seen, though the server would answer the unusable answer's tag with 304.
+        const QByteArray release = releaseJson("v3", "Build Late Owl", m_server.baseUrl() + "/dl/app.AppImage");
+        m_server.route("GET", kLatest, [release](const LoopbackHttpServer::Request& r) {
+            if (r.header("if-none-match") == "\"e2\"")
+                return LoopbackHttpServer::Response::text("", 304);
+            return LoopbackHttpServer::Response::json(release).header("ETag", "\"e3\"");
+        });
+        QVERIFY(checkAndWait(true));
+        QCOMPARE(m_server.requests().constLast().header("if-none-match"), QByteArray("\"e1\""));
+        QVERIFY(m_engine->updateInfo());
+        QCOMPARE(m_engine->updateInfo()->codename, QStringLiteral("OWL"));
+        QCOMPARE(prefs().string(QStringLiteral("updateCheckETag")), QStringLiteral("\"e3\""));
+    }
+
+    // A tag stored without the answer it came with (an earlier version kept tags from error answers) is
+    // not sent: the server's 304 to it would hide the release.
+    void tagWithoutItsAnswerIsNotSent()
+    {
+        prefs().setValue(QStringLiteral("updateCheckETag"), QStringLiteral("\"e0\""));
+        const QByteArray release = releaseJson("v3", "Build Late Owl", m_server.baseUrl() + "/dl/app.AppImage");
+        m_server.route("GET", kLatest, [release](const LoopbackHttpServer::Request& r) {
+            if (r.headers.contains("if-none-match"))
+                return LoopbackHttpServer::Response::text("", 304);
+            return LoopbackHttpServer::Response::json(release).header("ETag", "\"e3\"");
+        });
+        QVERIFY(checkAndWait(false));
+        QVERIFY(m_engine->updateInfo());
+        QCOMPARE(m_engine->updateInfo()->codename, QStringLiteral("OWL"));
+        QCOMPARE(prefs().string(QStringLiteral("updateCheckETag")), QStringLiteral("\"e3\""));
     }
 
     void noServerStillWritesTheTimeStamp()
