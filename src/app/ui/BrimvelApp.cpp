@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppTranslator.h"
 #include "app/LanguageSettings.h"
+#include "app/NativeHotKeyManager.h"
 #include "app/Telemetry.h"
 #include "app/ui/AppCommands.h"
 #include "app/ui/MainWindow.h"
@@ -51,7 +52,7 @@ BrimvelApp::BrimvelApp(QObject* parent)
     AIService::shared().setDeviceIDSource([] { return Telemetry::shared().deviceID(); });
 
     m_commands = new AppCommands(m_engine, this);
-    m_window = new MainWindow;
+    m_window = new MainWindow(m_engine, [] { return NativeHotKeyManager::shared().displayName(); });
     m_commands->setMainWindow(m_window);
     m_commands->populateMenuBar(m_window->menuBar());
     createTrayIcon();
