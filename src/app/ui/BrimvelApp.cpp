@@ -51,7 +51,7 @@ BrimvelApp::BrimvelApp(QObject* parent)
     AIService::shared().setDeviceIDSource([] { return Telemetry::shared().deviceID(); });
 
     m_commands = new AppCommands(m_engine, this);
-    m_window = new MainWindow;
+    m_window = new MainWindow(m_engine, [] { return NativeHotKeyManager::shared().displayName(); });
     m_commands->setMainWindow(m_window);
     m_commands->populateMenuBar(m_window->menuBar());
     createTrayIcon();
