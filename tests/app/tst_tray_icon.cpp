@@ -80,7 +80,7 @@ private Q_SLOTS:
         BrimvelApp app;
         QSystemTrayIcon* tray = app.trayIcon();
         QVERIFY(tray);
-        QCOMPARE(tray->toolTip(), QStringLiteral("Brimvel\nГорячая клавиша: Fn (правый Ctrl)"));
+        QCOMPARE(tray->toolTip(), QStringLiteral("Бримвел\nГорячая клавиша: Fn (правый Ctrl)"));
 
         // What a person sees: the mark docked in the panel along the top edge (its blue square found by colour).
         QRect mark;
@@ -105,7 +105,7 @@ private Q_SLOTS:
 
         NativeHotKeyManager& keys = NativeHotKeyManager::shared();
         QVERIFY(keys.setHotKey(49, 4096)); // Control + Space
-        QCOMPARE(tray->toolTip(), QStringLiteral("Brimvel\nГорячая клавиша: ⌃ + Space"));
+        QCOMPARE(tray->toolTip(), QStringLiteral("Бримвел\nГорячая клавиша: ⌃ + Space"));
 
         QVERIFY(AppTranslator::install(QStringLiteral("en")));
         QCOMPARE(BrimvelApp::trayToolTip(NativeHotKeyManager::fnKeyName()),

@@ -97,7 +97,8 @@ QIcon BrimvelApp::menuBarIcon()
 
 QString BrimvelApp::trayToolTip(const QString& hotKeyName)
 {
-    return QStringLiteral("Brimvel\n") + QCoreApplication::translate("Brimvel", "Горячая клавиша: %1").arg(hotKeyName);
+    return QCoreApplication::translate("Brimvel", "Бримвел") + QLatin1Char('\n')
+        + QCoreApplication::translate("Brimvel", "Горячая клавиша: %1").arg(hotKeyName);
 }
 
 void BrimvelApp::launch()
