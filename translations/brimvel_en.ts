@@ -236,8 +236,8 @@
         <translation>%.0f sec</translation>
     </message>
     <message>
-        <source>Правый Ctrl</source>
-        <translation>Right Ctrl</translation>
+        <source>Fn (правый Ctrl)</source>
+        <translation>Fn (Right Ctrl)</translation>
     </message>
     <message>
         <source>Сетевая ошибка</source>
@@ -474,6 +474,30 @@
     <message>
         <source>MP3, MP4, WebM, MKV, WAV и другие</source>
         <translation>MP3, MP4, WebM, MKV, WAV and more</translation>
+    </message>
+    <message>
+        <source>Горячая клавиша: %1</source>
+        <translation>Hot key: %1</translation>
+    </message>
+    <message>
+        <source>Аудио и видео</source>
+        <translation>Audio and video</translation>
+    </message>
+    <message>
+        <source>Все файлы</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Папка</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Диск</source>
+        <translation>Drive</translation>
+    </message>
+    <message>
+        <source>Ссылка</source>
+        <translation>Link</translation>
     </message>
 </context>
 </TS>

@@ -236,7 +236,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Правый Ctrl</source>
+        <source>Fn (правый Ctrl)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -474,6 +474,30 @@
     <message>
         <source>MP3, MP4, WebM, MKV, WAV и другие</source>
         <translation>MP3, MP4, WebM, MKV, WAV и другие</translation>
+    </message>
+    <message>
+        <source>Горячая клавиша: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Аудио и видео</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Все файлы</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Папка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Диск</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ссылка</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
