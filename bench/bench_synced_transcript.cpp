@@ -90,6 +90,8 @@ int main(int argc, char* argv[])
     });
     std::printf(
         "one playhead update of the highlight (with its repaint): %.3f ms median, %.3f ms max\n", tick, tickMax);
+    auto [alone, aloneMax] = timeIt(400, [&](int i) { view.update(plain.text, plain.words, 400 + i, {}, -1); });
+    std::printf("one playhead update of the highlight, the update alone: %.3f ms median, %.3f ms max\n", alone, aloneMax);
     const QList<int> matches { 10, 500, 2000, 4100, 4200, 8000 };
     auto [withFind, withFindMax] = timeIt(400, [&](int i) {
         view.update(plain.text, plain.words, 4000 + i, matches, 2);

@@ -25,6 +25,7 @@ TranscriptTextView::TranscriptTextView(QWidget* parent)
     setFont(f);
     document()->setDefaultFont(f);
     document()->setDocumentMargin(0);
+    setCursorWidth(0); // read-only: a selection, never a caret
     connect(this, &QTextEdit::selectionChanged, this, &TranscriptTextView::reportSelection);
 }
 
