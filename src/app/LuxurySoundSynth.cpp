@@ -2,6 +2,7 @@
 
 #include "app/SoundOutput.h"
 #include "app/SoundShaping.h"
+#include "common/SharedInstance.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -115,11 +116,16 @@ QByteArray warningPcm()
 
 LuxurySoundSynth& LuxurySoundSynth::shared()
 {
-    static LuxurySoundSynth* instance = new LuxurySoundSynth;
-    return *instance;
+    return SharedInstance<LuxurySoundSynth>::registeredOr([] { return new LuxurySoundSynth; });
 }
 
-LuxurySoundSynth::LuxurySoundSynth()
+void LuxurySoundSynth::setShared(LuxurySoundSynth* synth)
+{
+    SharedInstance<LuxurySoundSynth>::set(synth);
+}
+
+LuxurySoundSynth::LuxurySoundSynth(QObject* parent)
+    : QObject(parent)
 {
     prepareSounds();
 }

@@ -7,17 +7,21 @@
 class QAudioSink;
 class QBuffer;
 
-// The six synthesized interface sounds, computed once on first use (16-bit stereo PCM at 48000 Hz, each
-// kept as an in-memory WAV) and played through the sound server. Callers check
-// AudioCapture::soundEnabled() themselves, then call playExclusive() (which stops every sound and plays
-// the one asked for). Main thread.
+// The six synthesized interface sounds, computed when made (16-bit stereo PCM at 48000 Hz, each kept as
+// an in-memory WAV) and played through the sound server. Callers check AudioCapture::soundEnabled()
+// themselves, then call playExclusive() (which stops every sound and plays the one asked for). Main
+// thread.
 class LuxurySoundSynth : public QObject {
     Q_OBJECT
 public:
     enum class Sound { Start, Success, Cancel, Copy, Delete, Warning };
     static constexpr int kSampleRate = 48000;
 
+    // The synthesizer the application built; tests without one get one of their own.
     static LuxurySoundSynth& shared();
+    static void setShared(LuxurySoundSynth* synth);
+
+    explicit LuxurySoundSynth(QObject* parent = nullptr);
 
     void play(Sound sound);
     void stopAll();
@@ -35,7 +39,6 @@ Q_SIGNALS:
     void played(LuxurySoundSynth::Sound sound);
 
 private:
-    LuxurySoundSynth();
     void prepareSounds();
 
     std::array<QByteArray, 6> m_wav;

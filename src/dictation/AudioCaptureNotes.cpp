@@ -2,7 +2,6 @@
 #include "common/Paths.h"
 #include "common/Preferences.h"
 #include "common/TextUnits.h"
-#include "dashboard/DashboardStatsStore.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/NotesState.h"
 #include "dictation/TextFormatter.h"
@@ -133,7 +132,7 @@ void AudioCapture::setHistory(const QList<TranscriptionItem>& items)
     Q_EMIT historyChanged();
     if (!m_isLoadingHistory) {
         saveHistory();
-        DashboardStatsStore::shared().refresh(m_history);
+        Q_EMIT historyCommitted();
     }
 }
 

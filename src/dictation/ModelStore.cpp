@@ -1,10 +1,10 @@
 #include "dictation/ModelStore.h"
 
-#include "app/Telemetry.h"
 #include "common/AppLogger.h"
 #include "common/NumberText.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"
+#include "common/SharedInstance.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -42,23 +42,29 @@ struct ModelStore::Transfer {
 
 ModelStore& ModelStore::shared()
 {
-    static ModelStore* instance = [] {
+    return SharedInstance<ModelStore>::registeredOr([] {
         auto* store = new ModelStore;
         // The speech tools may ask first from a worker; the store's downloads belong to the main thread.
         if (QCoreApplication* app = QCoreApplication::instance()) {
             if (store->thread() != app->thread())
                 store->moveToThread(app->thread());
-            // A transfer cut short by quitting leaves no partial file behind.
-            QObject::connect(app, &QCoreApplication::aboutToQuit, store, [store] { store->abandonTransfer(); });
         }
         return store;
-    }();
-    return *instance;
+    });
 }
 
-ModelStore::ModelStore(QObject* parent)
-    : QObject(parent)
+void ModelStore::setShared(ModelStore* store)
 {
+    SharedInstance<ModelStore>::set(store);
+}
+
+ModelStore::ModelStore(Reporter& reporter, QObject* parent)
+    : QObject(parent)
+    , m_reporter(reporter)
+{
+    // A transfer cut short by quitting leaves no partial file behind.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { abandonTransfer(); });
 }
 
 ModelStore::~ModelStore()
@@ -161,7 +167,7 @@ void ModelStore::download(const QString& id)
     setState(id, kConnecting);
     AppLogger::shared().info(
         kSource, QStringLiteral("Начало скачивания модели"), id + QStringLiteral(" — ") + QString::number(m->sizeMB));
-    Telemetry::shared().event(QStringLiteral("model_download_start"),
+    m_reporter.event(QStringLiteral("model_download_start"),
         { { QStringLiteral("model_id"), id }, { QStringLiteral("model_size_mb"), m->sizeMB } });
 
     auto transfer = std::make_unique<Transfer>();
@@ -274,7 +280,7 @@ void ModelStore::onFinished(QNetworkReply* reply)
         return;
     }
     AppLogger::shared().info(kSource, QStringLiteral("Модель скачана"), id);
-    Telemetry::shared().event(QStringLiteral("model_download_done"),
+    m_reporter.event(QStringLiteral("model_download_done"),
         { { QStringLiteral("model_id"), id }, { QStringLiteral("model_size_mb"), transfer->model.sizeMB } });
     setState(std::nullopt, kReady);
 }
@@ -283,7 +289,7 @@ void ModelStore::failStoring(const QString& id, const QString& description)
 {
     AppLogger::shared().error(
         kSource, QStringLiteral("Ошибка сохранения модели"), id + QStringLiteral(": ") + description);
-    Telemetry::shared().event(QStringLiteral("model_download_failed"),
+    m_reporter.event(QStringLiteral("model_download_failed"),
         { { QStringLiteral("model_id"), id }, { QStringLiteral("error_stage"), QStringLiteral("move") },
             { QStringLiteral("error_detail"), description } });
     m_downloadFailed = true;
@@ -296,7 +302,7 @@ void ModelStore::failTransfer(const QString& description)
     const QString id = m_downloadingID.value_or(QStringLiteral("?"));
     AppLogger::shared().error(
         kSource, QStringLiteral("Скачивание модели прервано"), id + QStringLiteral(" — ") + description);
-    Telemetry::shared().event(QStringLiteral("model_download_failed"),
+    m_reporter.event(QStringLiteral("model_download_failed"),
         { { QStringLiteral("model_id"), id }, { QStringLiteral("error_stage"), QStringLiteral("network") },
             { QStringLiteral("error_detail"), description } });
     m_downloadFailed = true;

@@ -4,7 +4,7 @@
 #include "app/HotKeySettings.h"
 #include "app/NativeHotKeyManager.h"
 #include "common/Preferences.h"
-#include "support/FakeReporter.h"
+#include "support/RecordingReporter.h"
 
 #include <QtTest>
 
@@ -51,8 +51,8 @@ void clearHotKeyPreferences()
 
 struct Rig {
     FakeBackend* backend = new FakeBackend;
-    std::shared_ptr<FakeReports> reports = std::make_shared<FakeReports>();
-    NativeHotKeyManager manager { std::unique_ptr<HotKeyBackend>(backend), fakeReporter(reports) };
+    std::shared_ptr<RecordingReporter> reports = std::make_shared<RecordingReporter>();
+    NativeHotKeyManager manager { std::unique_ptr<HotKeyBackend>(backend), *reports };
     int pressed = 0;
     int released = 0;
     Rig()

@@ -174,7 +174,7 @@ private Q_SLOTS:
 
     void thePanelNeverTakesTheFocus()
     {
-        OverlayPanelWindow::install();
+        OverlayPanelManager::shared().setPanelFactory(OverlayPanelWindow::factory());
         OverlayPanelPresenter::showRecording();
         auto* panel = dynamic_cast<OverlayPanelWindow*>(OverlayPanelManager::shared().panel());
         QVERIFY(panel);

@@ -3,11 +3,9 @@
 #include "common/Preferences.h"
 #include "dictation/ModelStore.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RecordingReporter.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -57,22 +55,11 @@ struct StateLog {
 class TstModelStore : public QObject {
     Q_OBJECT
     LoopbackHttpServer m_server;
+    // Where every store here reports its events.
+    RecordingReporter m_reports;
 
-    QList<QJsonObject> telemetry(const QString& type)
-    {
-        QList<QJsonObject> events;
-        const auto requests = m_server.requests();
-        for (const auto& r : requests) {
-            if (r.path != "/api/v1/telemetry/")
-                continue;
-            const QJsonArray batch = QJsonDocument::fromJson(r.body).array();
-            for (const QJsonValue& v : batch) {
-                if (v.toObject().value(QStringLiteral("event_type")).toString() == type)
-                    events.append(v.toObject());
-            }
-        }
-        return events;
-    }
+    // The parameters of the reported events of that name, oldest first.
+    QList<QVariantMap> telemetry(const QString& type) const { return m_reports.eventsNamed(type); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -80,20 +67,19 @@ private Q_SLOTS:
         qputenv("BRIMVEL_RESOURCES_DIR",
             (qEnvironmentVariable("BRIMVEL_TEST_FIXTURES") + QStringLiteral("/speech")).toLocal8Bit());
         qputenv("BRIMVEL_MODEL_REPOSITORY_URL", (m_server.baseUrl() + QStringLiteral("/models/")).toLocal8Bit());
-        qputenv("BRIMVEL_SERVER_URL", m_server.baseUrl().toLocal8Bit());
     }
     void init()
     {
         m_server.clearRoutes();
-        m_server.route("POST", "/api/v1/telemetry/", LoopbackHttpServer::Response::text("", 204));
         m_server.clearRequests();
+        m_reports = RecordingReporter();
         QDir(Paths::modelsDir()).removeRecursively();
         Preferences::shared().remove(QStringLiteral("recognized.activeModel"));
     }
 
     void catalogueAndLookups()
     {
-        ModelStore store;
+        ModelStore store(m_reports);
         QCOMPARE(store.activeModelID(), QStringLiteral("ru_giga"));
         QCOMPARE(*store.localModelPath(QStringLiteral("ru_giga")),
             qEnvironmentVariable("BRIMVEL_RESOURCES_DIR") + QStringLiteral("/gigaam.gguf"));
@@ -134,7 +120,7 @@ private Q_SLOTS:
         response.chunkSize = 512 * 1024;
         response.chunkDelayMs = 2;
         m_server.route("GET", kMediumPath, response);
-        ModelStore store;
+        ModelStore store(m_reports);
         StateLog log;
         log.watch(store);
 
@@ -204,7 +190,7 @@ private Q_SLOTS:
         response.chunkSize = 4 * 1024 * 1024;
         response.chunkDelayMs = 1;
         m_server.route("GET", kMediumPath, response);
-        ModelStore store;
+        ModelStore store(m_reports);
         StateLog log;
         log.watch(store);
         const qsizetype errorsBefore
@@ -229,7 +215,7 @@ private Q_SLOTS:
                     .first()
                     .details->contains(detailHas));
         QTRY_COMPARE(telemetry(QStringLiteral("model_download_failed")).size(), 1);
-        const QJsonObject failed = telemetry(QStringLiteral("model_download_failed")).first();
+        const QVariantMap failed = telemetry(QStringLiteral("model_download_failed")).first();
         QCOMPARE(failed.value(QStringLiteral("model_id")).toString(), kMedium);
         QCOMPARE(failed.value(QStringLiteral("error_stage")).toString(), QStringLiteral("network"));
         if (status != 200)
@@ -243,7 +229,7 @@ private Q_SLOTS:
         slow.chunkSize = 64 * 1024;
         slow.chunkDelayMs = 50;
         m_server.route("GET", kMediumPath, slow);
-        ModelStore store;
+        ModelStore store(m_reports);
         StateLog log;
         log.watch(store);
 
@@ -281,7 +267,7 @@ private Q_SLOTS:
         m_server.route("GET", kMediumPath, LoopbackHttpServer::Response::text("model", 200));
         // The partial file's place is taken by a folder.
         QVERIFY(QDir().mkpath(modelFile(QStringLiteral("ggml-medium-q5_0.bin.part"))));
-        ModelStore store;
+        ModelStore store(m_reports);
         store.download(kMedium);
         QCOMPARE(store.downloadStatus(), QStringLiteral("DownloadStatus.Failed"));
         QVERIFY(store.downloadFailed());
@@ -295,7 +281,7 @@ private Q_SLOTS:
 
     void remove()
     {
-        ModelStore store;
+        ModelStore store(m_reports);
         QFile file(modelFile(QStringLiteral("ggml-large-v3-turbo-q8_0.bin")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();

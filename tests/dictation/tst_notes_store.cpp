@@ -77,7 +77,7 @@ private Q_SLOTS:
 
     void firstStartDefaults()
     {
-        AudioCapture engine(false);
+        AudioCapture engine;
         Preferences& p = Preferences::shared();
         QVERIFY(engine.soundEnabled());
         QVERIFY(engine.autoPasteEnabled());
@@ -87,7 +87,6 @@ private Q_SLOTS:
         QVERIFY(engine.autoOpenNoteEnabled());
         QCOMPARE(p.value(QStringLiteral("analyticsEnabled")), QVariant(true));
         QVERIFY(!p.contains(QStringLiteral("soundEnabled")));
-        QCOMPARE(p.string(QStringLiteral("lastActiveVersion")), QStringLiteral("1.0.0"));
         QVERIFY(!QFile::exists(autostartPath()));
         QVERIFY(engine.history().isEmpty());
         engine.flushHistory();
@@ -120,41 +119,15 @@ private Q_SLOTS:
         QFETCH(QVariant, value);
         QFETCH(bool, expected);
         Preferences::shared().setValue(key, value);
-        AudioCapture engine(false);
+        AudioCapture engine;
         QCOMPARE(engine.property(key.toLatin1().constData()).toBool(), expected);
         QCOMPARE(Preferences::shared().value(key), value); // reading writes nothing
         QVERIFY(!QFile::exists(autostartPath())); // nor registers anything
     }
 
-    void versionBookkeeping_data()
-    {
-        QTest::addColumn<QVariant>("lastVersion");
-        QTest::addColumn<bool>("dropped");
-        QTest::newRow("version changed") << QVariant(QStringLiteral("0.9.0")) << true;
-        QTest::newRow("same version") << QVariant(QStringLiteral("1.0.0")) << false;
-        QTest::newRow("never recorded") << QVariant() << false;
-        QTest::newRow("not a text") << QVariant(3.0) << false;
-    }
-    void versionBookkeeping()
-    {
-        QFETCH(QVariant, lastVersion);
-        QFETCH(bool, dropped);
-        Preferences& p = Preferences::shared();
-        if (lastVersion.isValid())
-            p.setValue(QStringLiteral("lastActiveVersion"), lastVersion);
-        p.setValue(QStringLiteral("cachedUpdateInfo"), QByteArray("{}"));
-        p.setValue(QStringLiteral("updateCheckETag"), QStringLiteral("W/\"1\""));
-        p.setValue(QStringLiteral("lastUpdateCheckAt"), QDateTime::currentDateTimeUtc());
-        AudioCapture engine(false);
-        QCOMPARE(p.contains(QStringLiteral("cachedUpdateInfo")), !dropped);
-        QCOMPARE(p.contains(QStringLiteral("updateCheckETag")), !dropped);
-        QCOMPARE(p.contains(QStringLiteral("lastUpdateCheckAt")), !dropped);
-        QCOMPARE(p.value(QStringLiteral("lastActiveVersion")), QVariant(QStringLiteral("1.0.0")));
-    }
-
     void assignmentsWriteThrough()
     {
-        AudioCapture engine(false);
+        AudioCapture engine;
         QSignalSpy spy(&engine, &AudioCapture::soundEnabledChanged);
         engine.setSoundEnabled(true); // also an unchanged value is written
         QCOMPARE(spy.count(), 1);
@@ -165,7 +138,7 @@ private Q_SLOTS:
 
     void launchAtLoginRegistersAnAutostartEntry()
     {
-        AudioCapture engine(false);
+        AudioCapture engine;
         engine.setLaunchAtLoginEnabled(true);
         QCOMPARE(Preferences::shared().value(QStringLiteral("launchAtLoginEnabled")), QVariant(true));
         const QByteArray entry = readAll(autostartPath());
@@ -181,7 +154,7 @@ private Q_SLOTS:
 
     void addAndMarkAsRead()
     {
-        AudioCapture engine(false);
+        AudioCapture engine;
         QSignalSpy changes(&engine, &AudioCapture::historyChanged);
         const QUuid id = engine.addNote(QString());
         QCOMPARE(changes.count(), 1);
@@ -229,7 +202,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, existing);
         QFETCH(QString, expected);
-        AudioCapture engine(false);
+        AudioCapture engine;
         TranscriptionItem item = note(existing, true);
         item.speedup = 3.5;
         engine.setHistory({ item });
@@ -264,7 +237,7 @@ private Q_SLOTS:
         QFETCH(qsizetype, location);
         QFETCH(qsizetype, length);
         QFETCH(QString, expected);
-        AudioCapture engine(false);
+        AudioCapture engine;
         const TranscriptionItem item = note(QStringLiteral("A😀B"));
         engine.setHistory({ item });
         QSignalSpy changes(&engine, &AudioCapture::historyChanged);
@@ -275,7 +248,7 @@ private Q_SLOTS:
 
     void replaceTextDeleteAndClear()
     {
-        AudioCapture engine(false);
+        AudioCapture engine;
         QTemporaryDir source;
         const QString wav = source.filePath(QStringLiteral("a.wav"));
         writeFile(wav, "RIFF");
@@ -323,7 +296,7 @@ private Q_SLOTS:
 
         const QList<TranscriptionItem> items { note(long121), note(long120), note(withBlankLine) };
         writeFile(historyPath(), historyToJson(items));
-        AudioCapture engine(false);
+        AudioCapture engine;
         QVERIFY(engine.history().at(0).text.contains(QStringLiteral("\n\n")));
         QCOMPARE(engine.history().at(1).text, long120);
         QCOMPARE(engine.history().at(2).text, withBlankLine);
@@ -336,7 +309,7 @@ private Q_SLOTS:
         QFile::copy(QStringLiteral(BRIMVEL_TEST_FIXTURES "/history/history.json"), historyPath());
         QFile::setPermissions(historyPath(), QFile::ReadOwner | QFile::WriteOwner);
         const QByteArray before = readAll(historyPath());
-        AudioCapture engine(false);
+        AudioCapture engine;
         QCOMPARE(engine.history().size(), 3);
         engine.flushHistory();
         QCOMPARE(readAll(historyPath()), before);
@@ -351,7 +324,7 @@ private Q_SLOTS:
         const QList<TranscriptionItem> items { note(QStringLiteral("из настроек")) };
         Preferences::shared().setValue(QStringLiteral("transcription_history"), historyToJson(items));
         {
-            AudioCapture engine(false);
+            AudioCapture engine;
             QCOMPARE(engine.history(), items);
             engine.flushHistory();
             QCOMPARE(stored(), items);
@@ -360,7 +333,7 @@ private Q_SLOTS:
         // A preference that does not decode stays, and is ignored.
         QFile::remove(historyPath());
         Preferences::shared().setValue(QStringLiteral("transcription_history"), QByteArray("[{]"));
-        AudioCapture engine(false);
+        AudioCapture engine;
         engine.flushHistory();
         QVERIFY(engine.history().isEmpty());
         QVERIFY(Preferences::shared().contains(QStringLiteral("transcription_history")));
@@ -381,7 +354,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, content);
         writeFile(historyPath(), content);
-        AudioCapture engine(false);
+        AudioCapture engine;
         QVERIFY(engine.history().isEmpty());
         engine.flushHistory();
         QCOMPARE(readAll(historyPath()), content); // loading alone touches nothing
@@ -404,7 +377,7 @@ private Q_SLOTS:
 
     void savesKeepTheirOrder()
     {
-        AudioCapture engine(false);
+        AudioCapture engine;
         const QUuid id = engine.addNote(QStringLiteral("0"));
         for (int i = 1; i <= 200; ++i)
             engine.replaceNoteText(id, QString::number(i));
@@ -412,7 +385,7 @@ private Q_SLOTS:
         QCOMPARE(stored().first().text, QStringLiteral("200"));
         // The last change is written when the engine goes away, without an explicit flush.
         {
-            AudioCapture other(false);
+            AudioCapture other;
             other.replaceNoteText(id, QStringLiteral("последняя"));
         }
         QCOMPARE(stored().first().text, QStringLiteral("последняя"));

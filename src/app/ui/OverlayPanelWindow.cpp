@@ -51,9 +51,9 @@ OverlayPanelWindow::OverlayPanelWindow(OverlayPanelState* state)
     updateMask();
 }
 
-void OverlayPanelWindow::install()
+OverlayPanelManager::PanelFactory OverlayPanelWindow::factory()
 {
-    OverlayPanelManager::setPanelFactory([](OverlayPanelState* state) { return new OverlayPanelWindow(state); });
+    return [](OverlayPanelState* state) { return new OverlayPanelWindow(state); };
 }
 
 void OverlayPanelWindow::updateMask()

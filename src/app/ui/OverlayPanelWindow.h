@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/OverlayPanelHost.h"
+#include "app/OverlayPanelManager.h"
 
 #include <QWidget>
 
@@ -14,8 +15,8 @@ class OverlayPanelWindow : public QWidget, public OverlayPanelHost {
 public:
     explicit OverlayPanelWindow(OverlayPanelState* state);
 
-    // Lets the capsule's manager create this panel on its first present().
-    static void install();
+    // Makes this panel for the capsule's manager at its first present().
+    static OverlayPanelManager::PanelFactory factory();
 
     FloatingWidgetView* view() const { return m_view; }
 
