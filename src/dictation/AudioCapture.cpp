@@ -1,5 +1,6 @@
 #include "dictation/AudioCapture.h"
 
+#include "common/AtomicFile.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"
 #include "common/SharedInstance.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -61,9 +61,6 @@ void registerLoginItem(bool on)
     if (program.isEmpty() || std::any_of(program.cbegin(), program.cend(), [](QChar c) { return c.unicode() < 0x20; }))
         return;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=Brimvel\n"
@@ -72,8 +69,7 @@ void registerLoginItem(bool on)
         + QStringLiteral("\n"
                          "Terminal=false\n"
                          "X-GNOME-Autostart-enabled=true\n");
-    file.write(entry.toUtf8());
-    file.commit();
+    writeFileAtomically(path, entry.toUtf8());
 }
 
 } // namespace

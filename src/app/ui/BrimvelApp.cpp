@@ -1,5 +1,6 @@
 #include "app/ui/BrimvelApp.h"
 
+#include "ai/AIService.h"
 #include "app/AppDelegate.h"
 #include "app/AppFeedback.h"
 #include "app/AppReporter.h"
@@ -21,6 +22,7 @@
 #include "dictation/AudioCapture.h"
 #include "dictation/MicrophoneStore.h"
 #include "dictation/ModelStore.h"
+#include "dictation/NoteFiles.h"
 #include "dictation/ui/DesktopFilePanels.h"
 #include "platform/pulse/PulseSources.h"
 #include "platform/x11/X11HotKeyGrabber.h"
@@ -48,6 +50,9 @@ BrimvelApp::BrimvelApp(QObject* parent)
     LanguageSettings::shared(); // applies the stored language when made
     AppTranslator::install(LanguageSettings::currentInterfaceLanguage(Preferences::shared()));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/brimvel.svg")));
+    // The product's AI service learns the installation's anonymous identifier from the telemetry client.
+    Telemetry* telemetry = m_telemetry.get();
+    AIService::shared().setDeviceIDSource([telemetry] { return telemetry->deviceID(); });
 
     m_commands = new AppCommands(*m_engine, this);
     m_window = new MainWindow;
@@ -82,6 +87,8 @@ void BrimvelApp::buildServices()
     ModelStore::setShared(m_models.get());
     m_updates = std::make_unique<UpdateController>();
 
+    // Before any run can start: what a killed run left in the temporary and Audio folders goes.
+    NoteFiles::removeLeftovers();
     m_filePanels = std::make_unique<DesktopFilePanels>();
     m_feedback = std::make_unique<AppFeedback>(*m_reporter, *m_capsule, *m_sounds, *m_hotKey);
     m_engine = std::make_unique<AudioCapture>(
