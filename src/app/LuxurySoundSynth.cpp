@@ -127,7 +127,6 @@ void LuxurySoundSynth::setShared(LuxurySoundSynth* synth)
 LuxurySoundSynth::LuxurySoundSynth(QObject* parent)
     : QObject(parent)
 {
-    prepareSounds();
 }
 
 QByteArray LuxurySoundSynth::createWavHeader(quint32 dataLength, quint32 sampleRate)
@@ -169,12 +168,14 @@ QByteArray LuxurySoundSynth::synthesize(Sound sound)
     return {};
 }
 
-void LuxurySoundSynth::prepareSounds()
+QByteArray LuxurySoundSynth::wavData(Sound sound) const
 {
-    for (int i = 0; i < 6; ++i) {
-        const QByteArray pcm = synthesize(Sound(i));
-        m_wav[size_t(i)] = createWavHeader(quint32(pcm.size()), kSampleRate) + pcm;
+    QByteArray& wav = m_wav[size_t(sound)];
+    if (wav.isEmpty()) {
+        const QByteArray pcm = synthesize(sound);
+        wav = createWavHeader(quint32(pcm.size()), kSampleRate) + pcm;
     }
+    return wav;
 }
 
 void LuxurySoundSynth::play(Sound sound)
@@ -191,7 +192,7 @@ void LuxurySoundSynth::play(Sound sound)
         format.setChannelCount(2);
         m_sinks[i] = new QAudioSink(out, format, this);
         m_buffers[i] = new QBuffer(this);
-        m_buffers[i]->setData(m_wav[i].mid(44));
+        m_buffers[i]->setData(wavData(sound).mid(44));
         m_buffers[i]->open(QIODevice::ReadOnly);
     }
     m_sinks[i]->stop();

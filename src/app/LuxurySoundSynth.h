@@ -7,8 +7,8 @@
 class QAudioSink;
 class QBuffer;
 
-// The six synthesized interface sounds, computed when made (16-bit stereo PCM at 48000 Hz, each kept as
-// an in-memory WAV) and played through the sound server. Callers check AudioCapture::soundEnabled()
+// The six synthesized interface sounds, each computed at its first use (16-bit stereo PCM at 48000 Hz,
+// kept as an in-memory WAV) and played through the sound server. Callers check AudioCapture::soundEnabled()
 // themselves, then call playExclusive() (which stops every sound and plays the one asked for). Main
 // thread.
 class LuxurySoundSynth : public QObject {
@@ -29,7 +29,7 @@ public:
     void playExclusive(Sound sound);
 
     // The sound's WAV bytes (44-byte header, then left/right 16-bit frames).
-    QByteArray wavData(Sound sound) const { return m_wav[size_t(sound)]; }
+    QByteArray wavData(Sound sound) const;
     static QByteArray createWavHeader(quint32 dataLength, quint32 sampleRate);
     // The PCM of one sound, without header (for the synthesis itself and for tests).
     static QByteArray synthesize(Sound sound);
@@ -39,9 +39,8 @@ Q_SIGNALS:
     void played(LuxurySoundSynth::Sound sound);
 
 private:
-    void prepareSounds();
+    mutable std::array<QByteArray, 6> m_wav; // made by wavData() at first use
 
-    std::array<QByteArray, 6> m_wav;
     std::array<QAudioSink*, 6> m_sinks {};
     std::array<QBuffer*, 6> m_buffers {};
 };

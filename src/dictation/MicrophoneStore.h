@@ -26,7 +26,8 @@ public:
         std::function<std::optional<QString>()> defaultDeviceUID;
     };
 
-    // The store the application built; tests without one get one of their own over the sound server.
+    // The process's store over the sound server, made at first use (the application asks for it only once
+    // a recording or a view needs it).
     static MicrophoneStore& shared();
     static void setShared(MicrophoneStore* store);
     // The sound server's devices (monitor sources left out, as the media layer hides them too).

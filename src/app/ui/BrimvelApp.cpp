@@ -20,11 +20,9 @@
 #include "common/Preferences.h"
 #include "dashboard/DashboardStatsStore.h"
 #include "dictation/AudioCapture.h"
-#include "dictation/MicrophoneStore.h"
 #include "dictation/ModelStore.h"
 #include "dictation/NoteFiles.h"
 #include "dictation/ui/DesktopFilePanels.h"
-#include "platform/pulse/PulseSources.h"
 #include "platform/x11/X11HotKeyGrabber.h"
 
 #include <QApplication>
@@ -81,8 +79,8 @@ void BrimvelApp::buildServices()
     m_permissions = std::make_unique<PermissionManager>();
     PermissionManager::setShared(m_permissions.get());
 
-    m_microphones = std::make_unique<MicrophoneStore>(MicrophoneStore::pulseBackend(), &PulseSources::shared());
-    MicrophoneStore::setShared(m_microphones.get());
+    // The microphone store is made at its first use (MicrophoneStore::shared()): asking the sound server
+    // for its devices here would hold the window back.
     m_models = std::make_unique<ModelStore>(*m_reporter);
     ModelStore::setShared(m_models.get());
     m_updates = std::make_unique<UpdateController>();
@@ -124,8 +122,6 @@ BrimvelApp::~BrimvelApp()
     m_updates.reset();
     ModelStore::setShared(nullptr);
     m_models.reset();
-    MicrophoneStore::setShared(nullptr);
-    m_microphones.reset();
     PermissionManager::setShared(nullptr);
     m_permissions.reset();
     NativeHotKeyManager::setShared(nullptr);

@@ -13,7 +13,6 @@ class DashboardStatsStore;
 class DesktopFilePanels;
 class LuxurySoundSynth;
 class MainWindow;
-class MicrophoneStore;
 class ModelStore;
 class NativeHotKeyManager;
 class OverlayPanelManager;
@@ -63,7 +62,6 @@ private:
     std::unique_ptr<OverlayPanelManager> m_capsule;
     std::unique_ptr<NativeHotKeyManager> m_hotKey;
     std::unique_ptr<PermissionManager> m_permissions;
-    std::unique_ptr<MicrophoneStore> m_microphones;
     std::unique_ptr<ModelStore> m_models;
     std::unique_ptr<UpdateController> m_updates;
     std::unique_ptr<DesktopFilePanels> m_filePanels;
