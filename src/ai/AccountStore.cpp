@@ -76,6 +76,10 @@ void AccountStore::setToken(const QString& token)
 
 void AccountStore::save(const QString& token)
 {
+    // The key store answers from a nested event loop: a check already scheduled for the previous token
+    // could fire while the new one is being stored. Drop it first.
+    m_activeVerifyID = QUuid();
+    cancelInFlight();
     setToken(token.trimmed());
     verify();
 }

@@ -1,9 +1,9 @@
 #include "app/NativeHotKeyManager.h"
 
-#include "app/HotKeyModifiers.h"
 #include "app/HotKeySettings.h"
 #include "common/Preferences.h"
 #include "common/SharedInstance.h"
+#include "platform/HotKeyModifiers.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/HotKeyBackend.h"
 #include "app/HotKeyMode.h"
 #include "common/Reporter.h"
+#include "platform/HotKeyBackend.h"
 
 #include <QObject>
 #include <QString>
@@ -17,7 +17,7 @@ class HotKeySettings;
 class NativeHotKeyManager : public QObject {
     Q_OBJECT
 public:
-    // The manager the application built (over the X11 back end).
+    // The manager the application built (over the platform's back end).
     static NativeHotKeyManager& shared();
     static void setShared(NativeHotKeyManager* manager);
 

@@ -41,7 +41,8 @@ public:
     bool isEnabled() const;
 
     // The telemetry address: the product server's base address (BRIMVEL_SERVER_URL when set, else the
-    // build setting) with "/api/v1/telemetry/"; nullopt when no server is configured.
+    // build setting, empty by default) with "/api/v1/telemetry/"; nullopt when no server is configured, and
+    // then nothing is queued or sent.
     static std::optional<QString> configuredEndpoint();
 
     // Stops the queue thread; later events are dropped. Called at application quit.

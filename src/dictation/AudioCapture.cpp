@@ -1,6 +1,5 @@
 #include "dictation/AudioCapture.h"
 
-#include "common/AtomicFile.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"
 #include "common/SharedInstance.h"
@@ -13,66 +12,10 @@
 #include "dictation/RecordingState.h"
 #include "dictation/TranscriptionState.h"
 #include "dictation/UpdateService.h"
+#include "platform/Autostart.h"
+#include "platform/PlatformServices.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
-
-namespace {
-
-// The login item on Linux: an XDG autostart entry. Failures are ignored, as the preference is what counts.
-QString autostartEntryPath()
-{
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (config.isEmpty())
-        return {};
-    return config + QStringLiteral("/autostart/brimvel.desktop");
-}
-
-// The program path as one quoted Exec argument, escaped for the argument quoting and then for the
-// string value of the desktop entry.
-QString execArgument(const QString& program)
-{
-    QString quoted;
-    for (const QChar c : program) {
-        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
-            quoted += u'\\';
-        quoted += c;
-    }
-    quoted = QLatin1Char('"') + quoted + QLatin1Char('"');
-    quoted.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
-    quoted.replace(QStringLiteral("%"), QStringLiteral("%%"));
-    return quoted;
-}
-
-void registerLoginItem(bool on)
-{
-    const QString path = autostartEntryPath();
-    if (path.isEmpty())
-        return;
-    if (!on) {
-        QFile::remove(path);
-        return;
-    }
-    const QString program = QCoreApplication::applicationFilePath();
-    // A path with a line break cannot be written into the entry safely; leave the registration out.
-    if (program.isEmpty() || std::any_of(program.cbegin(), program.cend(), [](QChar c) { return c.unicode() < 0x20; }))
-        return;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const QString entry = QStringLiteral("[Desktop Entry]\n"
-                                         "Type=Application\n"
-                                         "Name=Brimvel\n"
-                                         "Exec=")
-        + execArgument(program)
-        + QStringLiteral("\n"
-                         "Terminal=false\n"
-                         "X-GNOME-Autostart-enabled=true\n");
-    writeFileAtomically(path, entry.toUtf8());
-}
-
-} // namespace
 
 AudioCapture& AudioCapture::shared()
 {
@@ -154,7 +97,7 @@ void AudioCapture::setLaunchAtLoginEnabled(bool on)
 {
     assignFlag(
         m_launchAtLoginEnabled, on, &AudioCapture::launchAtLoginEnabledChanged, QStringLiteral("launchAtLoginEnabled"));
-    registerLoginItem(on);
+    PlatformServices::shared().autostart().setEnabled(on);
 }
 
 void AudioCapture::setAutoOpenNoteEnabled(bool on)

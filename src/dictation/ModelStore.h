@@ -29,6 +29,9 @@ public:
     static void setShared(ModelStore* store);
     // A store of its own that reports its downloads' events to `reporter` (which must outlive it).
     explicit ModelStore(Reporter& reporter = Reporter::logOnly(), QObject* parent = nullptr);
+    // A store over another catalogue (tests: small models a loopback server can serve).
+    explicit ModelStore(
+        QList<RecognitionModel> catalogue, Reporter& reporter = Reporter::logOnly(), QObject* parent = nullptr);
     ~ModelStore() override;
 
     static QList<RecognitionModel> catalog();
@@ -61,6 +64,8 @@ private:
     struct Transfer;
 
     void onReadyRead();
+    // Ends the running transfer: the file is not the model. Reported when the reply has finished.
+    void reject(const QString& reason);
     void onProgress(qint64 received, qint64 expected);
     void onFinished(QNetworkReply* reply);
     void failStoring(const QString& id, const QString& description);
@@ -70,6 +75,8 @@ private:
     void abandonTransfer();
 
     Reporter& m_reporter;
+    // The models this store looks up and downloads: catalog() unless a test gave its own.
+    const QList<RecognitionModel> m_catalogue;
     QNetworkAccessManager* m_network = nullptr;
     std::unique_ptr<Transfer> m_transfer;
 

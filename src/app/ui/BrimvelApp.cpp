@@ -23,7 +23,7 @@
 #include "dictation/ModelStore.h"
 #include "dictation/NoteFiles.h"
 #include "dictation/ui/DesktopFilePanels.h"
-#include "platform/x11/X11HotKeyGrabber.h"
+#include "platform/PlatformServices.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -61,9 +61,11 @@ BrimvelApp::BrimvelApp(QObject* parent)
 
 void BrimvelApp::buildServices()
 {
-    // The preferences and the log come first: every service below reads or writes them.
+    // The preferences and the log come first: every service below reads or writes them. The desktop's
+    // services (X11) come next.
     Preferences& preferences = Preferences::shared();
     AppLogger& log = AppLogger::shared();
+    PlatformServices& platform = PlatformServices::shared();
 
     m_telemetry.reset(Telemetry::createForApplication());
     Telemetry::setShared(m_telemetry.get());
@@ -71,9 +73,9 @@ void BrimvelApp::buildServices()
 
     m_sounds = std::make_unique<LuxurySoundSynth>();
     LuxurySoundSynth::setShared(m_sounds.get());
-    m_capsule = std::make_unique<OverlayPanelManager>(OverlayPanelWindow::factory());
+    m_capsule = std::make_unique<OverlayPanelManager>(OverlayPanelWindow::factory(platform.windowHints()));
     OverlayPanelManager::setShared(m_capsule.get());
-    m_hotKey = std::make_unique<NativeHotKeyManager>(std::make_unique<X11HotKeyGrabber>(), *m_reporter);
+    m_hotKey = std::make_unique<NativeHotKeyManager>(platform.createHotKeyBackend(), *m_reporter);
     NativeHotKeyManager::setShared(m_hotKey.get());
     // Its creation checks both permissions.
     m_permissions = std::make_unique<PermissionManager>();

@@ -7,16 +7,18 @@
 
 class FloatingWidgetView;
 class OverlayPanelState;
+class WindowHints;
 
 // The capsule's floating panel: frameless, above other windows, never focused, and letting clicks
 // through to what lies below.
 class OverlayPanelWindow : public QWidget, public OverlayPanelHost {
     Q_OBJECT
 public:
-    explicit OverlayPanelWindow(OverlayPanelState* state);
+    OverlayPanelWindow(OverlayPanelState* state, WindowHints& hints);
 
-    // Makes this panel for the capsule's manager at its first present().
-    static OverlayPanelManager::PanelFactory factory();
+    // Makes this panel for the capsule's manager at its first present(), with the platform's hints
+    // (which must outlive it).
+    static OverlayPanelManager::PanelFactory factory(WindowHints& hints);
 
     FloatingWidgetView* view() const { return m_view; }
 
@@ -29,5 +31,5 @@ private:
     void updateMask();
 
     FloatingWidgetView* m_view;
-    bool m_madeSticky = false;
+    WindowHints& m_hints;
 };

@@ -25,6 +25,12 @@ bool isLoopbackHost(const QString& host)
     return !a.isNull() && a.isLoopback();
 }
 
+// The port an address connects to, its scheme's default when it names none.
+int effectivePort(const QUrl& url)
+{
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
 } // namespace
 
 namespace ReleaseFeed {
@@ -75,6 +81,9 @@ bool isAcceptableAssetUrl(const QUrl& url)
     const QString apiHost = api.host().toLower();
     const QString host = url.host().toLower();
     if (apiHost.isEmpty())
+        return false;
+    // The same host on another port may be another program altogether: the port must be the feed's too.
+    if (effectivePort(url) != effectivePort(api))
         return false;
     if (api.scheme() == QLatin1String("http") && isLoopbackHost(apiHost))
         return host == apiHost && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));

@@ -19,8 +19,8 @@ QUrl latestReleaseUrl();
 QString assetSuffix();
 
 // Whether a download address may be fetched: https on the feed's own hosts (the API host, and for an
-// "api." host the site beside it, where releases keep their files). A feed configured on a loopback
-// http address (tests) accepts its own loopback host.
+// "api." host the site beside it, where releases keep their files), on the feed's port. A feed configured
+// on a loopback http address (tests) accepts its own loopback host and port.
 bool isAcceptableAssetUrl(const QUrl& url);
 
 } // namespace ReleaseFeed

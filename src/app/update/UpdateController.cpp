@@ -4,9 +4,11 @@
 #include "app/update/UpdateCheck.h"
 #include "app/update/UpdateState.h"
 #include "common/AppLogger.h"
+#include "common/BoundedReply.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"
 #include "platform/FileManager.h"
+#include "platform/PlatformServices.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,6 +23,9 @@ constexpr qint64 kThrottleMs = 14400 * 1000;
 constexpr int kCheckTimeoutMs = 10000;
 // The download gives up when no data has arrived for this long.
 constexpr int kDownloadStallMs = 60000;
+// The feed's answer describes one release; a few hundred kilobytes at most. Anything far longer is cut off.
+constexpr qint64 kFeedAnswerCap = 4 * 1024 * 1024;
+constexpr qint64 kErrorPageCap = 64 * 1024;
 
 QString updateFileName()
 {
@@ -125,10 +130,13 @@ void UpdateController::checkUpdates(bool force)
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setTransferTimeout(kCheckTimeoutMs);
     request.setRawHeader("Accept", "application/vnd.github+json");
-    if (const auto etag = p.optionalString(kETag))
+    // The tag stands for the stored answer: without that answer a 304 would tell nothing, and a tag left
+    // without one (stored from an error answer by an earlier version) would hide every new release.
+    if (const auto etag = p.optionalString(kETag); etag && p.contains(kCached))
         request.setRawHeader("If-None-Match", etag->toUtf8());
 
     QNetworkReply* reply = networkOf(this, s).get(request);
+    BoundedReply::collect(reply, kFeedAnswerCap);
     s.checkReply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply, running] {
         reply->deleteLater();
@@ -143,18 +151,29 @@ void UpdateController::checkUpdates(bool force)
             stamp();
             return;
         }
-        if (status != 0 && reply->hasRawHeader("ETag"))
-            p.setValue(kETag, QString::fromUtf8(reply->rawHeader("ETag")));
-        if (status < 200 || status >= 300) {
-            // Transport failures and HTTP errors keep what was published; the next unforced check
-            // within four hours uses the stored answer.
-            AppLogger::shared().warn(QStringLiteral("Update"), QStringLiteral("Проверка обновлений не удалась"),
-                status ? QStringLiteral("HTTP %1").arg(status) : reply->errorString());
+        // The entity tag is kept only together with the answer it stands for (below): a tag taken from an
+        // error, a cut-off body or one that cannot be read would make the server answer 304 to every later
+        // check and hide the release it names for good.
+        const BoundedReply::Outcome outcome = BoundedReply::outcome(reply);
+        if (outcome != BoundedReply::Outcome::Ok) {
+            // Transport failures, HTTP errors and oversized answers keep what was published; the next
+            // unforced check within four hours uses the stored answer.
+            QString detail;
+            if (outcome == BoundedReply::Outcome::TooLarge)
+                detail = QStringLiteral("ответ длиннее %1 байт").arg(kFeedAnswerCap);
+            else if (outcome == BoundedReply::Outcome::HttpError)
+                detail = QStringLiteral("HTTP %1").arg(status);
+            else
+                detail = reply->errorString();
+            AppLogger::shared().warn(
+                QStringLiteral("Update"), QStringLiteral("Проверка обновлений не удалась"), detail);
             stamp();
             return;
         }
-        const auto release = UpdateCheck::parseLatestRelease(reply->readAll());
+        const auto release = UpdateCheck::parseLatestRelease(BoundedReply::body(reply));
         if (!release) {
+            AppLogger::shared().warn(QStringLiteral("Update"), QStringLiteral("Проверка обновлений не удалась"),
+                QStringLiteral("ответ ленты выпусков не прочитан"));
             stamp();
             return;
         }
@@ -168,6 +187,10 @@ void UpdateController::checkUpdates(bool force)
         if (UpdateCheck::compareVersions(release->tagName, running) > 0) {
             found = UpdateInfo { release->tagName, release->codename, release->assetUrl, release->assetSha256 };
             p.setValue(kCached, toJson(*found));
+            if (reply->hasRawHeader("ETag"))
+                p.setValue(kETag, QString::fromUtf8(reply->rawHeader("ETag")));
+            else
+                p.remove(kETag);
         } else {
             p.remove(kETag);
             p.remove(kCached);
@@ -229,6 +252,7 @@ void UpdateController::downloadAndInstallUpdate()
     s.partFile->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     s.hash = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256);
     s.expectedSha256 = info.sha256;
+    s.discarded = 0;
 
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -236,12 +260,23 @@ void UpdateController::downloadAndInstallUpdate()
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setTransferTimeout(kDownloadStallMs);
     QNetworkReply* reply = networkOf(this, s).get(request);
+    // Read as it arrives (readyRead below): only a small window of the file is ever held in memory.
+    BoundedReply::flowControl(reply);
     s.downloadReply = reply;
 
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
         UpdateState& s = *m_state;
         if (s.downloadReply != reply || !s.partFile)
             return;
+        // An error page is not the file: it is never written, and one longer than any error page is cut
+        // off (finished reports it).
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status < 200 || status > 299) {
+            s.discarded += reply->skip(reply->bytesAvailable());
+            if (s.discarded > kErrorPageCap)
+                reply->abort();
+            return;
+        }
         const QByteArray chunk = reply->readAll();
         s.hash->addData(chunk);
         if (s.partFile->write(chunk) != chunk.size()) {
@@ -300,7 +335,7 @@ void UpdateController::downloadAndInstallUpdate()
         if (s.revealDownloadedFile)
             s.revealDownloadedFile(finalPath);
         else
-            FileManager::showFile(finalPath);
+            PlatformServices::shared().fileManager().showFile(finalPath);
     });
 }
 

@@ -28,7 +28,7 @@ public:
     void cancelUpdateDownload() override;
 
 private:
-    friend class TstUpdateCheck;
+    friend struct UpdateControllerTestAccess;
 
     void versionBookkeeping();
     void publishCachedUpdate(const QString& running);

@@ -22,6 +22,8 @@ struct UpdateState {
     std::unique_ptr<QFile> partFile;
     std::unique_ptr<QCryptographicHash> hash;
     QString expectedSha256;
+    // Bytes of an error page the server sent instead of the file, read and dropped.
+    qint64 discarded = 0;
     // Shows the verified file to the user (the file manager). Tests replace it.
     std::function<void(const QString& path)> revealDownloadedFile;
 };
