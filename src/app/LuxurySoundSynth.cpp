@@ -129,6 +129,19 @@ LuxurySoundSynth::LuxurySoundSynth(QObject* parent)
 {
 }
 
+LuxurySoundSynth::~LuxurySoundSynth()
+{
+    // Every output is stopped before any goes: deleting a playing output runs the event loop, where
+    // another one still talking to the sound server may find its stream gone and abort the process.
+    stopAll();
+    for (size_t i = 0; i < m_sinks.size(); ++i) {
+        delete m_sinks[i];
+        m_sinks[i] = nullptr;
+        delete m_buffers[i];
+        m_buffers[i] = nullptr;
+    }
+}
+
 QByteArray LuxurySoundSynth::createWavHeader(quint32 dataLength, quint32 sampleRate)
 {
     QByteArray h(44, '\0');

@@ -22,6 +22,7 @@ public:
     static void setShared(LuxurySoundSynth* synth);
 
     explicit LuxurySoundSynth(QObject* parent = nullptr);
+    ~LuxurySoundSynth() override;
 
     void play(Sound sound);
     void stopAll();
