@@ -93,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(run.engine->isRecording());
         QCOMPARE(run.engine->recordingState().currentDeviceUID.value_or(QString()), QStringLiteral("pipe_mic"));
         // The tone (RMS 0.35, about -9 dB) lifts the bars well above the idle height.
-        QTRY_VERIFY(run.feedback->loudestBar() > 0.5f);
+        QTRY_VERIFY(run.feedback->loudestBarSeen > 0.5f);
         QTest::qWait(2000);
         QVERIFY(run.feedback->elapsedSeconds >= 2);
         run.engine->stopRecording();

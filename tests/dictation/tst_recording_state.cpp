@@ -146,7 +146,7 @@ private Q_SLOTS:
         for (int i = 0; i < 50; ++i)
             capture->feed(toneBlock(480, i * 480, 0.9), deviceFormat());
         // The level reaches the capsule through the 20 Hz tick.
-        QTRY_VERIFY(feedback->loudestBar() > 0.5f);
+        QTRY_VERIFY(feedback->loudestBarSeen > 0.5f);
 
         engine->toggleRecording();
         // At once, within this turn of the event loop.

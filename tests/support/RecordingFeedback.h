@@ -27,6 +27,9 @@ public:
     QString warning;
     int elapsedSeconds = 0;
     QList<float> samples = RecordingMeter::idleBars();
+    // The highest bar of every updateRecording so far: a loud moment lasts one tick of the meter, which a
+    // test polling the bars could miss.
+    float loudestBarSeen = 0;
     // The delay of the hide asked for since the capsule was last shown, if any.
     std::optional<double> hideAfter;
     // "showRecording", "showProcessing 0.5", "showWarning <message>", "showSuccess", "scheduleHide 0.8",
@@ -56,6 +59,8 @@ public:
         onMain([this, elapsed, bars] {
             elapsedSeconds = elapsed;
             samples = bars;
+            for (float bar : bars)
+                loudestBarSeen = std::max(loudestBarSeen, bar);
         });
     }
     void showProcessing(double p) override
@@ -97,14 +102,6 @@ public:
 
     void playSound(Sound sound) override { sounds << sound; }
     bool isPushToTalk() override { return pushToTalk; }
-
-    float loudestBar() const
-    {
-        float top = 0;
-        for (float s : samples)
-            top = std::max(top, s);
-        return top;
-    }
 
 private:
     template <typename Fn> void onMain(Fn&& fn) { MainThread::run(&m_context, std::forward<Fn>(fn)); }
