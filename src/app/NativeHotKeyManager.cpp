@@ -71,8 +71,10 @@ void NativeHotKeyManager::registerHotKey()
     unregisterHotKey();
     if (usesFn()) {
         m_fnWatchers = m_backend->startFnWatch();
+        // The details name the key that stands in for Fn, so the log tells what to press.
         m_reporter.log(LogLevel::Info, kSource, QStringLiteral("Управление клавишей Fn включено"),
-            QStringLiteral("мониторов: ") + QString::number(m_fnWatchers));
+            QStringLiteral("мониторов: ") + QString::number(m_fnWatchers) + QStringLiteral(", клавиша: ")
+                + displayName());
         return;
     }
     const int status = m_backend->grab(kMainSlot, keyCode(), modifierFlags());
@@ -118,7 +120,7 @@ bool NativeHotKeyManager::setHotKey(quint32 code, quint32 modifiers)
 
 QString NativeHotKeyManager::fnKeyName()
 {
-    return QCoreApplication::translate("Brimvel", "Правый Ctrl");
+    return QCoreApplication::translate("Brimvel", "Fn (правый Ctrl)");
 }
 
 QString NativeHotKeyManager::displayName() const

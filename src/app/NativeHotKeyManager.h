@@ -44,7 +44,7 @@ public:
     quint32 modifierFlags() const;
 
     static QString keyName(quint32 code);
-    // The name of the Fn stand-in (Right Ctrl on X11).
+    // The name of the Fn trigger, with the key that stands in for it on X11 (Right Ctrl).
     static QString fnKeyName();
 
     bool isCombinationRegistered() const { return m_registered; }

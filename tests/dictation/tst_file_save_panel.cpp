@@ -41,7 +41,8 @@ private Q_SLOTS:
             title = dialog->windowTitle();
             prefilled = dialog->findChild<QLineEdit*>()->text();
             QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite) == false);
-            dialog->selectFile(chosen);
+            // Typed into the name field: selectFile() leaves the field alone while it has the focus.
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(chosen);
             static_cast<QDialog*>(dialog)->accept();
         });
         const auto answer = m_panels.chooseSavePath(

@@ -90,6 +90,11 @@ void TestMediaImport::openPanelFilter()
     for (const char* p : { "*.mp3", "*.m4a", "*.wav", "*.flac", "*.ogg", "*.opus", "*.mp4", "*.webm", "*.mkv" })
         QVERIFY2(patterns.contains(QLatin1String(p)), p);
     QVERIFY(!patterns.contains(QStringLiteral("*.txt")));
+    // The same order on every run, each pattern once.
+    QStringList sorted = patterns;
+    sorted.sort();
+    sorted.removeDuplicates();
+    QCOMPARE(patterns, sorted);
 }
 
 void TestMediaImport::watchQueue(AudioCapture& engine, QSemaphore* gate)

@@ -152,7 +152,7 @@ private Q_SLOTS:
         Rig rig;
         rig.manager.registerHotKey();
         QVERIFY(rig.manager.isFnWatched());
-        QCOMPARE(rig.manager.displayName(), QStringLiteral("Правый Ctrl"));
+        QCOMPARE(rig.manager.displayName(), QStringLiteral("Fn (правый Ctrl)"));
         key(XK_Control_L, true);
         key(XK_Control_L, false);
         key(XK_Control_R, true);

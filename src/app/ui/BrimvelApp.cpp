@@ -28,7 +28,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -53,7 +52,8 @@ BrimvelApp::BrimvelApp(QObject* parent)
     AIService::shared().setDeviceIDSource([telemetry] { return telemetry->deviceID(); });
 
     m_commands = new AppCommands(*m_engine, this);
-    m_window = new MainWindow;
+    NativeHotKeyManager* hotKey = m_hotKey.get();
+    m_window = new MainWindow(*m_engine, [hotKey] { return hotKey->displayName(); });
     m_commands->setMainWindow(m_window);
     m_commands->populateMenuBar(m_window->menuBar());
     createTrayIcon();
@@ -149,26 +149,29 @@ void BrimvelApp::createTrayIcon()
     m_trayMenu = new QMenu;
     m_commands->populateTrayMenu(m_trayMenu);
     m_tray = new QSystemTrayIcon(menuBarIcon());
-    m_tray->setToolTip(QStringLiteral("Brimvel"));
+    m_tray->setToolTip(trayToolTip(m_hotKey->displayName()));
     m_tray->setContextMenu(m_trayMenu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
             showMainWindow();
+    });
+    // A hot key chosen in the settings shows in the tooltip at once.
+    connect(&Preferences::shared(), &Preferences::changed, m_tray, [this](const QString& key) {
+        if (key.startsWith(QLatin1String("hotkey.")))
+            m_tray->setToolTip(trayToolTip(m_hotKey->displayName()));
     });
     m_tray->show();
 }
 
 QIcon BrimvelApp::menuBarIcon()
 {
-    QPixmap pixmap(22, 22);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QApplication::palette().color(QPalette::WindowText));
-    painter.drawEllipse(QRectF(2, 2, 18, 18));
-    painter.end();
-    return QIcon(pixmap);
+    return QIcon(QStringLiteral(":/icons/brimvel.svg"));
+}
+
+QString BrimvelApp::trayToolTip(const QString& hotKeyName)
+{
+    return QCoreApplication::translate("Brimvel", "Бримвел") + QLatin1Char('\n')
+        + QCoreApplication::translate("Brimvel", "Горячая клавиша: %1").arg(hotKeyName);
 }
 
 void BrimvelApp::launch()

@@ -44,9 +44,11 @@ public:
     AppDelegate* delegate() const { return m_delegate; }
     QSystemTrayIcon* trayIcon() const { return m_tray; }
 
-    // The tray item's image: a filled circle of 18 px in a 22 px square, in the palette's text colour
-    // (the tray of most desktops does not tint images itself).
+    // The tray item's image: the application's mark, a light figure on a saturated square that reads on
+    // light and dark panels alike (most trays do not tint images to match the panel).
     static QIcon menuBarIcon();
+    // The tray item's tooltip: the program's name and the hot key that starts a dictation.
+    static QString trayToolTip(const QString& hotKeyName);
 
 public Q_SLOTS:
     void showMainWindow();

@@ -1,5 +1,7 @@
 #include "dictation/ui/DesktopFilePanels.h"
 
+#include "dictation/ui/MediaFileDialog.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -7,13 +9,7 @@
 
 QList<QUrl> DesktopFilePanels::chooseMediaFiles(const QString& nameFilter)
 {
-    // No title or button text of our own: the dialog's defaults say enough.
-    const QStringList files
-        = QFileDialog::getOpenFileNames(QApplication::activeWindow(), QString(), QString(), nameFilter);
-    QList<QUrl> urls;
-    for (const QString& f : files)
-        urls << QUrl::fromLocalFile(f);
-    return urls;
+    return MediaFileDialog::choose(nameFilter);
 }
 
 std::optional<QString> DesktopFilePanels::chooseSavePath(const QString& title, const QString& proposedName)

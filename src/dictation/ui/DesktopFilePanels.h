@@ -2,8 +2,8 @@
 
 #include "dictation/FilePanels.h"
 
-// The desktop's file dialogs over the active window: several media files may be chosen for an import
-// (folders cannot), and the export's save dialog asks itself before replacing a file.
+// The desktop's file dialogs over the active window: the import's MediaFileDialog, and the export's save
+// dialog, which asks itself before replacing a file.
 class DesktopFilePanels : public FilePanels {
 public:
     QList<QUrl> chooseMediaFiles(const QString& nameFilter) override;
