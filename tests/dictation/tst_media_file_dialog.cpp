@@ -25,6 +25,7 @@ class TstMediaFileDialog : public QObject {
     Q_OBJECT
     // The import's panels as the application passes them to the engine.
     DesktopFilePanels m_panels;
+
 private:
     QTemporaryDir m_dir;
 
@@ -127,7 +128,8 @@ private Q_SLOTS:
             if (dialog->isVisible())
                 dialog->reject(); // refused: the comparison below fails instead of the test hanging
         });
-        QCOMPARE(m_panels.chooseMediaFiles(MediaFileTypes::openPanelNameFilter()), QList<QUrl> { QUrl::fromLocalFile(chosen) });
+        QCOMPARE(m_panels.chooseMediaFiles(MediaFileTypes::openPanelNameFilter()),
+            QList<QUrl> { QUrl::fromLocalFile(chosen) });
         QCOMPARE(Preferences::shared().string(MediaFileDialog::lastFolderKey()), m_dir.path());
 
         QString openedIn;

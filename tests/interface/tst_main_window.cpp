@@ -30,7 +30,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-
 namespace {
 
 // Types text into a field one key event at a time (Cyrillic through QTest::keyClicks aborts).
