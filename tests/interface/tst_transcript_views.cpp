@@ -7,17 +7,21 @@
 #include "interface/main_window/NativeTextView.h"
 #include "interface/main_window/SyncedPlayerView.h"
 #include "interface/main_window/SyncedTextView.h"
+#include "interface/main_window/TranscriptSearchBar.h"
 #include "interface/main_window/model/MainWindowState.h"
 #include "interface/main_window/model/TextOffsetMap.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QtTest>
 
 using WordAlignment::Range;
@@ -80,6 +84,7 @@ private Q_SLOTS:
     void nativeTextMatches();
     void selectionReportsNoteRanges();
     void playerWithSeededNote();
+    void findBarStepsAndCloses();
 };
 
 void TstTranscriptViews::offsetMapMatchesTheDocument()
@@ -257,7 +262,7 @@ void TstTranscriptViews::nativeTextMatches()
     Screenshot::save(&view, u"native_text_view"_qs);
 
     // A new text drops the old colours until the matches come again.
-    view.update(u"другой"_qs, {}, -1);
+    view.update(u"другой"_qs, QList<Range> {}, -1);
     QVERIFY(view.extraSelections().isEmpty());
     QCOMPARE(view.noteText(), u"другой"_qs);
 }
@@ -268,7 +273,7 @@ void TstTranscriptViews::selectionReportsNoteRanges()
     view.resize(420, 160);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    view.update(u"раз\r\nдва три"_qs, {}, -1);
+    view.update(u"раз\r\nдва три"_qs, QList<Range> {}, -1);
     qRegisterMetaType<Range>();
     qRegisterMetaType<std::optional<QRect>>();
     QSignalSpy spy(&view, &TranscriptTextView::noteSelectionChanged);
@@ -289,7 +294,7 @@ void TstTranscriptViews::selectionReportsNoteRanges()
 void TstTranscriptViews::playerWithSeededNote()
 {
     // A note as the engine keeps it: its text in the history, its audio and its timing file.
-    AudioCapture engine(false);
+    AudioCapture engine;
     const QUuid id = QUuid::createUuid();
     const QString text = u"Привет, мир!\r\nЭто первая заметка. Ещё одна фраза для поиска, и ещё одна."_qs;
     const QList<TimedWord> words { { "Привет", 0.0, 0.4 }, { "мир", 0.5, 0.9 }, { "Это", 1.1, 1.3 },
@@ -393,6 +398,54 @@ void TstTranscriptViews::playerWithSeededNote()
     engine.stopSyncedPlayback();
     QTRY_VERIFY(!view.textView()->highlightedIndex());
     QCOMPARE(view.elapsedText(), u"00:00"_qs);
+}
+
+void TstTranscriptViews::findBarStepsAndCloses()
+{
+    AudioCapture engine;
+    MainWindowState state(engine);
+    TranscriptionItem item;
+    item.id = QUuid::createUuid();
+    item.text = u"Alpha beta ALPHA\r\ngamma alpha"_qs;
+    item.date = u"18.12.2026, 10:00"_qs;
+    item.duration = u"6 сек"_qs;
+    engine.setHistory({ item });
+    state.setSelectedItemId(item.id);
+
+    TranscriptSearchBar bar(state);
+    bar.resize(520, 40);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QVERIFY(bar.counter()->isHidden());
+    state.toggleSearchBar();
+    QTRY_VERIFY(bar.field()->hasFocus());
+    QTest::keyClicks(bar.field(), u"alp"_qs);
+    QCOMPARE(state.transcriptSearchText(), u"alp"_qs);
+    QVERIFY(bar.counter()->isVisible());
+    QCOMPARE(bar.counter()->text(), u"1/3"_qs);
+    QTest::mouseClick(bar.previousButton(), Qt::LeftButton);
+    QCOMPARE(bar.counter()->text(), u"3/3"_qs);
+    QTest::mouseClick(bar.nextButton(), Qt::LeftButton);
+    QCOMPARE(bar.counter()->text(), u"1/3"_qs);
+    Screenshot::save(&bar, u"transcript_search_bar"_qs);
+
+    // The plain view shows the same matches on the note's own characters.
+    NativeTextView view;
+    view.update(item.text, state.cachedNativeMatchRanges(), int(state.currentMatchPosition()));
+    QCOMPARE(view.extraSelections().size(), 3);
+    QCOMPARE(view.extraSelections().at(2).cursor.selectedText(), u"alp"_qs);
+
+    QTest::keyClicks(bar.field(), u"x"_qs);
+    QCOMPARE(bar.counter()->text(), u"0/0"_qs);
+    QVERIFY(!bar.nextButton()->isEnabled());
+    QVERIFY(!bar.previousButton()->isEnabled());
+    Screenshot::save(&bar, u"transcript_search_bar_no_match"_qs);
+
+    QTest::mouseClick(bar.closeButton(), Qt::LeftButton);
+    QVERIFY(!state.isSearchBarVisible());
+    QCOMPARE(bar.field()->text(), QString());
+    QVERIFY(!bar.field()->hasFocus());
+    QVERIFY(bar.counter()->isHidden());
 }
 
 QTEST_MAIN(TstTranscriptViews)

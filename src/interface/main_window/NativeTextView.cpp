@@ -35,3 +35,12 @@ void NativeTextView::update(const QString& text, const QList<WordAlignment::Rang
     if (position >= 0 && position < ranges.size() && inText(ranges.at(position)))
         scrollRangeToVisible(ranges.at(position));
 }
+
+void NativeTextView::update(const QString& text, const QList<TextFolding::Range>& ranges, int position)
+{
+    QList<WordAlignment::Range> converted;
+    converted.reserve(ranges.size());
+    for (const TextFolding::Range& r : ranges)
+        converted.append({ r.location, r.length });
+    update(text, converted, position);
+}

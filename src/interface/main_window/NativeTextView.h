@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/TextFolding.h"
 #include "interface/main_window/TranscriptTextView.h"
 
 // The transcript of a note without timings: the plain text with the find matches coloured and the
@@ -13,6 +14,8 @@ public:
     // note's text) again only when they or the current one changed. Ranges that no longer lie within
     // the text (left from an earlier text until the matches are computed again) are skipped.
     void update(const QString& text, const QList<WordAlignment::Range>& searchRanges, int currentMatchPosition);
+    // The same with the find's ranges as the main window keeps them.
+    void update(const QString& text, const QList<TextFolding::Range>& searchRanges, int currentMatchPosition);
     using QTextEdit::update;
 
     const QList<WordAlignment::Range>& appliedSearchRanges() const { return m_applied; }
