@@ -7,13 +7,11 @@
 #include "dictation/TranscriptionFigures.h"
 #include "dictation/TranscriptionState.h"
 #include "dictation/WavFile.h"
-#include "support/LoopbackHttpServer.h"
+#include "support/AudioCaptureTestAccess.h"
+#include "support/RecordingFeedback.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -64,7 +62,7 @@ bool hasWarn(const QString& message, const QString& details)
 
 class TstChunkedTranscription : public QObject {
     Q_OBJECT
-    LoopbackHttpServer m_server;
+    std::unique_ptr<RecordingFeedback> m_feedback;
     QTemporaryDir m_replies;
     QTemporaryDir m_work;
 
@@ -73,7 +71,7 @@ class TstChunkedTranscription : public QObject {
     // Runs a dictation the way a stopped recording does: on a worker thread, with the engine busy.
     void dictate(AudioCapture& engine, const QString& wav, double seconds)
     {
-        engine.setIsProcessingFile(true);
+        AudioCaptureTestAccess::setIsProcessingFile(engine, true);
         std::thread worker([&] { engine.processLongFileInChunks(wav, false, seconds); });
         worker.join();
         QTRY_VERIFY(!engine.isProcessingFile());
@@ -94,33 +92,12 @@ class TstChunkedTranscription : public QObject {
         QVERIFY(onMainThread);
     }
 
-    // The telemetry events the server received, oldest first.
-    QList<QJsonObject> telemetryEvents()
-    {
-        QList<QJsonObject> events;
-        const auto requests = m_server.requests();
-        for (const auto& r : requests) {
-            const QJsonArray batch = QJsonDocument::fromJson(r.body).array();
-            for (const QJsonValue& v : batch)
-                events.append(v.toObject());
-        }
-        return events;
-    }
-    // The position of the latest event of this type (and audio length) received so far, or -1. The events
-    // are the process's own: a batch an earlier test left waiting may arrive during the next one.
-    qsizetype telemetryIndex(const QString& type, double audioSeconds)
-    {
-        const QList<QJsonObject> events = telemetryEvents();
-        for (qsizetype i = events.size() - 1; i >= 0; --i)
-            if (events[i].value(QStringLiteral("event_type")).toString() == type
-                && events[i].value(QStringLiteral("audio_duration_sec")).toDouble() == audioSeconds)
-                return i;
-        return -1;
-    }
+    // The telemetry events the engine reported, oldest first.
+    QList<RecordingReporter::Event> telemetryEvents() const { return m_feedback->reports.events; }
 
     std::unique_ptr<AudioCapture> makeEngine()
     {
-        auto engine = std::make_unique<AudioCapture>(false);
+        auto engine = std::make_unique<AudioCapture>(EngineLinks { .feedback = m_feedback.get() });
         engine->setSoundEnabled(false);
         engine->setAutoPasteEnabled(false);
         engine->setCopyTranscriptionEnabled(false);
@@ -133,14 +110,12 @@ private Q_SLOTS:
         qputenv("BRIMVEL_RESOURCES_DIR",
             (qEnvironmentVariable("BRIMVEL_TEST_FIXTURES") + QStringLiteral("/speech")).toLocal8Bit());
         qputenv("BRIMVEL_STANDIN_REPLIES", m_replies.path().toLocal8Bit());
-        qputenv("BRIMVEL_SERVER_URL", m_server.baseUrl().toLocal8Bit());
-        m_server.route("POST", "/api/v1/telemetry/", LoopbackHttpServer::Response::text("", 204));
     }
     void init()
     {
         QDir(m_replies.path()).removeRecursively();
         QDir().mkpath(m_replies.path());
-        m_server.clearRequests();
+        m_feedback = std::make_unique<RecordingFeedback>();
     }
 
     void sixtySecondsInThreeChunks()
@@ -207,11 +182,12 @@ private Q_SLOTS:
         }
         QVERIFY(!QFile::exists(m_replies.filePath(QStringLiteral("temp_chunk_3.args"))));
 
-        QTRY_VERIFY(telemetryIndex(QStringLiteral("dictation"), 60.0) >= 0);
-        const QJsonObject event = telemetryEvents().at(telemetryIndex(QStringLiteral("dictation"), 60.0));
-        QCOMPARE(event.value(QStringLiteral("audio_duration_sec")).toDouble(), 60.0);
-        QCOMPARE(event.value(QStringLiteral("character_count")).toInt(), 9); // "Раз. Три."
-        QVERIFY(event.value(QStringLiteral("speedup_factor")).toDouble() >= 1.0);
+        QTRY_VERIFY(!telemetryEvents().isEmpty());
+        const RecordingReporter::Event event = telemetryEvents().last();
+        QCOMPARE(event.name, QStringLiteral("dictation"));
+        QCOMPARE(event.parameters.value(QStringLiteral("audio_duration_sec")).toDouble(), 60.0);
+        QCOMPARE(event.parameters.value(QStringLiteral("character_count")).toInt(), 9); // "Раз. Три."
+        QVERIFY(event.parameters.value(QStringLiteral("speedup_factor")).toDouble() >= 1.0);
     }
 
     void figures_data()
@@ -254,12 +230,12 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(m_replies.filePath(QStringLiteral("temp_chunk_0.args"))));
         QVERIFY(!QFile::exists(m_replies.filePath(QStringLiteral("temp_chunk_1.args"))));
         QTRY_VERIFY(hasWarn(QStringLiteral("Речь не распознана"), QStringLiteral("аудио 3.0 с")));
-        // The failure first, then the dictation with nothing in it.
-        QTRY_VERIFY(telemetryIndex(QStringLiteral("dictation"), 3.0) >= 0);
-        const qsizetype failure = telemetryIndex(QStringLiteral("dictation_failed"), 3.0);
-        const qsizetype dictation = telemetryIndex(QStringLiteral("dictation"), 3.0);
-        QVERIFY(failure >= 0 && failure < dictation);
-        QCOMPARE(telemetryEvents().at(dictation).value(QStringLiteral("character_count")).toInt(), 0);
+        QTRY_COMPARE(telemetryEvents().size(), 2);
+        const QList<RecordingReporter::Event> events = telemetryEvents();
+        QCOMPARE(events[0].name, QStringLiteral("dictation_failed"));
+        QCOMPARE(events[0].parameters.value(QStringLiteral("audio_duration_sec")).toDouble(), 3.0);
+        QCOMPARE(events[1].name, QStringLiteral("dictation"));
+        QCOMPARE(events[1].parameters.value(QStringLiteral("character_count")).toInt(), 0);
     }
 
     void unreadableRecording()
@@ -328,7 +304,8 @@ private Q_SLOTS:
         // An import is copied as formatted, never delivered, and its working file goes once stored.
         QCOMPARE(QGuiApplication::clipboard()->text(), note.text);
         QVERIFY(!QFile::exists(Paths::tempFile(QStringLiteral("temp_file_full.wav"))));
-        QTRY_VERIFY(telemetryIndex(QStringLiteral("file_import"), 30.0) >= 0);
+        QTRY_VERIFY(!telemetryEvents().isEmpty());
+        QCOMPARE(telemetryEvents().last().name, QStringLiteral("file_import"));
     }
 
     // The working file can be hours of audio in a memory-backed folder: it goes also when no note is made.
@@ -379,7 +356,7 @@ private Q_SLOTS:
         reply(QStringLiteral("temp_chunk_0.sleep"), "");
         reply(QStringLiteral("default.out"), "text: Не должно дойти.\n");
         const qsizetype before = engine->history().size();
-        engine->setIsProcessingFile(true);
+        AudioCaptureTestAccess::setIsProcessingFile(*engine, true);
         std::thread worker([&] { engine->processLongFileInChunks(recording, false, 40); });
         const auto readPid = [this] {
             QFile f(m_replies.filePath(QStringLiteral("temp_chunk_0.pid")));
