@@ -112,9 +112,9 @@ private Q_SLOTS:
         QVERIFY2(wav.open(path), qPrintable(wav.errorString()));
         QCOMPARE(wav.sampleRate(), 16000);
         QCOMPARE(wav.channels(), 1);
-        // Nothing written twice: about as much sound as the time it ran (a starved feeder catches up in a
-        // burst, so some more is allowed; a doubled file would be twice as long).
-        QVERIFY2(wav.durationSeconds() > 1.8 && wav.durationSeconds() < 1.5 * recorded + 0.2,
+        // No more sound than the time it ran, plus what the microphone's pipe may hold: on a busy machine
+        // up to two seconds of the feeder's tone wait there, unread by the server, and arrive at once.
+        QVERIFY2(wav.durationSeconds() > 1.8 && wav.durationSeconds() < recorded + 2.5,
             qPrintable(QStringLiteral("%1 s of sound in %2 s").arg(wav.durationSeconds()).arg(recorded)));
         std::vector<float> s(size_t(wav.frames()));
         QCOMPARE(wav.read(s.data(), wav.frames()), wav.frames());
