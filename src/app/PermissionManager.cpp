@@ -31,7 +31,7 @@ void PermissionManager::setShared(PermissionManager* permissions)
 PermissionManager::PermissionManager(Probes probes, QObject* parent)
     : QObject(parent)
     , m_probes(std::move(probes))
-    , m_onboardingCompleted(Preferences::shared().boolValue(QStringLiteral("onboardingCompleted")))
+    , m_onboardingCompleted(Preferences::shared().get(PreferenceKeys::onboardingCompleted))
 {
     checkPermissions();
     // Without a microphone the onboarding is shown again at this start.
@@ -42,7 +42,7 @@ PermissionManager::PermissionManager(Probes probes, QObject* parent)
 void PermissionManager::setOnboardingCompleted(bool on)
 {
     m_onboardingCompleted = on;
-    Preferences::shared().setValue(QStringLiteral("onboardingCompleted"), on);
+    Preferences::shared().set(PreferenceKeys::onboardingCompleted, on);
     Q_EMIT onboardingCompletedChanged();
 }
 

@@ -157,7 +157,7 @@ void BrimvelApp::createTrayIcon()
     });
     // A hot key chosen in the settings shows in the tooltip at once.
     connect(&Preferences::shared(), &Preferences::changed, m_tray, [this](const QString& key) {
-        if (key.startsWith(QLatin1String("hotkey.")))
+        if (key.startsWith(QLatin1String(PreferenceKeys::hotKeyPrefix)))
             m_tray->setToolTip(trayToolTip(m_hotKey->displayName()));
     });
     m_tray->show();
