@@ -54,6 +54,8 @@ MicrophoneStore::MicrophoneStore(Backend backend, PulseSources* serverEvents, QO
         // Monitor sources come and go with sinks; they are never offered, but a refresh costs little.
         connect(serverEvents, &PulseSources::sourceAdded, this, [this] { refreshDevices(); });
         connect(serverEvents, &PulseSources::sourceRemoved, this, [this] { refreshDevices(); });
+        // Made before the sound server was connected, the list fills once it is.
+        connect(serverEvents, &PulseSources::connected, this, [this] { refreshDevices(); });
     }
 }
 

@@ -24,6 +24,7 @@
 #include "dictation/NoteFiles.h"
 #include "dictation/ui/DesktopFilePanels.h"
 #include "platform/PlatformServices.h"
+#include "platform/pulse/PulseSources.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -66,6 +67,8 @@ void BrimvelApp::buildServices()
     Preferences& preferences = Preferences::shared();
     AppLogger& log = AppLogger::shared();
     PlatformServices& platform = PlatformServices::shared();
+    // The sound server is connected on libpulse's thread while the rest is built.
+    PulseSources::shared().startConnecting();
 
     m_telemetry.reset(Telemetry::createForApplication());
     Telemetry::setShared(m_telemetry.get());
