@@ -4,6 +4,7 @@
 #include "common/AppEvents.h"
 #include "common/Appearance.h"
 #include "common/Preferences.h"
+#include "dashboard/ui/DashboardView.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/MediaOpenPanel.h"
 #include "interface/main_window/ContentView.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -208,6 +210,16 @@ private Q_SLOTS:
         // The history tab clears the selection: the welcome pane returns.
         sidebar()->tabButton(int(MainTab::History))->click();
         QCOMPARE(m_view->currentPane(), static_cast<QWidget*>(m_view->welcomePane()));
+        // The dashboard tab: a new view each time the tab is selected.
+        sidebar()->tabButton(int(MainTab::Dashboard))->click();
+        QPointer<QWidget> dashboard = m_view->currentPane();
+        QVERIFY(qobject_cast<DashboardView*>(dashboard.data()));
+        QVERIFY(dashboard->isVisible());
+        sidebar()->tabButton(int(MainTab::Settings))->click();
+        sidebar()->tabButton(int(MainTab::Dashboard))->click();
+        QVERIFY(qobject_cast<DashboardView*>(m_view->currentPane()));
+        QVERIFY(m_view->currentPane() != dashboard);
+        QTRY_VERIFY(!dashboard);
         sidebar()->tabButton(int(MainTab::Settings))->click();
         QVERIFY(sidebar()->tabButton(int(MainTab::Settings))->isActive());
         QVERIFY(!sidebar()->listView()->isVisible());
