@@ -24,6 +24,6 @@ void AudioCapture::scheduleStartupTasks()
                 params.insert(QStringLiteral("model_id"), ModelStore::shared().activeModelID());
                 Telemetry::shared().event(QStringLiteral("app_launch"), params);
             },
-            [this] { DashboardStatsStore::shared().refresh(history()); },
+            [this] { DashboardStatsStore::shared().refresh(history(), historyRevision()); },
         });
 }

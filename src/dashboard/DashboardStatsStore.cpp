@@ -32,10 +32,10 @@ DashboardStatsStore::~DashboardStatsStore()
     m_queue.waitForDone();
 }
 
-quint64 DashboardStatsStore::signature(const QList<TranscriptionItem>& history, const QDate& day)
+quint64 DashboardStatsStore::signature(const QList<TranscriptionItem>& history, const QDate& day, quint64 revision)
 {
     constexpr size_t seed = 0x4272696d76656cULL;
-    size_t h = qHashMulti(seed, history.size());
+    size_t h = qHashMulti(seed, history.size(), revision);
     if (!history.isEmpty())
         h = qHashMulti(h, history.first().id, history.first().date);
     h = history.isEmpty() ? qHashMulti(h, 0) : qHashMulti(h, 1, history.last().id);
@@ -45,10 +45,10 @@ quint64 DashboardStatsStore::signature(const QList<TranscriptionItem>& history, 
     return h == 0 ? 1 : quint64(h);
 }
 
-void DashboardStatsStore::refresh(const QList<TranscriptionItem>& history)
+void DashboardStatsStore::refresh(const QList<TranscriptionItem>& history, quint64 revision)
 {
     const QDateTime now = m_clock();
-    const quint64 sig = signature(history, now.date());
+    const quint64 sig = signature(history, now.date(), revision);
     // Nothing to do when the newest job asked for is this history (with no job running, that is the one
     // published). Comparing with the published figures alone would let a slower job for another history,
     // still in flight, overwrite them afterwards.

@@ -179,10 +179,11 @@ void AudioCapture::setHistory(const QList<TranscriptionItem>& items)
     // nothing is copied.
     if (&items != &m_history)
         m_history = items;
+    ++m_historyRevision;
     Q_EMIT historyChanged();
     if (!m_isLoadingHistory) {
         saveHistory();
-        DashboardStatsStore::shared().refresh(m_history);
+        DashboardStatsStore::shared().refresh(m_history, m_historyRevision);
     }
 }
 
