@@ -16,11 +16,6 @@ using namespace ChartGeometry;
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Brimvel", text);
-}
-
 QString integer(qint64 v)
 {
     return QString::number(v);
@@ -129,7 +124,7 @@ void paintRing(QPainter& p, const QRectF& area, const QList<int>& counts, const 
 // ---- Ring charts ----
 
 TimeOfDayChart::TimeOfDayChart(QWidget* parent)
-    : ChartCard(tr("КОГДА ВЫ ГОВОРИТЕ"), 110, 600, parent)
+    : ChartCard(QCoreApplication::translate("Brimvel", "КОГДА ВЫ ГОВОРИТЕ"), 110, 600, parent)
 {
 }
 
@@ -166,11 +161,11 @@ void TimeOfDayChart::paintChart(QPainter& p, const QRectF& area, double reveal)
         counts << s.count;
         labels << QCoreApplication::translate("Brimvel", s.label.toUtf8().constData());
     }
-    paintRing(p, area, counts, labels, tr("ПИК"), centreText(), 16, reveal);
+    paintRing(p, area, counts, labels, QCoreApplication::translate("Brimvel", "ПИК"), centreText(), 16, reveal);
 }
 
 SizeDonutChart::SizeDonutChart(QWidget* parent)
-    : ChartCard(tr("РАЗМЕР ЗАМЕТКИ"), 110, 600, parent)
+    : ChartCard(QCoreApplication::translate("Brimvel", "РАЗМЕР ЗАМЕТКИ"), 110, 600, parent)
 {
 }
 
@@ -207,19 +202,19 @@ void SizeDonutChart::paintChart(QPainter& p, const QRectF& area, double reveal)
         counts << s.count;
         labels << s.label;
     }
-    paintRing(p, area, counts, labels, tr("ЧАЩЕ"), centreText(), 15, reveal);
+    paintRing(p, area, counts, labels, QCoreApplication::translate("Brimvel", "ЧАЩЕ"), centreText(), 15, reveal);
 }
 
 // ---- Tempo ----
 
 TempoChart::TempoChart(QWidget* parent)
-    : ChartCard(tr("ВАШ ТЕМП"), 110, 500, parent)
+    : ChartCard(QCoreApplication::translate("Brimvel", "ВАШ ТЕМП"), 110, 500, parent)
     , m_picker(new UIDropdownPicker)
 {
     m_picker->setOptions({
-        { tr("Символы"), QString(), int(TempoMetric::Chars) },
-        { tr("Минуты"), QString(), int(TempoMetric::Minutes) },
-        { tr("Скорость"), QString(), int(TempoMetric::Speed) },
+        { QCoreApplication::translate("Brimvel", "Символы"), QString(), int(TempoMetric::Chars) },
+        { QCoreApplication::translate("Brimvel", "Минуты"), QString(), int(TempoMetric::Minutes) },
+        { QCoreApplication::translate("Brimvel", "Скорость"), QString(), int(TempoMetric::Speed) },
     });
     m_picker->setSelection(int(TempoMetric::Chars));
     m_picker->setMinWidth(120);
@@ -287,7 +282,7 @@ void TempoChart::paintChart(QPainter& p, const QRectF& area, double reveal)
 // ---- Weekday rhythm and weekly trend ----
 
 WeekdayRhythmChart::WeekdayRhythmChart(QWidget* parent)
-    : ChartCard(tr("РИТМ НЕДЕЛИ"), 120, 500, parent)
+    : ChartCard(QCoreApplication::translate("Brimvel", "РИТМ НЕДЕЛИ"), 120, 500, parent)
 {
 }
 
@@ -323,12 +318,12 @@ void WeekdayRhythmChart::paintChart(QPainter& p, const QRectF& area, double reve
 }
 
 WeeklyTrendChart::WeeklyTrendChart(QWidget* parent)
-    : ChartCard(tr("НЕДЕЛЬНЫЙ ТРЕНД"), 120, 500, parent)
+    : ChartCard(QCoreApplication::translate("Brimvel", "НЕДЕЛЬНЫЙ ТРЕНД"), 120, 500, parent)
     , m_picker(new UISegmented)
 {
     contentLayout()->setSpacing(16);
-    m_picker->setSegments(
-        { { tr("Заметки"), int(TrendMetric::Notes) }, { tr("Символы"), int(TrendMetric::Characters) } });
+    m_picker->setSegments({ { QCoreApplication::translate("Brimvel", "Заметки"), int(TrendMetric::Notes) },
+        { QCoreApplication::translate("Brimvel", "Символы"), int(TrendMetric::Characters) } });
     m_picker->setSelection(int(TrendMetric::Notes));
     m_picker->setFixedWidth(160);
     setTrailing(m_picker);
@@ -381,7 +376,7 @@ void WeeklyTrendChart::paintChart(QPainter& p, const QRectF& area, double reveal
 // ---- Activity ----
 
 ActivityChart::ActivityChart(QWidget* parent)
-    : ChartCard(tr("АКТИВНОСТЬ"), 210, 650, parent)
+    : ChartCard(QCoreApplication::translate("Brimvel", "АКТИВНОСТЬ"), 210, 650, parent)
     , m_total(new TextItem(QStringLiteral("0"), 12, QFont::Bold, 0, Palette::uiInk()))
 {
     auto* row = new QWidget;
@@ -389,7 +384,8 @@ ActivityChart::ActivityChart(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     layout->addWidget(m_total);
-    layout->addWidget(new TextItem(tr("ЗАМЕТОК"), 10, QFont::Bold, 0.6, Palette::uiMidGray()));
+    layout->addWidget(
+        new TextItem(QCoreApplication::translate("Brimvel", "ЗАМЕТОК"), 10, QFont::Bold, 0.6, Palette::uiMidGray()));
     setTrailing(row);
 }
 
@@ -509,14 +505,15 @@ void ActivityChart::paintChart(QPainter& p, const QRectF& area, double reveal)
 // ---- Recent notes ----
 
 RecentNotesChart::RecentNotesChart(QWidget* parent)
-    : ChartCard(tr("ПОСЛЕДНИЕ ЗАМЕТКИ"), 120, 500, parent)
+    : ChartCard(QCoreApplication::translate("Brimvel", "ПОСЛЕДНИЕ ЗАМЕТКИ"), 120, 500, parent)
     , m_total(new TextItem(QStringLiteral("0"), 20, QFont::Bold, 0, Palette::uiInk()))
 {
     contentLayout()->setSpacing(12);
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new TextItem(tr("СИМВОЛОВ"), 10, QFont::Bold, 0.6, Palette::uiMidGray()));
+    layout->addWidget(
+        new TextItem(QCoreApplication::translate("Brimvel", "СИМВОЛОВ"), 10, QFont::Bold, 0.6, Palette::uiMidGray()));
     layout->addWidget(m_total);
     setTrailing(row);
 
@@ -524,9 +521,11 @@ RecentNotesChart::RecentNotesChart(QWidget* parent)
     auto* fl = new QHBoxLayout(footer);
     fl->setContentsMargins(0, 0, 0, 0);
     fl->setSpacing(4);
-    fl->addWidget(new TextItem(tr("НАЧАЛО ПЕРИОДА"), 9, QFont::Medium, 0, Palette::uiMidGray()));
+    fl->addWidget(new TextItem(
+        QCoreApplication::translate("Brimvel", "НАЧАЛО ПЕРИОДА"), 9, QFont::Medium, 0, Palette::uiMidGray()));
     fl->addStretch(1);
-    fl->addWidget(new TextItem(tr("СЕЙЧАС"), 9, QFont::Medium, 0, Palette::uiMidGray()));
+    fl->addWidget(
+        new TextItem(QCoreApplication::translate("Brimvel", "СЕЙЧАС"), 9, QFont::Medium, 0, Palette::uiMidGray()));
     addFooter(footer);
 }
 
@@ -580,7 +579,7 @@ void RecentNotesChart::paintChart(QPainter& p, const QRectF& area, double reveal
 // ---- Level ----
 
 LevelProgressChart::LevelProgressChart(QWidget* parent)
-    : ChartCard(tr("ПРОГРЕСС К УРОВНЮ"), 58, 700, parent)
+    : ChartCard(QCoreApplication::translate("Brimvel", "ПРОГРЕСС К УРОВНЮ"), 58, 700, parent)
 {
 }
 
@@ -593,12 +592,12 @@ void LevelProgressChart::setData(const LevelProgress& progress)
 QString LevelProgressChart::remainingLine() const
 {
     if (m_progress.isMaxed)
-        return tr("ВЫ ДОСТИГЛИ ВЕРШИНЫ");
+        return QCoreApplication::translate("Brimvel", "ВЫ ДОСТИГЛИ ВЕРШИНЫ");
     //: The way to the next level: "ОСТАЛОСЬ 9 ДО ЛЮБИТЕЛЬ"; the words are looked up on their own.
     return QCoreApplication::translate("Brimvel", "%1 %2 %3 %4")
-        .arg(tr("ОСТАЛОСЬ"))
+        .arg(QCoreApplication::translate("Brimvel", "ОСТАЛОСЬ"))
         .arg(levelRemaining(m_progress.current, m_progress.nextThreshold))
-        .arg(tr("ДО"), m_progress.nextLevel);
+        .arg(QCoreApplication::translate("Brimvel", "ДО"), m_progress.nextLevel);
 }
 
 std::pair<double, double> LevelProgressChart::barGeometry() const

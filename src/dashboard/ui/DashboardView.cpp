@@ -20,11 +20,6 @@ using namespace ChartGeometry;
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Brimvel", text);
-}
-
 // The hero card and the footer bar are drawn inverted against the page.
 const DynamicColor& invertedFill()
 {
@@ -296,12 +291,13 @@ DashboardChartsSection::DashboardChartsSection(QWidget* parent)
     layout->setSpacing(16);
 
     QHBoxLayout* periodRow = row(12);
-    periodRow->addWidget(new TextItem(tr("ДИАПАЗОН"), 11, QFont::Bold, 1.2, Palette::uiMidGray()));
+    periodRow->addWidget(
+        new TextItem(QCoreApplication::translate("Brimvel", "ДИАПАЗОН"), 11, QFont::Bold, 1.2, Palette::uiMidGray()));
     periodRow->addStretch(1);
     m_period->setSegments({
-        { tr("7 дней"), int(StatsRange::Week) },
-        { tr("30 дней"), int(StatsRange::Month) },
-        { tr("Всё время"), int(StatsRange::All) },
+        { QCoreApplication::translate("Brimvel", "7 дней"), int(StatsRange::Week) },
+        { QCoreApplication::translate("Brimvel", "30 дней"), int(StatsRange::Month) },
+        { QCoreApplication::translate("Brimvel", "Всё время"), int(StatsRange::All) },
     });
     m_period->setSelection(int(StatsRange::Week));
     m_period->setFixedWidth(240);
@@ -335,7 +331,7 @@ DashboardChartsSection::DashboardChartsSection(QWidget* parent)
     for (int r = 0; r < 2; ++r) {
         QHBoxLayout* line = row(12);
         for (int c = 0; c < 3; ++c) {
-            auto* card = new StatCard(tr(labels[r * 3 + c]));
+            auto* card = new StatCard(QCoreApplication::translate("Brimvel", labels[r * 3 + c]));
             m_cards << card;
             line->addWidget(card, 1);
         }
@@ -346,9 +342,10 @@ DashboardChartsSection::DashboardChartsSection(QWidget* parent)
     auto* footer = new InvertedPanel(16);
     auto* fl = new QHBoxLayout(footer);
     fl->setContentsMargins(20, 14, 20, 14);
-    fl->addWidget(new TextItem(tr("Бримвел"), 10, QFont::Bold, 0, invertedText()));
+    fl->addWidget(new TextItem(QCoreApplication::translate("Brimvel", "Бримвел"), 10, QFont::Bold, 0, invertedText()));
     fl->addStretch(1);
-    fl->addWidget(new TextItem(tr("Речь в текст, на вашем компьютере"), 10, QFont::Normal, 0, invertedText()));
+    fl->addWidget(new TextItem(QCoreApplication::translate("Brimvel", "Речь в текст, на вашем компьютере"), 10,
+        QFont::Normal, 0, invertedText()));
     layout->addWidget(footer);
 }
 
@@ -403,7 +400,7 @@ bool UpdatePill::isDownloading() const
 bool UpdatePill::showsFailure() const
 {
     // The download ends with "Ошибка" as its text when it failed; the pill then offers it again.
-    return !isDownloading() && m_engine.updateProgressText() == tr("Ошибка");
+    return !isDownloading() && m_engine.updateProgressText() == QCoreApplication::translate("Brimvel", "Ошибка");
 }
 
 QString UpdatePill::text() const
@@ -411,12 +408,12 @@ QString UpdatePill::text() const
     const QString codename = m_engine.updateInfo() ? m_engine.updateInfo()->codename : QString();
     if (isDownloading()) {
         const QString progress = m_engine.updateProgressText();
-        return progress.isEmpty() ? tr("Скачивание...")
+        return progress.isEmpty() ? QCoreApplication::translate("Brimvel", "Скачивание...")
                                   : QCoreApplication::translate("Brimvel", progress.toUtf8().constData());
     }
     if (showsFailure())
-        return tr("Не удалось скачать. Повторить %1").arg(codename);
-    return tr("Доступна %1").arg(codename);
+        return QCoreApplication::translate("Brimvel", "Не удалось скачать. Повторить %1").arg(codename);
+    return QCoreApplication::translate("Brimvel", "Доступна %1").arg(codename);
 }
 
 void UpdatePill::refresh()
@@ -500,7 +497,8 @@ DashboardView::DashboardView(AudioCapture& engine, DashboardStatsStore& store, Q
     , m_pill(new UpdatePill(engine))
     , m_hero(new InvertedPanel(24))
     , m_number(new AnimatedNumberText(44, invertedText()))
-    , m_heroLabel(new TextItem(tr("ЧАСОВ СОХРАНЕНО"), 11, QFont::Bold, 1.2, invertedText()))
+    , m_heroLabel(
+          new TextItem(QCoreApplication::translate("Brimvel", "ЧАСОВ СОХРАНЕНО"), 11, QFont::Bold, 1.2, invertedText()))
     , m_sparkline(new HeroSparkline(invertedText()))
     , m_section(new DashboardChartsSection)
 {
@@ -518,7 +516,8 @@ DashboardView::DashboardView(AudioCapture& engine, DashboardStatsStore& store, Q
     layout->setSpacing(16);
 
     QHBoxLayout* header = row(6);
-    header->addWidget(new TextItem(tr("УРОВЕНЬ:"), 11, QFont::Bold, 1, Palette::uiMidGray()));
+    header->addWidget(
+        new TextItem(QCoreApplication::translate("Brimvel", "УРОВЕНЬ:"), 11, QFont::Bold, 1, Palette::uiMidGray()));
     header->addWidget(m_badge);
     header->addStretch(1);
     header->addWidget(m_pill);
