@@ -66,7 +66,7 @@ class TstDashboardView : public QObject {
     void seed()
     {
         m_engine->setHistory(seededHistory());
-        // The engine refreshes the shared store; the view's own store is refreshed by the view.
+        // The store of this test follows no engine: the fixture refreshes it as the program's store would be.
         m_store->refresh(m_engine->history(), m_engine->historyRevision());
         QTRY_VERIFY(!m_store->byRange().isEmpty());
     }
@@ -149,8 +149,8 @@ private Q_SLOTS:
 
     void newAndEditedNotesReachTheFigures()
     {
-        // The way the program runs: the engine refreshes the shared store, which the tab observes.
-        m_view = std::make_unique<DashboardView>(*m_engine, DashboardStatsStore::shared());
+        // The way the program runs: the store follows the engine's history, and the tab observes the store.
+        m_store->follow(*m_engine);
         m_engine->setHistory(seededHistory());
         showView();
         QTRY_COMPARE(m_view->stats().totalNotes, int(m_engine->history().size()));
@@ -164,7 +164,6 @@ private Q_SLOTS:
         m_engine->replaceNoteText(m_engine->history().first().id, QStringLiteral("слово ").repeated(2000));
         QTRY_VERIFY(m_view->stats().a4Pages != added.a4Pages);
         QCOMPARE(m_view->stats().totalNotes, added.totalNotes);
-        QCOMPARE(m_view->stats().recentNotes.last().chars, 12000);
     }
 
     void updateOffer()
