@@ -55,7 +55,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    AudioCapture engine(false);
+    AudioCapture engine;
     engine.setHistory(makeHistory(50000));
     DashboardStatsStore store;
     store.refresh(engine.history(), engine.historyRevision());

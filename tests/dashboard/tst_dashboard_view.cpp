@@ -1,15 +1,17 @@
 #include "../interface/Screenshot.h"
 #include "app/AppTranslator.h"
-#include "app/UpdateInfo.h"
+#include "app/update/UpdateController.h"
 #include "common/Appearance.h"
 #include "common/Palette.h"
 #include "dashboard/DashboardStatsStore.h"
 #include "dashboard/ui/DashboardView.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/UpdateInfo.h"
 #include "interface/kit/UIBadge.h"
 #include "interface/kit/UIDropdownPicker.h"
 #include "interface/kit/UISegmented.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/UpdateControllerTestAccess.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -53,6 +55,7 @@ void clickSegment(UISegmented* segmented, int index)
 class TstDashboardView : public QObject {
     Q_OBJECT
     LoopbackHttpServer m_server;
+    std::unique_ptr<UpdateController> m_updates;
     std::unique_ptr<AudioCapture> m_engine;
     std::unique_ptr<DashboardStatsStore> m_store;
     std::unique_ptr<DashboardView> m_view;
@@ -83,7 +86,8 @@ private Q_SLOTS:
     void init()
     {
         Appearance::shared().setOverride(Appearance::Scheme::Light);
-        m_engine = std::make_unique<AudioCapture>(false);
+        m_updates = std::make_unique<UpdateController>();
+        m_engine = std::make_unique<AudioCapture>(EngineLinks { .updates = m_updates.get() });
         m_engine->clearAllHistory();
         m_store = std::make_unique<DashboardStatsStore>([] { return kNow; });
         m_view = std::make_unique<DashboardView>(*m_engine, *m_store);
@@ -94,6 +98,7 @@ private Q_SLOTS:
         m_store.reset();
         m_engine->flushHistory();
         m_engine.reset();
+        m_updates.reset();
         m_server.clearRoutes();
     }
 
@@ -178,8 +183,9 @@ private Q_SLOTS:
         endless.chunkSize = 16 * 1024;
         endless.chunkDelayMs = 50;
         m_server.route("GET", "/dl/app.AppImage", endless);
-        m_engine->setUpdateInfo(UpdateInfo { QStringLiteral("v9.0"), QStringLiteral("FOX"),
-            m_server.baseUrl() + QStringLiteral("/dl/app.AppImage"), QString(64, QLatin1Char('0')) });
+        UpdateControllerTestAccess::setUpdateInfo(*m_updates,
+            UpdateInfo { QStringLiteral("v9.0"), QStringLiteral("FOX"),
+                m_server.baseUrl() + QStringLiteral("/dl/app.AppImage"), QString(64, QLatin1Char('0')) });
         QVERIFY(pill->isVisible());
         QCOMPARE(pill->text(), QStringLiteral("Доступна FOX"));
 
@@ -204,7 +210,7 @@ private Q_SLOTS:
         QVERIFY(m_engine->isDownloadingUpdate());
         QTRY_VERIFY(pill->showsFailure());
 
-        m_engine->setUpdateInfo(std::nullopt);
+        UpdateControllerTestAccess::setUpdateInfo(*m_updates, std::nullopt);
         QVERIFY(!pill->isVisible());
     }
 
@@ -311,8 +317,9 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         Appearance::shared().setOverride(dark ? Appearance::Scheme::Dark : Appearance::Scheme::Light);
         seed();
-        m_engine->setUpdateInfo(UpdateInfo { QStringLiteral("v9.0"), QStringLiteral("FOX"),
-            m_server.baseUrl() + QStringLiteral("/dl/app.AppImage"), QString() });
+        UpdateControllerTestAccess::setUpdateInfo(*m_updates,
+            UpdateInfo { QStringLiteral("v9.0"), QStringLiteral("FOX"),
+                m_server.baseUrl() + QStringLiteral("/dl/app.AppImage"), QString() });
         showView();
         clickSegment(m_view->section()->periodPicker(), 1);
         QTRY_COMPARE(m_view->heroNumber()->text(), QString::number(m_view->stats().hoursSaved.toDouble(), 'f', 2));
