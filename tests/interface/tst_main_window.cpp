@@ -4,6 +4,7 @@
 #include "common/AppEvents.h"
 #include "common/Appearance.h"
 #include "common/Preferences.h"
+#include "dashboard/DashboardStatsStore.h"
 #include "dashboard/ui/DashboardView.h"
 #include "dictation/AudioCapture.h"
 #include "interface/main_window/ContentView.h"
@@ -61,6 +62,8 @@ class TstMainWindow : public QObject {
     std::unique_ptr<RecordingFeedback> m_feedback;
     AnsweringFilePanels m_panels;
     std::unique_ptr<UpdateController> m_updates;
+    // The dashboard tab reads the application's statistics store.
+    std::unique_ptr<DashboardStatsStore> m_dashboard;
     std::unique_ptr<AudioCapture> m_engine;
     std::unique_ptr<ContentView> m_view;
     QTemporaryDir m_files;
@@ -114,6 +117,8 @@ private Q_SLOTS:
         Appearance::shared().setOverride(Appearance::Scheme::Light);
         m_feedback = std::make_unique<RecordingFeedback>();
         m_updates = std::make_unique<UpdateController>();
+        m_dashboard = std::make_unique<DashboardStatsStore>();
+        DashboardStatsStore::setShared(m_dashboard.get());
         m_engine = std::make_unique<AudioCapture>(
             EngineLinks { .feedback = m_feedback.get(), .filePanels = &m_panels, .updates = m_updates.get() });
         m_engine->clearAllHistory();
@@ -127,6 +132,8 @@ private Q_SLOTS:
         m_engine->flushHistory();
         m_engine.reset();
         m_updates.reset();
+        DashboardStatsStore::setShared(nullptr);
+        m_dashboard.reset();
         m_feedback.reset();
     }
 
