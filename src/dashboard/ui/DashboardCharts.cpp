@@ -465,18 +465,24 @@ void ActivityChart::paintChart(QPainter& p, const QRectF& area, double reveal)
     QLinearGradient fill(0, plot.top(), 0, plot.bottom());
     fill.setColorAt(0, Palette::uiInk().resolved(0.35));
     fill.setColorAt(1, Palette::uiInk().resolved(0));
+    // A smooth curve may swing a little below a day without notes: nothing is drawn under the zero line.
+    p.save();
+    p.setClipRect(QRectF(area.left(), area.top(), area.width(), plot.bottom() + 1 - area.top()));
     p.fillPath(areaUnder(curve, plot.bottom()), fill);
     p.setPen(QPen(Palette::uiInk().resolved(), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(curve);
+    p.restore();
 
     // Date labels every `stride` days.
     const int stride = m_range == StatsRange::Week ? 1 : (m_range == StatsRange::Month ? 7 : 14);
     const QStringList labels = dateLabels();
     const QList<int> marks = strideMarks(int(n), stride);
     for (qsizetype k = 0; k < marks.size() && k < labels.size(); ++k) {
-        const double cx = x.map(marks[k]);
-        drawCentred(p, QRectF(cx - 30, plot.bottom() + 4, 60, axisHeight - 4), labels[k], axisFont, grey);
+        // Centred under its day, but kept inside the card.
+        const double w = QFontMetricsF(axisFont).horizontalAdvance(labels[k]) + 2;
+        const double left = std::clamp(x.map(marks[k]) - w / 2, area.left(), area.right() - w);
+        drawCentred(p, QRectF(left, plot.bottom() + 4, w, axisHeight - 4), labels[k], axisFont, grey);
     }
 
     // Every day that ties for the peak: a warning dot with the number on a dark capsule above it.
