@@ -500,6 +500,132 @@
         <translation>Link</translation>
     </message>
     <message>
+        <source>%1 %2 %3 %4</source>
+        <translation>%1 %2 %3 %4</translation>
+    </message>
+    <message>
+        <source>30 дней</source>
+        <translation>30 days</translation>
+    </message>
+    <message>
+        <source>7 дней</source>
+        <translation>7 days</translation>
+    </message>
+    <message>
+        <source>АКТИВНОСТЬ</source>
+        <translation>ACTIVITY</translation>
+    </message>
+    <message>
+        <source>ВАШ ТЕМП</source>
+        <translation>YOUR PACE</translation>
+    </message>
+    <message>
+        <source>ВЫ ДОСТИГЛИ ВЕРШИНЫ</source>
+        <translation>YOU HAVE REACHED THE TOP</translation>
+    </message>
+    <message>
+        <source>Всё время</source>
+        <translation>All time</translation>
+    </message>
+    <message>
+        <source>ДИАПАЗОН</source>
+        <translation>RANGE</translation>
+    </message>
+    <message>
+        <source>ДО</source>
+        <translation>TO</translation>
+    </message>
+    <message>
+        <source>Доступна %1</source>
+        <translation>%1 available</translation>
+    </message>
+    <message>
+        <source>ЗАМЕТОК</source>
+        <translation>NOTES</translation>
+    </message>
+    <message>
+        <source>Заметки</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>КОГДА ВЫ ГОВОРИТЕ</source>
+        <translation>WHEN YOU SPEAK</translation>
+    </message>
+    <message>
+        <source>Минуты</source>
+        <translation>Minutes</translation>
+    </message>
+    <message>
+        <source>НАЧАЛО ПЕРИОДА</source>
+        <translation>START OF PERIOD</translation>
+    </message>
+    <message>
+        <source>НЕДЕЛЬНЫЙ ТРЕНД</source>
+        <translation>WEEKLY TREND</translation>
+    </message>
+    <message>
+        <source>Не удалось скачать. Повторить %1</source>
+        <translation>Download failed. Retry %1</translation>
+    </message>
+    <message>
+        <source>ОСТАЛОСЬ</source>
+        <translation>LEFT</translation>
+    </message>
+    <message>
+        <source>ПИК</source>
+        <translation>PEAK</translation>
+    </message>
+    <message>
+        <source>ПОСЛЕДНИЕ ЗАМЕТКИ</source>
+        <translation>RECENT NOTES</translation>
+    </message>
+    <message>
+        <source>ПРОГРЕСС К УРОВНЮ</source>
+        <translation>PROGRESS TO LEVEL</translation>
+    </message>
+    <message>
+        <source>РАЗМЕР ЗАМЕТКИ</source>
+        <translation>NOTE SIZE</translation>
+    </message>
+    <message>
+        <source>РИТМ НЕДЕЛИ</source>
+        <translation>WEEK RHYTHM</translation>
+    </message>
+    <message>
+        <source>Речь в текст, на вашем компьютере</source>
+        <translation>Speech to text, on your computer</translation>
+    </message>
+    <message>
+        <source>СЕЙЧАС</source>
+        <translation>NOW</translation>
+    </message>
+    <message>
+        <source>СИМВОЛОВ</source>
+        <translation>CHARACTERS</translation>
+    </message>
+    <message>
+        <source>Символы</source>
+        <translation>Characters</translation>
+    </message>
+    <message>
+        <source>Скачивание...</source>
+        <translation>Downloading...</translation>
+    </message>
+    <message>
+        <source>Скорость</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>УРОВЕНЬ:</source>
+        <translation>LEVEL:</translation>
+    </message>
+    <message>
+        <source>ЧАСОВ СОХРАНЕНО</source>
+        <translation>HOURS SAVED</translation>
+    </message>
+    <message>
+        <source>ЧАЩЕ</source>
+        <translation>MOST</translation>
         <source>Поиск в стенограмме</source>
         <translation>Search the transcript</translation>
     </message>

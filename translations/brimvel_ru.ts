@@ -500,6 +500,132 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>%1 %2 %3 %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>30 дней</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>7 дней</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>АКТИВНОСТЬ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ВАШ ТЕМП</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ВЫ ДОСТИГЛИ ВЕРШИНЫ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Всё время</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ДИАПАЗОН</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ДО</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Доступна %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ЗАМЕТОК</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Заметки</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>КОГДА ВЫ ГОВОРИТЕ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Минуты</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>НАЧАЛО ПЕРИОДА</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>НЕДЕЛЬНЫЙ ТРЕНД</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не удалось скачать. Повторить %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ОСТАЛОСЬ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ПИК</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ПОСЛЕДНИЕ ЗАМЕТКИ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ПРОГРЕСС К УРОВНЮ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>РАЗМЕР ЗАМЕТКИ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>РИТМ НЕДЕЛИ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Речь в текст, на вашем компьютере</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>СЕЙЧАС</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>СИМВОЛОВ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Символы</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Скачивание...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Скорость</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>УРОВЕНЬ:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ЧАСОВ СОХРАНЕНО</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ЧАЩЕ</source>
+        <translation type="unfinished"></translation>
         <source>Поиск в стенограмме</source>
         <translation>Поиск в стенограмме</translation>
     </message>

@@ -1,6 +1,8 @@
 #include "interface/main_window/ContentView.h"
 
 #include "common/Palette.h"
+#include "dashboard/DashboardStatsStore.h"
+#include "dashboard/ui/DashboardView.h"
 #include "dictation/AudioCapture.h"
 #include "interface/kit/Kit.h"
 #include "interface/kit/UICard.h"
@@ -116,7 +118,15 @@ QWidget* ContentView::currentPane() const
 
 void ContentView::refreshPanes()
 {
-    m_tabs->setCurrentIndex(int(m_state->currentTab()));
+    const int tab = int(m_state->currentTab());
+    // The dashboard is built anew each time its tab is selected, so its charts rise again.
+    if (tab == int(MainTab::Dashboard) && m_tabs->currentIndex() != tab) {
+        QWidget* old = m_tabs->widget(tab);
+        m_tabs->insertWidget(tab, new DashboardView(m_engine, DashboardStatsStore::shared()));
+        m_tabs->removeWidget(old);
+        old->deleteLater();
+    }
+    m_tabs->setCurrentIndex(tab);
     // The welcome pane shows while the selection matches no note of the history (also after the shown
     // note was deleted).
     m_historyPane->setCurrentIndex(m_state->selectedItem() ? 1 : 0);
