@@ -3,19 +3,28 @@
 #include "ai/AIService.h"
 #include "app/AppDelegate.h"
 #include "app/AppTranslator.h"
+#include "app/HotKeySettings.h"
 #include "app/LanguageSettings.h"
 #include "app/NativeHotKeyManager.h"
+#include "app/PermissionManager.h"
+#include "app/StartupSoundSynth.h"
 #include "app/Telemetry.h"
 #include "app/ui/AppCommands.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/OverlayPanelWindow.h"
+#include "common/AppLogger.h"
 #include "common/Preferences.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/MicrophoneStore.h"
+#include "dictation/ModelStore.h"
 #include "dictation/ui/FileSavePanel.h"
 #include "dictation/ui/MediaFileDialog.h"
+#include "interface/main_window/ContentView.h"
 #include "platform/PlatformServices.h"
+#include "screens/ScreenStores.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -53,6 +62,11 @@ BrimvelApp::BrimvelApp(QObject* parent)
     m_commands = new AppCommands(m_engine, this);
     m_window = new MainWindow(m_engine, [] { return NativeHotKeyManager::shared().displayName(); });
     m_commands->setMainWindow(m_window);
+    m_window->contentView()->setScreens(
+        ScreenStores { &m_engine, &MicrophoneStore::shared(), &PermissionManager::shared(), &LanguageSettings::shared(),
+            &ModelStore::shared(), &HotKeySettings::shared(), &AppLogger::shared(),
+            [](const QUrl& url) { QDesktopServices::openUrl(url); } },
+        &StartupSoundSynth::playStartupChime);
     m_commands->populateMenuBar(m_window->menuBar());
     createTrayIcon();
 }
