@@ -1,10 +1,11 @@
 // Memory of the two downloads to disk over loopback: a model of the catalogue's largest size and a release
 // asset, both served as fast as the machine goes. Prints the time, the rate and the peak resident memory
 // above the idle process; the loopback server runs in the same process and holds at most a few MiB.
-#include "app/UpdateState.h"
+#include "app/update/UpdateController.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/ModelStore.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/UpdateControllerTestAccess.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -97,10 +98,11 @@ int main(int argc, char* argv[])
     for (qint64 n = 0; n < assetBytes; n += assetPattern.size())
         hash.addData(assetPattern);
     server.route("GET", "/dl/app.AppImage", repeated(assetPattern, assetBytes));
-    AudioCapture engine(false);
-    engine.updateState().revealDownloadedFile = [](const QString&) {};
-    engine.setUpdateInfo(UpdateInfo { QStringLiteral("v9"), QStringLiteral("X"),
-        server.baseUrl() + QStringLiteral("/dl/app.AppImage"), QString::fromLatin1(hash.result().toHex()) });
+    UpdateController updates([](const QString&) {});
+    AudioCapture engine({ .updates = &updates });
+    UpdateControllerTestAccess::setUpdateInfo(updates,
+        UpdateInfo { QStringLiteral("v9"), QStringLiteral("X"), server.baseUrl() + QStringLiteral("/dl/app.AppImage"),
+            QString::fromLatin1(hash.result().toHex()) });
     measure(
         "update download", assetBytes, [&] { engine.downloadAndInstallUpdate(); },
         [&] { return !engine.isDownloadingUpdate(); });

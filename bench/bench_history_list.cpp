@@ -83,7 +83,7 @@ int main(int argc, char* argv[])
     for (const TranscriptionItem& item : history)
         chars += item.text.size();
 
-    AudioCapture engine(false);
+    AudioCapture engine;
     ContentView view(engine, [] { return QStringLiteral("Fn"); });
     view.resize(990, 710);
     view.show();

@@ -107,7 +107,7 @@ int main(int argc, char* argv[])
     for (int i = 0; i < 5; ++i) {
         const double cpu = threadCpuMs();
         t.start();
-        AudioCapture engine(false);
+        AudioCapture engine;
         loads.push_back(ms(t.nsecsElapsed()));
         loadsCpu.push_back(threadCpuMs() - cpu);
         if (engine.history().size() != count)
@@ -117,10 +117,12 @@ int main(int argc, char* argv[])
         *std::max_element(loads.begin(), loads.end()));
     std::printf("load, main thread CPU time: median %.1f ms\n", median(loadsCpu));
 
-    AudioCapture engine(false);
+    AudioCapture engine;
     // The app's event loop lets the dashboard publish its first figures long before anyone edits a note;
-    // after that a text change does not start a dashboard job. Do the same here.
-    DashboardStatsStore& dashboard = DashboardStatsStore::shared();
+    // after that a text change does not start a dashboard job. Do the same here, with the dashboard
+    // following the engine as in the application.
+    DashboardStatsStore dashboard;
+    dashboard.follow(engine);
     dashboard.refresh(engine.history());
     const quint64 settled = DashboardStatsStore::signature(engine.history(), QDate::currentDate());
     while (dashboard.computedSignature() != settled) {

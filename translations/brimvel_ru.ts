@@ -779,6 +779,24 @@
     <message>
         <source>APPLE SILICON • GIGAAM V3 • NEURAL ENGINE</source>
         <translation>LINUX • GIGAAM V3 • CPU</translation>
+        <source>Поиск в стенограмме</source>
+        <translation>Поиск в стенограмме</translation>
+    </message>
+    <message>
+        <source>Предыдущее совпадение (⇧⌘G)</source>
+        <translation>Предыдущее совпадение (Shift+Ctrl+G)</translation>
+    </message>
+    <message>
+        <source>Следующее совпадение (⌘G)</source>
+        <translation>Следующее совпадение (Ctrl+G)</translation>
+    </message>
+    <message>
+        <source>Закрыть поиск (Esc)</source>
+        <translation>Закрыть поиск (Ctrl+Esc)</translation>
+    </message>
+    <message>
+        <source>%lld/%lld</source>
+        <translation>%lld/%lld</translation>
     </message>
 </context>
 </TS>

@@ -2,8 +2,8 @@
 
 #include "app/HotKeySettings.h"
 #include "common/Preferences.h"
+#include "common/SharedInstance.h"
 #include "platform/HotKeyModifiers.h"
-#include "platform/PlatformServices.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -38,15 +38,18 @@ std::optional<quint32> storedU32(const QString& key)
 
 NativeHotKeyManager& NativeHotKeyManager::shared()
 {
-    static NativeHotKeyManager* instance
-        = new NativeHotKeyManager(PlatformServices::shared().createHotKeyBackend(), Reporter::standard());
-    return *instance;
+    return SharedInstance<NativeHotKeyManager>::registered("NativeHotKeyManager");
 }
 
-NativeHotKeyManager::NativeHotKeyManager(std::unique_ptr<HotKeyBackend> backend, Reporter reporter, QObject* parent)
+void NativeHotKeyManager::setShared(NativeHotKeyManager* manager)
+{
+    SharedInstance<NativeHotKeyManager>::set(manager);
+}
+
+NativeHotKeyManager::NativeHotKeyManager(std::unique_ptr<HotKeyBackend> backend, Reporter& reporter, QObject* parent)
     : QObject(parent)
     , m_backend(std::move(backend))
-    , m_reporter(std::move(reporter))
+    , m_reporter(reporter)
 {
     connect(m_backend.get(), &HotKeyBackend::grabPressed, this, &NativeHotKeyManager::handleGrabPressed);
     connect(m_backend.get(), &HotKeyBackend::grabReleased, this, &NativeHotKeyManager::handleGrabReleased);

@@ -3,6 +3,7 @@
 #include "ai/ProductServer.h"
 #include "common/BoundedReply.h"
 #include "common/Preferences.h"
+#include "common/SharedInstance.h"
 #include "common/UuidText.h"
 
 #include <QCoreApplication>
@@ -94,17 +95,29 @@ private:
 
 Telemetry& Telemetry::shared()
 {
-    static Telemetry* instance = [] {
-        auto* telemetry = new Telemetry(configuredEndpoint());
+    return SharedInstance<Telemetry>::registeredOr([] {
+        Telemetry* telemetry = createForApplication();
+        // The first event may come from a worker thread; the queue's owner belongs to the main thread.
         if (QCoreApplication* app = QCoreApplication::instance()) {
             if (telemetry->thread() != app->thread())
                 telemetry->moveToThread(app->thread());
-            // Events still waiting at exit are lost; the thread must not outlive the application.
-            QObject::connect(app, &QCoreApplication::aboutToQuit, telemetry, [telemetry] { telemetry->shutdown(); });
         }
         return telemetry;
-    }();
-    return *instance;
+    });
+}
+
+void Telemetry::setShared(Telemetry* telemetry)
+{
+    SharedInstance<Telemetry>::set(telemetry);
+}
+
+Telemetry* Telemetry::createForApplication()
+{
+    auto* telemetry = new Telemetry(configuredEndpoint());
+    // Events still waiting at exit are lost; the thread must not outlive the application.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, telemetry, [telemetry] { telemetry->shutdown(); });
+    return telemetry;
 }
 
 std::optional<QString> Telemetry::configuredEndpoint()

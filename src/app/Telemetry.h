@@ -23,7 +23,12 @@ public:
         int retryMs = 5000;
     };
 
+    // The client the application built; tools and tests without one get one of their own, sending to the
+    // configured address.
     static Telemetry& shared();
+    static void setShared(Telemetry* telemetry);
+    // The application's client: sending to the configured address, ended at quit.
+    static Telemetry* createForApplication();
     // An instance of its own sending to `endpoint` (tests); nullopt sends nothing.
     explicit Telemetry(std::optional<QString> endpoint, QObject* parent = nullptr);
     Telemetry(std::optional<QString> endpoint, Delays delays, QObject* parent = nullptr);

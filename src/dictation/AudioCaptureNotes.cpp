@@ -4,7 +4,6 @@
 #include "common/Paths.h"
 #include "common/Preferences.h"
 #include "common/TextUnits.h"
-#include "dashboard/DashboardStatsStore.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/NoteFiles.h"
 #include "dictation/NotesState.h"
@@ -182,7 +181,7 @@ void AudioCapture::setHistory(const QList<TranscriptionItem>& items)
     Q_EMIT historyChanged();
     if (!m_isLoadingHistory) {
         saveHistory();
-        DashboardStatsStore::shared().refresh(m_history);
+        Q_EMIT historyCommitted();
     }
 }
 

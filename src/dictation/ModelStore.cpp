@@ -1,11 +1,11 @@
 #include "dictation/ModelStore.h"
 
-#include "app/Telemetry.h"
 #include "common/AppLogger.h"
 #include "common/BoundedReply.h"
 #include "common/NumberText.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"
+#include "common/SharedInstance.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -69,29 +69,35 @@ struct ModelStore::Transfer {
 
 ModelStore& ModelStore::shared()
 {
-    static ModelStore* instance = [] {
+    return SharedInstance<ModelStore>::registeredOr([] {
         auto* store = new ModelStore;
         // The speech tools may ask first from a worker; the store's downloads belong to the main thread.
         if (QCoreApplication* app = QCoreApplication::instance()) {
             if (store->thread() != app->thread())
                 store->moveToThread(app->thread());
-            // A transfer cut short by quitting leaves no partial file behind.
-            QObject::connect(app, &QCoreApplication::aboutToQuit, store, [store] { store->abandonTransfer(); });
         }
         return store;
-    }();
-    return *instance;
+    });
 }
 
-ModelStore::ModelStore(QObject* parent)
-    : ModelStore(catalog(), parent)
+void ModelStore::setShared(ModelStore* store)
+{
+    SharedInstance<ModelStore>::set(store);
+}
+
+ModelStore::ModelStore(Reporter& reporter, QObject* parent)
+    : ModelStore(catalog(), reporter, parent)
 {
 }
 
-ModelStore::ModelStore(QList<RecognitionModel> catalogue, QObject* parent)
+ModelStore::ModelStore(QList<RecognitionModel> catalogue, Reporter& reporter, QObject* parent)
     : QObject(parent)
+    , m_reporter(reporter)
     , m_catalogue(std::move(catalogue))
 {
+    // A transfer cut short by quitting leaves no partial file behind.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { abandonTransfer(); });
 }
 
 ModelStore::~ModelStore()
@@ -193,7 +199,7 @@ void ModelStore::download(const QString& id)
     setState(id, kConnecting);
     AppLogger::shared().info(
         kSource, QStringLiteral("Начало скачивания модели"), id + QStringLiteral(" — ") + QString::number(m->sizeMB));
-    Telemetry::shared().event(QStringLiteral("model_download_start"),
+    m_reporter.event(QStringLiteral("model_download_start"),
         { { QStringLiteral("model_id"), id }, { QStringLiteral("model_size_mb"), m->sizeMB } });
 
     auto transfer = std::make_unique<Transfer>();
@@ -348,7 +354,7 @@ void ModelStore::onFinished(QNetworkReply* reply)
         return;
     }
     AppLogger::shared().info(kSource, QStringLiteral("Модель скачана"), id);
-    Telemetry::shared().event(QStringLiteral("model_download_done"),
+    m_reporter.event(QStringLiteral("model_download_done"),
         { { QStringLiteral("model_id"), id }, { QStringLiteral("model_size_mb"), transfer->model.sizeMB } });
     setState(std::nullopt, kReady);
 }
@@ -357,7 +363,7 @@ void ModelStore::failStoring(const QString& id, const QString& description)
 {
     AppLogger::shared().error(
         kSource, QStringLiteral("Ошибка сохранения модели"), id + QStringLiteral(": ") + description);
-    Telemetry::shared().event(QStringLiteral("model_download_failed"),
+    m_reporter.event(QStringLiteral("model_download_failed"),
         { { QStringLiteral("model_id"), id }, { QStringLiteral("error_stage"), QStringLiteral("move") },
             { QStringLiteral("error_detail"), description } });
     m_downloadFailed = true;
@@ -370,7 +376,7 @@ void ModelStore::failTransfer(const QString& description)
     const QString id = m_downloadingID.value_or(QStringLiteral("?"));
     AppLogger::shared().error(
         kSource, QStringLiteral("Скачивание модели прервано"), id + QStringLiteral(" — ") + description);
-    Telemetry::shared().event(QStringLiteral("model_download_failed"),
+    m_reporter.event(QStringLiteral("model_download_failed"),
         { { QStringLiteral("model_id"), id }, { QStringLiteral("error_stage"), QStringLiteral("network") },
             { QStringLiteral("error_detail"), description } });
     m_downloadFailed = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Reporter.h"
 #include "dictation/RecognitionModel.h"
 
 #include <QList>
@@ -22,11 +23,15 @@ class ModelStore : public QObject {
     Q_PROPERTY(bool downloadFailed READ downloadFailed NOTIFY changed)
 
 public:
+    // The store the application built; tools and tests without one get a store of their own, which
+    // sends no usage events.
     static ModelStore& shared();
-    // A store of its own (tests); the application uses shared().
-    explicit ModelStore(QObject* parent = nullptr);
+    static void setShared(ModelStore* store);
+    // A store of its own that reports its downloads' events to `reporter` (which must outlive it).
+    explicit ModelStore(Reporter& reporter = Reporter::logOnly(), QObject* parent = nullptr);
     // A store over another catalogue (tests: small models a loopback server can serve).
-    ModelStore(QList<RecognitionModel> catalogue, QObject* parent = nullptr);
+    explicit ModelStore(
+        QList<RecognitionModel> catalogue, Reporter& reporter = Reporter::logOnly(), QObject* parent = nullptr);
     ~ModelStore() override;
 
     static QList<RecognitionModel> catalog();
@@ -71,6 +76,7 @@ private:
     // Ends a running transfer without reporting it and deletes its partial file (quit, destruction).
     void abandonTransfer();
 
+    Reporter& m_reporter;
     // The models this store looks up and downloads: catalog() unless a test gave its own.
     const QList<RecognitionModel> m_catalogue;
     QNetworkAccessManager* m_network = nullptr;

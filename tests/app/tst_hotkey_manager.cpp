@@ -5,7 +5,7 @@
 #include "common/Preferences.h"
 #include "platform/HotKeyModifiers.h"
 #include "platform/test/TestHotKeyBackend.h"
-#include "support/FakeReporter.h"
+#include "support/RecordingReporter.h"
 
 #include <QtTest>
 
@@ -21,8 +21,8 @@ void clearHotKeyPreferences()
 
 struct Rig {
     TestHotKeyBackend* backend = new TestHotKeyBackend;
-    std::shared_ptr<FakeReports> reports = std::make_shared<FakeReports>();
-    NativeHotKeyManager manager { std::unique_ptr<HotKeyBackend>(backend), fakeReporter(reports) };
+    std::shared_ptr<RecordingReporter> reports = std::make_shared<RecordingReporter>();
+    NativeHotKeyManager manager { std::unique_ptr<HotKeyBackend>(backend), *reports };
     int pressed = 0;
     int released = 0;
     Rig()

@@ -1,10 +1,11 @@
-#include "app/ReleaseFeed.h"
-#include "app/UpdateCheck.h"
-#include "app/UpdateState.h"
+#include "app/update/ReleaseFeed.h"
+#include "app/update/UpdateCheck.h"
+#include "app/update/UpdateController.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"
 #include "dictation/AudioCapture.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/UpdateControllerTestAccess.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -42,6 +43,8 @@ class TstUpdateCheck : public QObject {
     Q_OBJECT
 
     LoopbackHttpServer m_server;
+    // The engine publishes what the controller finds, under the names views bind to.
+    std::unique_ptr<UpdateController> m_updates;
     std::unique_ptr<AudioCapture> m_engine;
     QStringList m_revealed;
 
@@ -72,8 +75,9 @@ class TstUpdateCheck : public QObject {
     {
         response.body = body;
         m_server.route("GET", "/dl/app.AppImage", response);
-        m_engine->setUpdateInfo(UpdateInfo { QStringLiteral("v9.0"), QStringLiteral("FOX"),
-            m_server.baseUrl() + QStringLiteral("/dl/app.AppImage"), digest });
+        UpdateControllerTestAccess::setUpdateInfo(*m_updates,
+            UpdateInfo { QStringLiteral("v9.0"), QStringLiteral("FOX"),
+                m_server.baseUrl() + QStringLiteral("/dl/app.AppImage"), digest });
     }
 
 private Q_SLOTS:
@@ -92,12 +96,16 @@ private Q_SLOTS:
         m_server.clearRoutes();
         m_server.clearRequests();
         QFile::remove(updateFile());
-        m_engine = std::make_unique<AudioCapture>(false);
         m_revealed.clear();
-        m_engine->updateState().revealDownloadedFile = [this](const QString& p) { m_revealed << p; };
+        m_updates = std::make_unique<UpdateController>([this](const QString& p) { m_revealed << p; });
+        m_engine = std::make_unique<AudioCapture>(EngineLinks { .updates = m_updates.get() });
     }
 
-    void cleanup() { m_engine.reset(); }
+    void cleanup()
+    {
+        m_engine.reset();
+        m_updates.reset();
+    }
 
     void compareVersions_data()
     {
@@ -233,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(!req.headers.contains("if-none-match"));
 
         // Within four hours a second unforced check asks nobody and publishes the stored answer.
-        m_engine->setUpdateInfo(std::nullopt);
+        UpdateControllerTestAccess::setUpdateInfo(*m_updates, std::nullopt);
         m_engine->checkUpdates(false);
         QVERIFY(m_engine->updateInfo());
         QCOMPARE(m_engine->updateInfo()->version, QStringLiteral("v1.10"));
@@ -250,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(prefs().string(QStringLiteral("updateCheckETag")), QStringLiteral("\"e1\""));
 
         // A later start, past the four hours, gets 304: the release found before is offered again.
-        m_engine->setUpdateInfo(std::nullopt);
+        UpdateControllerTestAccess::setUpdateInfo(*m_updates, std::nullopt);
         prefs().setValue(QStringLiteral("lastUpdateCheckAt"), QDateTime::currentDateTimeUtc().addDays(-1));
         QVERIFY(checkAndWait(false));
         QVERIFY(m_engine->updateInfo());
@@ -259,7 +267,7 @@ private Q_SLOTS:
 
     void releaseNotNewerClearsEverything()
     {
-        m_engine->setUpdateInfo(
+        UpdateControllerTestAccess::setUpdateInfo(*m_updates,
             UpdateInfo { QStringLiteral("2.0"), QStringLiteral("X"), QStringLiteral("https://x"), QString() });
         prefs().setValue(QStringLiteral("cachedUpdateInfo"), QByteArray("{}"));
         serveRelease(QStringLiteral("1.9.0"));
@@ -299,7 +307,7 @@ private Q_SLOTS:
         QFETCH(LoopbackHttpServer::Response, answer);
         // An earlier check found 2.0 and keeps its answer with its tag.
         const UpdateInfo before { QStringLiteral("2.0"), QStringLiteral("X"), QStringLiteral("https://x"), QString() };
-        m_engine->setUpdateInfo(before);
+        UpdateControllerTestAccess::setUpdateInfo(*m_updates, before);
         prefs().setValue(QStringLiteral("cachedUpdateInfo"), toJson(before));
         prefs().setValue(QStringLiteral("updateCheckETag"), QStringLiteral("\"e1\""));
         m_server.route("GET", kLatest, answer.header("ETag", "\"e2\""));
@@ -354,14 +362,15 @@ private Q_SLOTS:
         prefs().setValue(QStringLiteral("cachedUpdateInfo"),
             toJson(
                 UpdateInfo { QStringLiteral("1.9.0"), QStringLiteral("OLD"), QStringLiteral("https://x"), QString() }));
-        m_engine->setUpdateInfo(
+        UpdateControllerTestAccess::setUpdateInfo(*m_updates,
             UpdateInfo { QStringLiteral("1.9.0"), QStringLiteral("OLD"), QStringLiteral("https://x"), QString() });
         m_engine->checkUpdates(false);
         QVERIFY(!m_engine->updateInfo());
         QVERIFY(!prefs().contains(QStringLiteral("cachedUpdateInfo")));
 
         // Nothing stored: nothing is published, no request.
-        m_engine->setUpdateInfo(UpdateInfo { QStringLiteral("5"), QString(), QString(), QString() });
+        UpdateControllerTestAccess::setUpdateInfo(
+            *m_updates, UpdateInfo { QStringLiteral("5"), QString(), QString(), QString() });
         m_engine->checkUpdates(false);
         QVERIFY(m_engine->updateInfo());
         QTest::qWait(100);
@@ -451,8 +460,9 @@ private Q_SLOTS:
     void refusedAddressIsNeverFetched()
     {
         qputenv("BRIMVEL_RELEASE_API_URL", "https://api.github.com");
-        m_engine->setUpdateInfo(UpdateInfo {
-            QStringLiteral("9"), QString(), m_server.baseUrl() + QStringLiteral("/dl/app.AppImage"), sha256Hex("x") });
+        UpdateControllerTestAccess::setUpdateInfo(*m_updates,
+            UpdateInfo { QStringLiteral("9"), QString(), m_server.baseUrl() + QStringLiteral("/dl/app.AppImage"),
+                sha256Hex("x") });
         m_engine->downloadAndInstallUpdate();
         QVERIFY(!m_engine->isDownloadingUpdate());
         QCOMPARE(m_engine->updateProgressText(), QStringLiteral("Ошибка"));
@@ -485,10 +495,42 @@ private Q_SLOTS:
 
     void noUpdateNoDownload()
     {
-        m_engine->setUpdateInfo(std::nullopt);
+        UpdateControllerTestAccess::setUpdateInfo(*m_updates, std::nullopt);
         m_engine->downloadAndInstallUpdate();
         QVERIFY(!m_engine->isDownloadingUpdate());
         QCOMPARE(m_engine->updateProgressText(), QString());
+    }
+
+    // Made at start: a new version drops what the last check stored, and the running version is kept.
+    void versionBookkeeping_data()
+    {
+        QTest::addColumn<QVariant>("lastVersion");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("version changed") << QVariant(QStringLiteral("0.9.0")) << true;
+        QTest::newRow("same version") << QVariant(QStringLiteral("1.9")) << false;
+        QTest::newRow("never recorded") << QVariant() << false;
+        QTest::newRow("not a text") << QVariant(3.0) << false;
+    }
+    void versionBookkeeping()
+    {
+        QFETCH(QVariant, lastVersion);
+        QFETCH(bool, dropped);
+        Preferences& p = prefs();
+        p.remove(QStringLiteral("lastActiveVersion"));
+        if (lastVersion.isValid())
+            p.setValue(QStringLiteral("lastActiveVersion"), lastVersion);
+        p.setValue(QStringLiteral("cachedUpdateInfo"), QByteArray("{}"));
+        p.setValue(QStringLiteral("updateCheckETag"), QStringLiteral("W/\"1\""));
+        p.setValue(QStringLiteral("lastUpdateCheckAt"), QDateTime::currentDateTimeUtc());
+        UpdateController updates;
+        QSignalSpy published(&updates, &UpdateService::updateInfoChanged);
+        QCOMPARE(p.contains(QStringLiteral("cachedUpdateInfo")), !dropped);
+        QCOMPARE(p.contains(QStringLiteral("updateCheckETag")), !dropped);
+        QCOMPARE(p.contains(QStringLiteral("lastUpdateCheckAt")), !dropped);
+        QCOMPARE(p.value(QStringLiteral("lastActiveVersion")), QVariant(QStringLiteral("1.9")));
+        // The dropped answer is also taken back from what was published.
+        QCoreApplication::processEvents();
+        QCOMPARE(published.count(), dropped ? 1 : 0);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "app/AppTranslator.h"
 #include "common/Preferences.h"
 #include "dictation/MediaFileTypes.h"
-#include "dictation/MediaOpenPanel.h"
+#include "dictation/ui/DesktopFilePanels.h"
 #include "dictation/ui/MediaFileDialog.h"
 
 #include <QAbstractItemView>
@@ -23,6 +23,9 @@
 // language, and the folder it opens in.
 class TstMediaFileDialog : public QObject {
     Q_OBJECT
+    // The import's panels as the application passes them to the engine.
+    DesktopFilePanels m_panels;
+
 private:
     QTemporaryDir m_dir;
 
@@ -75,7 +78,6 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         QVERIFY(AppTranslator::install(QStringLiteral("ru")));
-        MediaFileDialog::install();
     }
 
     void namedFiltersInRussian()
@@ -126,7 +128,8 @@ private Q_SLOTS:
             if (dialog->isVisible())
                 dialog->reject(); // refused: the comparison below fails instead of the test hanging
         });
-        QCOMPARE(MediaOpenPanel::choose(), QList<QUrl> { QUrl::fromLocalFile(chosen) });
+        QCOMPARE(m_panels.chooseMediaFiles(MediaFileTypes::openPanelNameFilter()),
+            QList<QUrl> { QUrl::fromLocalFile(chosen) });
         QCOMPARE(Preferences::shared().string(MediaFileDialog::lastFolderKey()), m_dir.path());
 
         QString openedIn;
@@ -134,7 +137,7 @@ private Q_SLOTS:
             openedIn = dialog->directory().absolutePath();
             dialog->reject();
         });
-        QCOMPARE(MediaOpenPanel::choose(), QList<QUrl> {});
+        QCOMPARE(m_panels.chooseMediaFiles(MediaFileTypes::openPanelNameFilter()), QList<QUrl> {});
         QCOMPARE(openedIn, m_dir.path());
 
         Preferences::shared().setValue(MediaFileDialog::lastFolderKey(), m_dir.filePath(QStringLiteral("gone")));

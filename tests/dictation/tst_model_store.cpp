@@ -3,11 +3,9 @@
 #include "common/Preferences.h"
 #include "dictation/ModelStore.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RecordingReporter.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -94,21 +92,11 @@ class TstModelStore : public QObject {
         return ModelStore::catalog() << tiny;
     }
 
-    QList<QJsonObject> telemetry(const QString& type)
-    {
-        QList<QJsonObject> events;
-        const auto requests = m_server.requests();
-        for (const auto& r : requests) {
-            if (r.path != "/api/v1/telemetry/")
-                continue;
-            const QJsonArray batch = QJsonDocument::fromJson(r.body).array();
-            for (const QJsonValue& v : batch) {
-                if (v.toObject().value(QStringLiteral("event_type")).toString() == type)
-                    events.append(v.toObject());
-            }
-        }
-        return events;
-    }
+    // Where every store here reports its events.
+    RecordingReporter m_reports;
+
+    // The parameters of the reported events of that name, oldest first.
+    QList<QVariantMap> telemetry(const QString& type) const { return m_reports.eventsNamed(type); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -116,13 +104,12 @@ private Q_SLOTS:
         qputenv("BRIMVEL_RESOURCES_DIR",
             (qEnvironmentVariable("BRIMVEL_TEST_FIXTURES") + QStringLiteral("/speech")).toLocal8Bit());
         qputenv("BRIMVEL_MODEL_REPOSITORY_URL", (m_server.baseUrl() + QStringLiteral("/models/")).toLocal8Bit());
-        qputenv("BRIMVEL_SERVER_URL", m_server.baseUrl().toLocal8Bit());
     }
     void init()
     {
         m_server.clearRoutes();
-        m_server.route("POST", "/api/v1/telemetry/", LoopbackHttpServer::Response::text("", 204));
         m_server.clearRequests();
+        m_reports = RecordingReporter();
         m_mirror.clearRoutes();
         QDir(Paths::modelsDir()).removeRecursively();
         Preferences::shared().remove(QStringLiteral("recognized.activeModel"));
@@ -130,7 +117,7 @@ private Q_SLOTS:
 
     void catalogueAndLookups()
     {
-        ModelStore store;
+        ModelStore store(m_reports);
         QCOMPARE(store.activeModelID(), QStringLiteral("ru_giga"));
         QCOMPARE(*store.localModelPath(QStringLiteral("ru_giga")),
             qEnvironmentVariable("BRIMVEL_RESOURCES_DIR") + QStringLiteral("/gigaam.gguf"));
@@ -171,7 +158,7 @@ private Q_SLOTS:
         response.chunkSize = 256 * 1024;
         response.chunkDelayMs = 2;
         m_server.route("GET", kTinyPath, response);
-        ModelStore store(withTinyModel());
+        ModelStore store(withTinyModel(), m_reports);
         StateLog log;
         log.watch(store);
 
@@ -222,7 +209,7 @@ private Q_SLOTS:
         QFETCH(Response, response);
         m_server.route("GET", kTinyPath, response);
         m_mirror.route("GET", "/m.bin", served(modelBytes(kMiB)));
-        ModelStore store(withTinyModel());
+        ModelStore store(withTinyModel(), m_reports);
         store.download(kTiny);
         QTRY_COMPARE(store.downloadStatus(), QStringLiteral("DownloadStatus.Ready"));
         QVERIFY(store.isDownloaded(kTiny));
@@ -281,7 +268,7 @@ private Q_SLOTS:
         QFETCH(QString, progressHas);
         QFETCH(QString, detailHas);
         m_server.route("GET", model == kTiny ? kTinyPath : kMediumPath, response);
-        ModelStore store(withTinyModel());
+        ModelStore store(withTinyModel(), m_reports);
         StateLog log;
         log.watch(store);
         const qsizetype errorsBefore
@@ -309,7 +296,7 @@ private Q_SLOTS:
             = *modelLogLines(LogLevel::Error, QStringLiteral("Скачивание модели прервано")).first().details;
         QVERIFY2(details.startsWith(model + QStringLiteral(" — ")) && details.contains(detailHas), qPrintable(details));
         QTRY_COMPARE(telemetry(QStringLiteral("model_download_failed")).size(), 1);
-        const QJsonObject failed = telemetry(QStringLiteral("model_download_failed")).first();
+        const QVariantMap failed = telemetry(QStringLiteral("model_download_failed")).first();
         QCOMPARE(failed.value(QStringLiteral("model_id")).toString(), model);
         QCOMPARE(failed.value(QStringLiteral("error_stage")).toString(), QStringLiteral("network"));
         QVERIFY(failed.value(QStringLiteral("error_detail")).toString().contains(detailHas));
@@ -322,7 +309,7 @@ private Q_SLOTS:
         slow.chunkSize = 64 * 1024;
         slow.chunkDelayMs = 50;
         m_server.route("GET", kMediumPath, slow);
-        ModelStore store(withTinyModel());
+        ModelStore store(withTinyModel(), m_reports);
         StateLog log;
         log.watch(store);
 
@@ -344,9 +331,11 @@ private Q_SLOTS:
         QCOMPARE(
             telemetry(QStringLiteral("model_download_failed")).first().value(QStringLiteral("model_id")).toString(),
             QStringLiteral("?"));
-        QVERIFY(modelLogLines(LogLevel::Error, QStringLiteral("Скачивание модели прервано"))
-                    .first()
-                    .details->startsWith(QStringLiteral("? — ")));
+        // The log line reaches the list on the main thread's next turn.
+        QTRY_VERIFY(modelLogLines(LogLevel::Error, QStringLiteral("Скачивание модели прервано"))
+                        .value(0)
+                        .details.value_or(QString())
+                        .startsWith(QStringLiteral("? — ")));
 
         // A new download leaves the failed state.
         m_server.route("GET", kTinyPath, served(modelBytes(kMiB)));
@@ -360,7 +349,7 @@ private Q_SLOTS:
         m_server.route("GET", kMediumPath, LoopbackHttpServer::Response::text("model", 200));
         // The partial file's place is taken by a folder.
         QVERIFY(QDir().mkpath(modelFile(QStringLiteral("ggml-medium-q5_0.bin.part"))));
-        ModelStore store;
+        ModelStore store(m_reports);
         store.download(kMedium);
         QCOMPARE(store.downloadStatus(), QStringLiteral("DownloadStatus.Failed"));
         QVERIFY(store.downloadFailed());
@@ -374,7 +363,7 @@ private Q_SLOTS:
 
     void remove()
     {
-        ModelStore store;
+        ModelStore store(m_reports);
         QFile file(modelFile(QStringLiteral("ggml-large-v3-turbo-q8_0.bin")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();

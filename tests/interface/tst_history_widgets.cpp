@@ -30,7 +30,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         qRegisterMetaType<LuxurySoundSynth::Sound>();
-        m_engine = std::make_unique<AudioCapture>(false);
+        m_engine = std::make_unique<AudioCapture>();
     }
     void cleanupTestCase() { m_engine.reset(); }
     void init() { Appearance::shared().setOverride(Appearance::Scheme::Light); }

@@ -1,11 +1,10 @@
 #include "Screenshot.h"
 #include "app/AppTranslator.h"
-#include "app/LuxurySoundSynth.h"
+#include "app/update/UpdateController.h"
 #include "common/AppEvents.h"
 #include "common/Appearance.h"
 #include "common/Preferences.h"
 #include "dictation/AudioCapture.h"
-#include "dictation/MediaOpenPanel.h"
 #include "interface/main_window/ContentView.h"
 #include "interface/main_window/FileDropOverlay.h"
 #include "interface/main_window/HeroActionRow.h"
@@ -16,7 +15,10 @@
 #include "interface/main_window/model/DroppedFiles.h"
 #include "interface/main_window/model/HistoryListModel.h"
 #include "interface/main_window/model/MainWindowState.h"
+#include "support/AnsweringFilePanels.h"
+#include "support/AudioCaptureTestAccess.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RecordingFeedback.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,8 +29,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-
-Q_DECLARE_METATYPE(LuxurySoundSynth::Sound)
 
 namespace {
 
@@ -54,6 +54,11 @@ QMimeData* filesMime(const QList<QUrl>& urls)
 
 class TstMainWindow : public QObject {
     Q_OBJECT
+    // What the engine told the shell (sounds among it), the file panel it asked, and the update check
+    // the window asks for on becoming active.
+    std::unique_ptr<RecordingFeedback> m_feedback;
+    AnsweringFilePanels m_panels;
+    std::unique_ptr<UpdateController> m_updates;
     std::unique_ptr<AudioCapture> m_engine;
     std::unique_ptr<ContentView> m_view;
     QTemporaryDir m_files;
@@ -97,7 +102,6 @@ class TstMainWindow : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qRegisterMetaType<LuxurySoundSynth::Sound>();
         QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
         qputenv("BRIMVEL_RELEASE_API_URL", m_releases.baseUrl().toUtf8());
         // The window as a Russian user sees it: the string table and the locale of dates.
@@ -106,7 +110,10 @@ private Q_SLOTS:
     void init()
     {
         Appearance::shared().setOverride(Appearance::Scheme::Light);
-        m_engine = std::make_unique<AudioCapture>(false);
+        m_feedback = std::make_unique<RecordingFeedback>();
+        m_updates = std::make_unique<UpdateController>();
+        m_engine = std::make_unique<AudioCapture>(
+            EngineLinks { .feedback = m_feedback.get(), .filePanels = &m_panels, .updates = m_updates.get() });
         m_engine->clearAllHistory();
         m_view = std::make_unique<ContentView>(*m_engine, [] { return QStringLiteral("Fn 🌐"); });
         m_view->resize(990, 710);
@@ -114,9 +121,11 @@ private Q_SLOTS:
     void cleanup()
     {
         m_view.reset();
-        m_engine->setIsProcessingFile(false);
+        AudioCaptureTestAccess::setIsProcessingFile(*m_engine, false);
         m_engine->flushHistory();
         m_engine.reset();
+        m_updates.reset();
+        m_feedback.reset();
     }
 
     void screenshots_data()
@@ -224,9 +233,9 @@ private Q_SLOTS:
 
         // The footer follows the recording state.
         QCOMPARE(sidebar()->statusText(), QStringLiteral("Готов к работе"));
-        m_engine->setIsRecording(true);
+        AudioCaptureTestAccess::setIsRecording(*m_engine, true);
         QCOMPARE(sidebar()->statusText(), QStringLiteral("Запись..."));
-        m_engine->setIsRecording(false);
+        AudioCaptureTestAccess::setIsRecording(*m_engine, false);
     }
 
     void ctrlEscapeClosesTheTranscriptFind()
@@ -252,24 +261,20 @@ private Q_SLOTS:
         WelcomePane* pane = m_view->welcomePane();
         QCOMPARE(pane->dictateRow()->badge(), QStringLiteral("Fn 🌐"));
 
-        QStringList opened;
-        MediaOpenPanel::setChooser([&](const QString&) {
-            opened << QStringLiteral("panel");
-            return QList<QUrl> {};
-        });
+        m_panels.mediaFilters.clear();
         pane->transcribeRow()->click();
-        QCOMPARE(opened.size(), 1);
-        MediaOpenPanel::setChooser({});
+        QCOMPARE(m_panels.mediaFilters.size(), 1);
 
         // While a file is imported both main actions only play the cancel sound.
-        QSignalSpy played(&LuxurySoundSynth::shared(), &LuxurySoundSynth::played);
-        m_engine->setIsProcessingFile(true);
+        QList<EngineFeedback::Sound>& played = m_feedback->sounds;
+        played.clear();
+        AudioCaptureTestAccess::setIsProcessingFile(*m_engine, true);
         pane->dictateRow()->click();
         pane->transcribeRow()->click();
         QCOMPARE(played.count(), 2);
-        QCOMPARE(played.at(0).at(0).value<LuxurySoundSynth::Sound>(), LuxurySoundSynth::Sound::Cancel);
+        QCOMPARE(played.at(0), EngineFeedback::Sound::Cancel);
         QVERIFY(!m_engine->isRecording());
-        m_engine->setIsProcessingFile(false);
+        AudioCaptureTestAccess::setIsProcessingFile(*m_engine, false);
 
         QSignalSpy account(&AppEvents::shared(), &AppEvents::scrollToAccount);
         state().setSearchText(QStringLiteral("x"));
@@ -313,7 +318,7 @@ private Q_SLOTS:
             filesMime({ third, audio, QUrl(QStringLiteral("https://example.com/x.mp3")), video }));
         QCOMPARE(DroppedFiles::localFileUrls(three.get()), (QList<QUrl> { third, audio, video }));
 
-        QSignalSpy played(&LuxurySoundSynth::shared(), &LuxurySoundSynth::played);
+        QList<EngineFeedback::Sound>& played = m_feedback->sounds;
         auto dragEnter = [&](QMimeData* mime) {
             QDragEnterEvent enter(QPoint(500, 300), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(m_view.get(), &enter);
@@ -347,14 +352,14 @@ private Q_SLOTS:
 
         // Files together with text, while an import runs: accepted, handed to the import, which
         // refuses them with the cancel sound.
-        m_engine->setIsProcessingFile(true);
+        AudioCaptureTestAccess::setIsProcessingFile(*m_engine, true);
         std::unique_ptr<QMimeData> mixed(filesMime({ audio, folder }));
         mixed->setText(QStringLiteral("и текст"));
         QVERIFY(dragEnter(mixed.get()));
         QVERIFY(drop(mixed.get()));
         QCOMPARE(played.count(), 0); // the drop returns before the import is asked
         QTRY_COMPARE(played.count(), 1);
-        QCOMPARE(played.at(0).at(0).value<LuxurySoundSynth::Sound>(), LuxurySoundSynth::Sound::Cancel);
+        QCOMPARE(played.at(0), EngineFeedback::Sound::Cancel);
         QTRY_VERIFY(!m_view->dropOverlay()->isVisible());
     }
 };

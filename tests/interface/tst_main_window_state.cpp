@@ -53,7 +53,7 @@ private Q_SLOTS:
     void initTestCase() { qputenv("BRIMVEL_RELEASE_API_URL", m_releases.baseUrl().toUtf8()); }
     void init()
     {
-        m_engine = std::make_unique<AudioCapture>(false);
+        m_engine = std::make_unique<AudioCapture>();
         m_engine->clearAllHistory();
         m_state = std::make_unique<MainWindowState>(*m_engine);
     }

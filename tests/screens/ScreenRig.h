@@ -11,7 +11,7 @@
 #include "dictation/ModelStore.h"
 #include "platform/test/TestHotKeyBackend.h"
 #include "screens/ScreenStores.h"
-#include "support/FakeReporter.h"
+#include "support/RecordingReporter.h"
 
 #include <atomic>
 #include <memory>
@@ -23,7 +23,7 @@ struct ScreenRig {
     std::shared_ptr<std::atomic<bool>> micGranted = std::make_shared<std::atomic<bool>>(true);
     std::shared_ptr<std::atomic<bool>> axGranted = std::make_shared<std::atomic<bool>>(true);
     std::shared_ptr<QList<MicrophoneDevice>> devices = std::make_shared<QList<MicrophoneDevice>>();
-    std::shared_ptr<FakeReports> reports = std::make_shared<FakeReports>();
+    std::shared_ptr<RecordingReporter> reports = std::make_shared<RecordingReporter>();
     int relaunches = 0;
     QList<QUrl> opened;
 
@@ -39,8 +39,8 @@ struct ScreenRig {
     explicit ScreenRig(std::unique_ptr<HotKeyBackend> backend = std::make_unique<TestHotKeyBackend>(),
         QList<RecognitionModel> catalogue = ModelStore::catalog())
     {
-        engine = std::make_unique<AudioCapture>(false);
-        hotKeyManager = std::make_unique<NativeHotKeyManager>(std::move(backend), fakeReporter(reports));
+        engine = std::make_unique<AudioCapture>();
+        hotKeyManager = std::make_unique<NativeHotKeyManager>(std::move(backend), *reports);
         hotKey = std::make_unique<HotKeySettings>(*hotKeyManager);
         auto table = devices;
         microphones = std::make_unique<MicrophoneStore>(MicrophoneStore::Backend { [table] { return *table; },

@@ -1,7 +1,6 @@
 #include "dictation/ui/MediaFileDialog.h"
 
 #include "common/Preferences.h"
-#include "dictation/MediaOpenPanel.h"
 #include "dictation/ui/FileDialogIconProvider.h"
 
 #include <QApplication>
@@ -33,23 +32,21 @@ QFileDialog* MediaFileDialog::create(const QString& patterns, QWidget* parent)
     return dialog;
 }
 
-void MediaFileDialog::install()
+QList<QUrl> MediaFileDialog::choose(const QString& patterns)
 {
-    MediaOpenPanel::setChooser([](const QString& nameFilter) {
-        QPointer<QFileDialog> dialog = create(nameFilter, QApplication::activeWindow());
-        const bool chosen = dialog->exec() == QDialog::Accepted;
-        // The dialog may have gone with its parent while it ran.
-        if (!dialog)
-            return QList<QUrl> {};
-        QList<QUrl> urls;
-        if (chosen) {
-            for (const QString& f : dialog->selectedFiles())
-                urls << QUrl::fromLocalFile(f);
-            // The folder the files came from (a typed path may point away from the folder shown).
-            if (!urls.isEmpty())
-                Preferences::shared().setValue(lastFolderKey(), QFileInfo(urls.first().toLocalFile()).absolutePath());
-        }
-        delete dialog;
-        return urls;
-    });
+    QPointer<QFileDialog> dialog = create(patterns, QApplication::activeWindow());
+    const bool chosen = dialog->exec() == QDialog::Accepted;
+    // The dialog may have gone with its parent while it ran.
+    if (!dialog)
+        return {};
+    QList<QUrl> urls;
+    if (chosen) {
+        for (const QString& f : dialog->selectedFiles())
+            urls << QUrl::fromLocalFile(f);
+        // The folder the files came from (a typed path may point away from the folder shown).
+        if (!urls.isEmpty())
+            Preferences::shared().setValue(lastFolderKey(), QFileInfo(urls.first().toLocalFile()).absolutePath());
+    }
+    delete dialog;
+    return urls;
 }

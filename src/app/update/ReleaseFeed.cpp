@@ -1,4 +1,4 @@
-#include "app/ReleaseFeed.h"
+#include "app/update/ReleaseFeed.h"
 
 #include <QHostAddress>
 #include <QRegularExpression>

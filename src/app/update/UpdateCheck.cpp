@@ -1,6 +1,6 @@
-#include "app/UpdateCheck.h"
+#include "app/update/UpdateCheck.h"
 
-#include "app/ReleaseFeed.h"
+#include "app/update/ReleaseFeed.h"
 #include "common/Json.h"
 #include "common/NumberText.h"
 

@@ -10,9 +10,9 @@
 #include <functional>
 #include <memory>
 
-// The engine's private state for the update check and download.
+// The update controller's private state: the check in flight and the running download.
 struct UpdateState {
-    // Made on first use, owned by the engine; lives on the main thread.
+    // Made on first use, owned by the controller; lives on the main thread.
     QNetworkAccessManager* network = nullptr;
     // The check in flight; a further unforced check waits for its answer instead of asking again.
     QPointer<QNetworkReply> checkReply;

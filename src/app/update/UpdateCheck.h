@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UpdateInfo.h"
+#include "dictation/UpdateInfo.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/UpdateInfo.h"
+#include "dictation/UpdateInfo.h"
 
 #include "common/Json.h"
 

@@ -1,11 +1,12 @@
-#include "app/ReleaseFeed.h"
-#include "app/UpdateCheck.h"
-#include "app/UpdateState.h"
+#include "app/update/UpdateController.h"
+
+#include "app/update/ReleaseFeed.h"
+#include "app/update/UpdateCheck.h"
+#include "app/update/UpdateState.h"
 #include "common/AppLogger.h"
 #include "common/BoundedReply.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"
-#include "dictation/AudioCapture.h"
 #include "platform/FileManager.h"
 #include "platform/PlatformServices.h"
 
@@ -31,33 +32,77 @@ QString updateFileName()
     return QStringLiteral("Brimvel_Update") + ReleaseFeed::assetSuffix();
 }
 
-QNetworkAccessManager& networkOf(AudioCapture* engine, UpdateState& s)
+QNetworkAccessManager& networkOf(QObject* owner, UpdateState& s)
 {
     if (!s.network)
-        s.network = new QNetworkAccessManager(engine);
+        s.network = new QNetworkAccessManager(owner);
     return *s.network;
 }
 
+} // namespace
+
+UpdateController::UpdateController(std::function<void(const QString& path)> revealDownloadedFile, QObject* parent)
+    : UpdateService(parent)
+    , m_state(std::make_unique<UpdateState>())
+{
+    m_state->revealDownloadedFile = std::move(revealDownloadedFile);
+    versionBookkeeping();
+}
+
+UpdateController::~UpdateController() = default;
+
+// A new version drops the stored answer of the last check: it was about the version that ran then.
+void UpdateController::versionBookkeeping()
+{
+    Preferences& p = Preferences::shared();
+    const QString current = QCoreApplication::applicationVersion();
+    const auto last = p.optionalString(QStringLiteral("lastActiveVersion"));
+    if (last && *last != current) {
+        p.remove(kCached);
+        p.remove(kETag);
+        p.remove(kLastCheck);
+        QMetaObject::invokeMethod(
+            this, [this] { setUpdateInfo(std::nullopt); }, Qt::QueuedConnection);
+    }
+    p.setValue(QStringLiteral("lastActiveVersion"), current);
+}
+
+void UpdateController::setUpdateInfo(const std::optional<UpdateInfo>& v)
+{
+    m_updateInfo = v;
+    Q_EMIT updateInfoChanged();
+}
+
+void UpdateController::setIsDownloadingUpdate(bool v)
+{
+    m_isDownloadingUpdate = v;
+    Q_EMIT isDownloadingUpdateChanged();
+}
+
+void UpdateController::setUpdateProgressText(const QString& v)
+{
+    m_updateProgressText = v;
+    Q_EMIT updateProgressTextChanged();
+}
+
 // Publishes the stored answer of the last check when it still names a newer release; drops it otherwise.
-void publishCachedUpdate(AudioCapture& engine, const QString& running)
+void UpdateController::publishCachedUpdate(const QString& running)
 {
     Preferences& p = Preferences::shared();
     if (!p.contains(kCached))
         return;
     const auto cached = updateInfoFromJson(p.data(kCached));
     if (cached && UpdateCheck::compareVersions(cached->version, running) > 0) {
-        engine.setUpdateInfo(cached);
+        setUpdateInfo(cached);
     } else {
         p.remove(kCached);
-        engine.setUpdateInfo(std::nullopt);
+        setUpdateInfo(std::nullopt);
     }
 }
 
-} // namespace
-
-void AudioCapture::checkUpdates(bool force)
+void UpdateController::checkUpdates(bool force)
 {
-    UpdateState& s = updateState();
+    UpdateState& s = *m_state;
     Preferences& p = Preferences::shared();
     const QDateTime last = p.date(kLastCheck);
     const QString running = QCoreApplication::applicationVersion();
@@ -66,7 +111,7 @@ void AudioCapture::checkUpdates(bool force)
         const qint64 age = last.msecsTo(QDateTime::currentDateTimeUtc());
         // A time stamp from the future (a clock set back) counts as expired.
         if (age >= 0 && age < kThrottleMs) {
-            publishCachedUpdate(*this, running);
+            publishCachedUpdate(running);
             return;
         }
     }
@@ -102,7 +147,7 @@ void AudioCapture::checkUpdates(bool force)
 
         if (status == 304) {
             // Nothing new since the stored answer: a newer release found by an earlier start stays offered.
-            publishCachedUpdate(*this, running);
+            publishCachedUpdate(running);
             stamp();
             return;
         }
@@ -155,12 +200,11 @@ void AudioCapture::checkUpdates(bool force)
     });
 }
 
-namespace {
-
-void endDownload(AudioCapture* engine, UpdateState& s, const QString& outcome)
+void UpdateController::endDownload(const QString& outcome)
 {
+    UpdateState& s = *m_state;
     if (s.downloadReply) {
-        s.downloadReply->disconnect(engine);
+        s.downloadReply->disconnect(this);
         s.downloadReply->abort();
         s.downloadReply->deleteLater();
     }
@@ -171,17 +215,15 @@ void endDownload(AudioCapture* engine, UpdateState& s, const QString& outcome)
         s.partFile.reset();
     }
     s.hash.reset();
-    engine->setIsDownloadingUpdate(false);
-    engine->setUpdateProgressText(outcome);
+    setIsDownloadingUpdate(false);
+    setUpdateProgressText(outcome);
 }
 
-} // namespace
-
-void AudioCapture::downloadAndInstallUpdate()
+void UpdateController::downloadAndInstallUpdate()
 {
     if (!updateInfo())
         return;
-    UpdateState& s = updateState();
+    UpdateState& s = *m_state;
     // One download at a time: a second request while one runs is ignored.
     if (s.downloadReply)
         return;
@@ -196,7 +238,7 @@ void AudioCapture::downloadAndInstallUpdate()
     if (!ReleaseFeed::isAcceptableAssetUrl(url)) {
         AppLogger::shared().warn(QStringLiteral("Update"),
             QStringLiteral("Адрес файла обновления отклонён: не https или чужой сервер"), info.url);
-        endDownload(this, s, QCoreApplication::translate("Brimvel", "Ошибка"));
+        endDownload(QCoreApplication::translate("Brimvel", "Ошибка"));
         return;
     }
 
@@ -204,7 +246,7 @@ void AudioCapture::downloadAndInstallUpdate()
     if (!s.partFile->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         AppLogger::shared().error(
             QStringLiteral("Update"), QStringLiteral("Не удалось создать файл обновления"), s.partFile->errorString());
-        endDownload(this, s, QCoreApplication::translate("Brimvel", "Ошибка"));
+        endDownload(QCoreApplication::translate("Brimvel", "Ошибка"));
         return;
     }
     s.partFile->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -223,7 +265,7 @@ void AudioCapture::downloadAndInstallUpdate()
     s.downloadReply = reply;
 
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        UpdateState& s = updateState();
+        UpdateState& s = *m_state;
         if (s.downloadReply != reply || !s.partFile)
             return;
         // An error page is not the file: it is never written, and one longer than any error page is cut
@@ -240,31 +282,31 @@ void AudioCapture::downloadAndInstallUpdate()
         if (s.partFile->write(chunk) != chunk.size()) {
             AppLogger::shared().error(QStringLiteral("Update"), QStringLiteral("Не удалось записать файл обновления"),
                 s.partFile->errorString());
-            endDownload(this, s, QCoreApplication::translate("Brimvel", "Ошибка"));
+            endDownload(QCoreApplication::translate("Brimvel", "Ошибка"));
         }
     });
     connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
-        if (updateState().downloadReply != reply)
+        if (m_state->downloadReply != reply)
             return;
         const QString progress = UpdateCheck::progressText(received, total);
         if (!progress.isEmpty())
             setUpdateProgressText(progress);
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply, finalPath] {
-        UpdateState& s = updateState();
+        UpdateState& s = *m_state;
         if (s.downloadReply != reply)
             return;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
             AppLogger::shared().warn(QStringLiteral("Update"), QStringLiteral("Скачивание обновления не удалось"),
                 status ? QStringLiteral("HTTP %1").arg(status) : reply->errorString());
-            endDownload(this, s, QCoreApplication::translate("Brimvel", "Ошибка"));
+            endDownload(QCoreApplication::translate("Brimvel", "Ошибка"));
             return;
         }
         const QByteArray rest = reply->readAll();
         s.hash->addData(rest);
         if (s.partFile->write(rest) != rest.size() || !s.partFile->flush()) {
-            endDownload(this, s, QCoreApplication::translate("Brimvel", "Ошибка"));
+            endDownload(QCoreApplication::translate("Brimvel", "Ошибка"));
             return;
         }
         s.partFile->close();
@@ -276,12 +318,12 @@ void AudioCapture::downloadAndInstallUpdate()
                 s.expectedSha256.isEmpty()
                     ? QStringLiteral("выпуск не публикует sha256")
                     : QStringLiteral("ожидалось ") + s.expectedSha256 + QStringLiteral(", получено ") + digest);
-            endDownload(this, s, QCoreApplication::translate("Brimvel", "Ошибка"));
+            endDownload(QCoreApplication::translate("Brimvel", "Ошибка"));
             return;
         }
         QFile::remove(finalPath);
         if (!s.partFile->rename(finalPath)) {
-            endDownload(this, s, QCoreApplication::translate("Brimvel", "Ошибка"));
+            endDownload(QCoreApplication::translate("Brimvel", "Ошибка"));
             return;
         }
         reply->deleteLater();
@@ -297,7 +339,7 @@ void AudioCapture::downloadAndInstallUpdate()
     });
 }
 
-void AudioCapture::cancelUpdateDownload()
+void UpdateController::cancelUpdateDownload()
 {
-    endDownload(this, updateState(), QString());
+    endDownload(QString());
 }
