@@ -1,7 +1,7 @@
 #include "app/AboutLinks.h"
 
 #include "ai/ProductServer.h"
-#include "app/ReleaseFeed.h"
+#include "app/update/ReleaseFeed.h"
 
 namespace {
 
