@@ -565,7 +565,7 @@
     </message>
     <message>
         <source>Давайте начнём</source>
-        <translation>Let's get started</translation>
+        <translation>Let&apos;s get started</translation>
     </message>
     <message>
         <source>Разрешите доступ к микрофону для записи речи.
@@ -778,8 +778,6 @@ Everything else can be set up later.</translation>
         <translation>Voice input and transcription on your computer</translation>
     </message>
     <message>
-        <source>APPLE SILICON • GIGAAM V3 • NEURAL ENGINE</source>
-        <translation>LINUX • GIGAAM V3 • CPU</translation>
         <source>Поиск в стенограмме</source>
         <translation>Search the transcript</translation>
     </message>
@@ -798,6 +796,10 @@ Everything else can be set up later.</translation>
     <message>
         <source>%lld/%lld</source>
         <translation>%lld/%lld</translation>
+    </message>
+    <message>
+        <source>NEURAL ENGINE</source>
+        <translation>CPU</translation>
     </message>
 </context>
 </TS>

@@ -777,8 +777,6 @@
         <translation>Голосовой ввод и транскрибация на Вашем компьютере</translation>
     </message>
     <message>
-        <source>APPLE SILICON • GIGAAM V3 • NEURAL ENGINE</source>
-        <translation>LINUX • GIGAAM V3 • CPU</translation>
         <source>Поиск в стенограмме</source>
         <translation>Поиск в стенограмме</translation>
     </message>
@@ -797,6 +795,10 @@
     <message>
         <source>%lld/%lld</source>
         <translation>%lld/%lld</translation>
+    </message>
+    <message>
+        <source>NEURAL ENGINE</source>
+        <translation>CPU</translation>
     </message>
 </context>
 </TS>

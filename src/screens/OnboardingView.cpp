@@ -77,7 +77,10 @@ QWidget* permissionRow(
     if (tag)
         th->addWidget(tag);
     th->addStretch(1);
-    h->addWidget(titleStack(titleLine, label(description, 12, QFont::Normal, Palette::uiMidGray())), 1);
+    // The card has a fixed width: the description keeps the height its wrapped lines need there.
+    PlainLabel* text = label(description, 12, QFont::Normal, Palette::uiMidGray());
+    text->setMinimumHeight(text->heightForWidth(280));
+    h->addWidget(titleStack(titleLine, text), 1);
     for (QWidget* c : controls)
         h->addWidget(c, 0, Qt::AlignVCenter);
     return w;
@@ -100,7 +103,7 @@ OnboardingView::OnboardingView(
     v->addStretch(1);
 
     auto* header = new QWidget;
-    header->setMaximumWidth(420);
+    header->setFixedWidth(420);
     auto* hv = new QVBoxLayout(header);
     hv->setContentsMargins(0, 0, 0, 0);
     hv->setSpacing(8);
@@ -131,7 +134,7 @@ OnboardingView::OnboardingView(
     connect(m_analytics, &QAbstractButton::toggled, this, [this](bool on) { m_engine.setAnalyticsEnabled(on); });
 
     auto* card = new UICard;
-    card->setMaximumWidth(480);
+    card->setFixedWidth(480);
     auto* content = new QWidget;
     auto* cv = new QVBoxLayout(content);
     cv->setContentsMargins(0, 0, 0, 0);
@@ -171,7 +174,8 @@ OnboardingView::OnboardingView(
                            .arg(escaped(AboutLinks::licence()), escaped(AboutLinks::privacyPolicy())));
     m_consent->setWordWrap(true);
     m_consent->setAlignment(Qt::AlignHCenter);
-    m_consent->setMaximumWidth(440);
+    m_consent->setFixedWidth(440);
+    m_consent->setMinimumHeight(m_consent->heightForWidth(440));
     m_consent->setFont(Kit::font(11));
     m_consent->setOpenExternalLinks(false);
     m_consent->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);

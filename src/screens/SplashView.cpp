@@ -318,7 +318,8 @@ void SplashView::paintEvent(QPaintEvent*)
         p.setFont(sub2);
         p.setPen(hex("#10B981"));
         p.drawText(QRectF(0, y + lift + sub1H + 6, width(), sub2H), Qt::AlignCenter,
-            QCoreApplication::translate("Brimvel", "APPLE SILICON • GIGAAM V3 • NEURAL ENGINE"));
+            QCoreApplication::translate("Brimvel", "APPLE SILICON") + QStringLiteral(" • GIGAAM V3 • ")
+                + QCoreApplication::translate("Brimvel", "NEURAL ENGINE"));
         p.restore();
     }
     p.restore();
