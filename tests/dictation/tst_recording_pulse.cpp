@@ -3,6 +3,7 @@
 #include "dictation/RecordingState.h"
 #include "dictation/WavFile.h"
 #include "platform/pulse/PulseSources.h"
+#include "support/PulseTools.h"
 #include "support/RecordingFeedback.h"
 
 #include <QProcess>
@@ -10,18 +11,6 @@
 #include <QtTest>
 #include <atomic>
 #include <cmath>
-
-namespace {
-
-QString pactl(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("pactl"), args);
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-} // namespace
 
 // Recording through the test run's own sound server: a pipe microphone fed in real time with a 440 Hz
 // tone of amplitude 0.5, and extra sources made here and removed in the middle of a recording.
@@ -55,7 +44,7 @@ private Q_SLOTS:
     {
         // Made before the media layer first lists the devices.
         const QString fifo = QDir(qEnvironmentVariable("BRIMVEL_TEST_ROOT")).filePath(QStringLiteral("mic.fifo"));
-        m_pipeModule = pactl(
+        m_pipeModule = PulseTools::pactl(
             { QStringLiteral("load-module"), QStringLiteral("module-pipe-source"), QStringLiteral("file=") + fifo,
                 QStringLiteral("source_name=pipe_mic"), QStringLiteral("format=s16le"), QStringLiteral("rate=16000"),
                 QStringLiteral("channels=1"), QStringLiteral("source_properties=device.description=PipeMic") });
@@ -68,16 +57,18 @@ private Q_SLOTS:
                 QStringLiteral("40"), QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ac"),
                 QStringLiteral("1"), QStringLiteral("-y"), fifo });
         QVERIFY(m_feeder.waitForStarted());
-        m_extraSinkModule = pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+        m_extraSinkModule = PulseTools::pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
             QStringLiteral("sink_name=extra_sink") });
-        m_extraMicModule = pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+        m_extraMicModule = PulseTools::pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
             QStringLiteral("master=extra_sink.monitor"), QStringLiteral("source_name=extra_mic"),
             QStringLiteral("source_properties=device.description=ExtraMic") });
-        m_otherSinkModule = pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+        m_otherSinkModule = PulseTools::pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
             QStringLiteral("sink_name=other_sink") });
-        m_otherMicModule = pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+        m_otherMicModule = PulseTools::pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
             QStringLiteral("master=other_sink.monitor"), QStringLiteral("source_name=other_mic") });
         QVERIFY(!m_extraMicModule.isEmpty() && !m_otherMicModule.isEmpty());
+        // The sources are watched from the libpulse thread once its connect is done.
+        QTRY_VERIFY(PulseSources::shared().isConnected());
     }
 
     void theDefaultMicrophoneIsTheServerDefault()
@@ -137,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(run.engine->isRecording());
         // The engine hears of a removal in the same turn as this spy, connected after it.
         QSignalSpy removed(&PulseSources::shared(), &PulseSources::sourceRemoved);
-        pactl({ QStringLiteral("unload-module"), m_otherMicModule });
+        PulseTools::pactl({ QStringLiteral("unload-module"), m_otherMicModule });
         QTRY_COMPARE(removed.size(), 1);
         QCOMPARE(removed.first().first().value<PulseSource>().name, QStringLiteral("other_mic"));
         QVERIFY(run.engine->isRecording());
@@ -155,7 +146,7 @@ private Q_SLOTS:
         QVERIFY(run.engine->isRecording());
         QCOMPARE(run.engine->recordingState().currentDeviceUID.value_or(QString()), QStringLiteral("extra_mic"));
         QTRY_VERIFY(streaming->load());
-        pactl({ QStringLiteral("unload-module"), m_extraMicModule });
+        PulseTools::pactl({ QStringLiteral("unload-module"), m_extraMicModule });
         QTRY_VERIFY_WITH_TIMEOUT(!run.engine->isRecording(), 5000);
         QVERIFY(!run.engine->recordingState().captureSession);
         QCOMPARE(run.feedback->capsule, RecordingFeedback::Capsule::Idle);
@@ -176,9 +167,9 @@ private Q_SLOTS:
     {
         m_feeder.kill();
         m_feeder.waitForFinished();
-        pactl({ QStringLiteral("unload-module"), m_pipeModule });
-        pactl({ QStringLiteral("unload-module"), m_extraSinkModule });
-        pactl({ QStringLiteral("unload-module"), m_otherSinkModule });
+        PulseTools::pactl({ QStringLiteral("unload-module"), m_pipeModule });
+        PulseTools::pactl({ QStringLiteral("unload-module"), m_extraSinkModule });
+        PulseTools::pactl({ QStringLiteral("unload-module"), m_otherSinkModule });
     }
 };
 

@@ -2,11 +2,10 @@
 
 #include "platform/x11/X11ErrorTrap.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QSet>
 #include <QThread>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -16,20 +15,22 @@
 
 namespace {
 
-// Clients read a changed keyboard map some time after the change notice, not in step with the key
-// events behind it: keys that arrive before the new map is read come out as nothing. So keys wait a
-// moment after each change, and a key code is not remapped again (or given back) until the target has
-// had time to read the map its earlier presses were typed with.
-// Measured with Qt targets under Xvfb: 20 ms after a change still lost the first keys now and then
-// (reading the map compiles a keymap), 50 ms did not. A Qt field works through the keys sent before
-// a change at well over a key per millisecond (500 keys in about 300 ms); a millisecond a key is allowed.
+// A client translates a key event with the keyboard map it holds when it handles that event, and it
+// fetches a changed map from the server when it handles the change notice, getting whatever the map
+// is by then. The notices and keys reach it in order, so the keys after a change come out right as
+// long as the map is not changed again before the client has worked through them. Hence the rule:
+// after keys were sent, the map changes again (a code lent to another symbol, or the codes given back)
+// only once the target has proved that it handled them. A window that takes part in the EWMH ping
+// answers a ping after everything queued before it: that answer is the proof.
+// A loaded target lags far behind the keys (seen: well over 100 ms for 38 keys), so the proof has no
+// deadline short of a target that has stopped answering.
+constexpr int kCatchUpTimeoutMs = 5000;
+
+// Targets that cannot be pinged get timed waits instead: a moment after each change, and a pause
+// after typing that grows with the number of keys. Measured with Qt targets under Xvfb without load.
 constexpr int kMapSettleMs = 50;
 constexpr int kSettleMs = 50;
 constexpr int kSettlePerKeyMs = 1;
-// A busy target can lag far behind those times, and then reads a later map for the keys sent before
-// it. Where the target answers the window manager's ping (_NET_WM_PING: Qt and GTK do), its answer
-// tells that every earlier event, the keys included, has been handled, so nothing is changed before.
-constexpr int kPingTimeoutMs = 2000;
 
 unsigned long keysymForCodePoint(char32_t cp)
 {
@@ -197,80 +198,113 @@ void XTestKeyboard::settleSinceTyping(int ms)
         QThread::msleep(quint64(left));
 }
 
-void XTestKeyboard::settleTarget()
-{
-    // The focus may have moved on since the keys went out: the windows that got them are asked.
-    bool answered = m_typedSinceChange > 0 && !m_typedInto.isEmpty();
-    for (auto it = m_typedInto.cbegin(); answered && it != m_typedInto.cend(); ++it)
-        answered = pingWindow(it.key(), it.value(), kPingTimeoutMs);
-    m_typedInto.clear();
-    if (!answered)
-        settleSinceTyping(kSettleMs + kSettlePerKeyMs * m_typedSinceChange);
-}
-
-bool XTestKeyboard::pingWindow(unsigned long window, qint64 pid, int timeoutMs)
+std::optional<unsigned long> XTestKeyboard::focusedPingWindow()
 {
     Display* d = m_x.display();
-    // Our own windows are served by the thread that may be the one waiting here.
-    if (!d || !window || pid == QCoreApplication::applicationPid())
-        return false;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    // Keys then go to the window under the pointer, which is not worth chasing.
+    if (focus == None || focus == PointerRoot)
+        return std::nullopt;
+    if (m_pingFocus && *m_pingFocus == focus)
+        return m_pingWindow;
+    // The focus may sit on a child of the application's window; the protocols are on the top one.
+    X11ErrorTrap trap(d);
+    const Window root = DefaultRootWindow(d);
+    const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+    std::optional<unsigned long> found;
+    for (Window w = focus; w && w != root && !found;) {
+        Atom* protocols = nullptr;
+        int count = 0;
+        if (XGetWMProtocols(d, w, &protocols, &count)) {
+            for (int i = 0; i < count; ++i) {
+                if (protocols[i] == ping)
+                    found = w;
+            }
+            XFree(protocols);
+        }
+        Window rootReturn = None, parent = None;
+        Window* children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(d, w, &rootReturn, &parent, &children, &n))
+            break;
+        if (children)
+            XFree(children);
+        w = parent;
+    }
+    if (trap.sync() != 0)
+        found.reset();
+    m_pingFocus = focus;
+    m_pingWindow = found;
+    return found;
+}
+
+bool XTestKeyboard::ping(unsigned long window, int timeoutMs)
+{
+    Display* d = m_x.display();
+    const Window root = DefaultRootWindow(d);
     const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
     const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
-    bool answersPings = false;
+    // The answer carries our number back in place of a timestamp; 31 bits keep it clear of sign extension.
+    const unsigned long token = ++m_pingSerial & 0x7fffffffUL;
     {
         X11ErrorTrap trap(d);
-        Atom* list = nullptr;
-        int count = 0;
-        if (XGetWMProtocols(d, window, &list, &count)) {
-            for (int i = 0; i < count; ++i)
-                answersPings |= list[i] == ping;
-            XFree(list);
-        }
-        if (trap.sync() != 0)
-            return false;
-    }
-    if (!answersPings)
-        return false;
-
-    // The answer goes to the root window for whoever listens there (Qt sends it to structure, GTK to
-    // substructure listeners).
-    const Window root = DefaultRootWindow(d);
-    XSelectInput(d, root, StructureNotifyMask | SubstructureNotifyMask);
-    const long serial = ++m_pingSerial;
-    XEvent request {};
-    request.xclient.type = ClientMessage;
-    request.xclient.window = window;
-    request.xclient.message_type = protocols;
-    request.xclient.format = 32;
-    request.xclient.data.l[0] = long(ping);
-    request.xclient.data.l[1] = serial;
-    request.xclient.data.l[2] = long(window);
-    {
-        X11ErrorTrap trap(d);
-        XSendEvent(d, window, False, NoEventMask, &request);
+        // The answer goes to the root window, under one of these masks depending on the toolkit (Qt:
+        // structure, GTK: substructure); selected before the ping goes out, it cannot be missed.
+        XSelectInput(d, root, StructureNotifyMask | SubstructureNotifyMask);
+        XEvent ev {};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = window;
+        ev.xclient.message_type = protocols;
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = long(ping);
+        ev.xclient.data.l[1] = long(token);
+        ev.xclient.data.l[2] = long(window);
+        XSendEvent(d, window, False, NoEventMask, &ev);
         if (trap.sync() != 0) {
             XSelectInput(d, root, NoEventMask);
             return false;
         }
     }
+    QElapsedTimer t;
+    t.start();
     bool answered = false;
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!answered && !deadline.hasExpired()) {
+    while (!answered) {
         while (!answered && XPending(d) > 0) {
-            XEvent e;
-            XNextEvent(d, &e);
-            answered = e.type == ClientMessage && e.xclient.message_type == protocols
-                && e.xclient.data.l[0] == long(ping) && e.xclient.data.l[1] == serial
-                && e.xclient.data.l[2] == long(window);
+            XEvent ev;
+            XNextEvent(d, &ev);
+            answered = ev.type == ClientMessage && ev.xclient.message_type == protocols && ev.xclient.format == 32
+                && (static_cast<unsigned long>(ev.xclient.data.l[0]) & 0xffffffffUL) == ping
+                && (static_cast<unsigned long>(ev.xclient.data.l[1]) & 0xffffffffUL) == token;
         }
-        if (!answered) {
-            pollfd fd { ConnectionNumber(d), POLLIN, 0 };
-            poll(&fd, 1, int(std::clamp<qint64>(deadline.remainingTime(), 0, 50)));
-        }
+        const qint64 left = timeoutMs - t.elapsed();
+        if (answered || left <= 0)
+            break;
+        pollfd p { ConnectionNumber(d), POLLIN, 0 };
+        poll(&p, 1, int(left));
     }
     XSelectInput(d, root, NoEventMask);
-    XSync(d, True); // drops the root window's other events
+    XFlush(d);
     return answered;
+}
+
+void XTestKeyboard::waitForTargetToCatchUp()
+{
+    if (m_typedSinceChange == 0)
+        return;
+    bool proved = !m_typedIntoUnpingable;
+    for (unsigned long w : std::as_const(m_typedInto)) {
+        if (proved && !ping(w, kCatchUpTimeoutMs)) {
+            qWarning("XTestKeyboard: the target window did not answer a ping; falling back to a timed wait");
+            proved = false;
+        }
+    }
+    if (!proved)
+        settleSinceTyping(kSettleMs + kSettlePerKeyMs * m_typedSinceChange);
+    m_typedInto.clear();
+    m_typedIntoUnpingable = false;
+    m_typedSinceChange = 0;
 }
 
 void XTestKeyboard::typeKeys(const QList<Key>& keys)
@@ -278,11 +312,10 @@ void XTestKeyboard::typeKeys(const QList<Key>& keys)
     if (keys.isEmpty())
         return;
     Display* d = m_x.display();
-    // The keys go to the window that has the focus now.
-    if (const auto target = m_x.activeWindow())
-        m_typedInto.insert(target->windowId, target->pid);
+    if (const auto w = focusedPingWindow())
+        m_typedInto.insert(*w);
     else
-        m_typedInto.insert(0, 0); // unknown: the timed wait decides
+        m_typedIntoUnpingable = true;
     const unsigned int shift = XKeysymToKeycode(d, XK_Shift_L);
     for (const Key& k : keys) {
         const bool shifted = k.level == 1 && shift;
@@ -327,13 +360,10 @@ std::optional<XTestKeyboard::Key> XTestKeyboard::borrowSlot(unsigned long keysym
 void XTestKeyboard::loadRound()
 {
     // Codes are lent out in rounds: everything the coming text needs, as far as the codes go, in one
-    // change of the map. A code changed twice in quick succession (one level, then the other) was
-    // seen to type nothing.
-    if (m_typedSinceChange > 0 || !m_codeSyms.isEmpty()) {
-        settleTarget();
-        m_assigned.clear();
-        m_codeSyms.clear();
-    }
+    // change of the map, so the target catches up once per round rather than once per character.
+    waitForTargetToCatchUp();
+    m_assigned.clear();
+    m_codeSyms.clear();
     QSet<unsigned int> changed;
     for (qsizetype i = m_cursor; i < m_upcoming.size(); ++i) {
         const unsigned long sym = keysymForCodePoint(m_upcoming.at(i));
@@ -353,8 +383,10 @@ void XTestKeyboard::loadRound()
         applyMappings(changed.values());
         trap.sync();
     }
-    m_typedSinceChange = 0;
-    QThread::msleep(kMapSettleMs);
+    // A target that answers pings fetches the map when it handles the notice, which it does before the
+    // keys that follow: they need no head start. Any other target gets a moment to read the map.
+    if (!focusedPingWindow())
+        QThread::msleep(kMapSettleMs);
 }
 
 void XTestKeyboard::preload(const QString& text)
@@ -400,14 +432,14 @@ void XTestKeyboard::restoreKeymap()
 {
     if (m_touched.isEmpty() || !m_x.display())
         return;
-    settleTarget();
+    // Given back only once the target has typed every key with the map that lent them.
+    waitForTargetToCatchUp();
     m_codeSyms.clear();
     X11ErrorTrap trap(m_x.display());
     applyMappings(m_touched.values());
     trap.sync();
     m_touched.clear();
     m_assigned.clear();
-    m_typedSinceChange = 0;
     m_upcoming.clear();
     m_cursor = 0;
 }
