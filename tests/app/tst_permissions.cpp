@@ -4,6 +4,7 @@
 #include "app/PermissionManager.h"
 #include "common/Preferences.h"
 
+#include <QThreadPool>
 #include <QtTest>
 #include <atomic>
 
@@ -16,7 +17,10 @@ private Q_SLOTS:
     {
         const bool expected = qEnvironmentVariableIsSet("BRIMVEL_EXPECT_GRANTED");
         PermissionManager m;
-        QTRY_COMPARE(m.isMicGranted(), expected);
+        // The launch-time microphone check answers from the thread pool.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(m.isMicGranted(), expected);
         QCOMPARE(m.isAccessibilityGranted(), expected);
         // Both answers come back from the probes' thread, announced even when unchanged.
         QSignalSpy accessibility(&m, &PermissionManager::isAccessibilityGrantedChanged);
