@@ -63,12 +63,17 @@ class TstUpdateCheck : public QObject {
     // Waits for the reply of one check: the time stamp is written last in every case.
     bool checkAndWait(bool force)
     {
+        // A forced check goes out whatever the time stamp says: an old one makes sure its new stamp
+        // differs, though two checks can end within the same millisecond.
+        if (force)
+            prefs().setValue(QStringLiteral("lastUpdateCheckAt"), QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC));
         const QDateTime before = prefs().date(QStringLiteral("lastUpdateCheckAt"));
         const int requests = m_server.requestCount();
         m_engine->checkUpdates(force);
-        if (m_server.requestCount() == requests && !m_server.waitForRequests(requests + 1, 3000))
+        // Generous limits: a loaded machine can take seconds, and a check that passes does not wait them out.
+        if (m_server.requestCount() == requests && !m_server.waitForRequests(requests + 1, 15000))
             return false;
-        return QTest::qWaitFor([&] { return prefs().date(QStringLiteral("lastUpdateCheckAt")) != before; }, 5000);
+        return QTest::qWaitFor([&] { return prefs().date(QStringLiteral("lastUpdateCheckAt")) != before; }, 15000);
     }
 
     void offerUpdate(const QByteArray& body, const QString& digest, LoopbackHttpServer::Response response = {})
