@@ -9,6 +9,7 @@
 #include "dictation/ChunkReader.h"
 #include "dictation/EngineFeedback.h"
 #include "dictation/NoteFiles.h"
+#include "dictation/NotesStore.h"
 #include "dictation/TextFormatter.h"
 #include "dictation/TranscriptionFigures.h"
 #include "dictation/TranscriptionState.h"
@@ -63,11 +64,7 @@ void finishRun(AudioCapture& engine, const FinishedRun& run)
         note.speedup = run.speedFactor;
         note.isUnread = true;
 
-        // The files get their own names as the note is filed: until now a kill left only pending files.
-        NoteFiles::filePending(note.id);
-        QList<TranscriptionItem> items = engine.history();
-        items.prepend(note);
-        engine.setHistory(items);
+        engine.notes().fileNote(note);
         Q_EMIT AppEvents::shared().autoSelectNote(note.id);
 
         const QString delivery
