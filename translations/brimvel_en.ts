@@ -499,5 +499,25 @@
         <source>Ссылка</source>
         <translation>Link</translation>
     </message>
+    <message>
+        <source>Поиск в стенограмме</source>
+        <translation>Search the transcript</translation>
+    </message>
+    <message>
+        <source>Предыдущее совпадение (⇧⌘G)</source>
+        <translation>Previous match (Shift+Ctrl+G)</translation>
+    </message>
+    <message>
+        <source>Следующее совпадение (⌘G)</source>
+        <translation>Next match (Ctrl+G)</translation>
+    </message>
+    <message>
+        <source>Закрыть поиск (Esc)</source>
+        <translation>Close search (Ctrl+Esc)</translation>
+    </message>
+    <message>
+        <source>%lld/%lld</source>
+        <translation>%lld/%lld</translation>
+    </message>
 </context>
 </TS>

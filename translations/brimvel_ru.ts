@@ -499,5 +499,25 @@
         <source>Ссылка</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Поиск в стенограмме</source>
+        <translation>Поиск в стенограмме</translation>
+    </message>
+    <message>
+        <source>Предыдущее совпадение (⇧⌘G)</source>
+        <translation>Предыдущее совпадение (Shift+Ctrl+G)</translation>
+    </message>
+    <message>
+        <source>Следующее совпадение (⌘G)</source>
+        <translation>Следующее совпадение (Ctrl+G)</translation>
+    </message>
+    <message>
+        <source>Закрыть поиск (Esc)</source>
+        <translation>Закрыть поиск (Ctrl+Esc)</translation>
+    </message>
+    <message>
+        <source>%lld/%lld</source>
+        <translation>%lld/%lld</translation>
+    </message>
 </context>
 </TS>
