@@ -55,7 +55,6 @@ struct NotesWriter {
 
 namespace {
 
-const QString kLegacyHistoryKey = QStringLiteral("transcription_history");
 const QString kLogSource = QStringLiteral("History");
 
 // "Brimvel/history.json" in the data folder (created on the way); empty when there is no data folder.
@@ -278,7 +277,7 @@ void NotesStore::loadHistory()
     bool migrated = false;
     Preferences& prefs = Preferences::shared();
     if (!QFileInfo::exists(path)) {
-        const QByteArray legacy = prefs.data(kLegacyHistoryKey);
+        const QByteArray legacy = prefs.get(PreferenceKeys::legacyHistory);
         if (!legacy.isEmpty()) {
             if (auto decoded = historyFromJson(legacy)) {
                 items = std::move(*decoded);
@@ -329,7 +328,7 @@ void NotesStore::loadHistory()
         if (migrated) {
             // The old preference goes only once its notes are safely in "history.json".
             std::lock_guard lock(m_writer->mutex);
-            m_writer->afterWrite.push_back([] { Preferences::shared().remove(kLegacyHistoryKey); });
+            m_writer->afterWrite.push_back([] { Preferences::shared().remove(PreferenceKeys::legacyHistory); });
         }
         saveHistory();
     }
