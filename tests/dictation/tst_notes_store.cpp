@@ -288,8 +288,8 @@ private Q_SLOTS:
         const QString audio = *NoteFiles::audioPath(filed.id);
         const QString timings = *NoteFiles::timingsPath(filed.id);
         QVERIFY(QDir().mkpath(QFileInfo(audio).absolutePath()));
-        writeFile(NoteFiles::pendingPath(audio), "RIFF");
-        writeFile(NoteFiles::pendingPath(timings), "{}");
+        TestFiles::write(NoteFiles::pendingPath(audio), "RIFF");
+        TestFiles::write(NoteFiles::pendingPath(timings), "{}");
         {
             NotesStore store(FilePanels::none());
             store.addNote(QStringLiteral("раньше"));
