@@ -180,6 +180,11 @@ const QList<TranscriptionItem>& AudioCapture::history() const
     return m_notes->history();
 }
 
+quint64 AudioCapture::historyRevision() const
+{
+    return m_notes->historyRevision();
+}
+
 QUuid AudioCapture::addNote(const QString& text)
 {
     return m_notes->addNote(text);

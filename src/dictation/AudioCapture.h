@@ -82,6 +82,9 @@ public:
     double playheadTime() const { return m_playheadTime; }
     bool isPlayerPlaying() const { return m_isPlayerPlaying; }
     const QList<TranscriptionItem>& history() const;
+    // One more at every assignment of the history (also an edit of a note's text): the dashboard's
+    // figures tell an edited history from the one they were computed from without reading every text.
+    quint64 historyRevision() const;
 
     // ---- Preference flags: every assignment publishes and writes its key ----
     bool soundEnabled() const { return m_soundEnabled; }

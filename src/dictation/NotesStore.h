@@ -26,6 +26,8 @@ public:
     ~NotesStore() override;
 
     const QList<TranscriptionItem>& history() const { return m_history; }
+    // One more at every assignment of the history (also an edit of a note's text).
+    quint64 historyRevision() const { return m_historyRevision; }
 
     QUuid addNote(const QString& text);
     // Files a finished run's note at the top: its pending files get their own names first.
@@ -66,6 +68,7 @@ private:
 
     FilePanels& m_filePanels;
     QList<TranscriptionItem> m_history;
+    quint64 m_historyRevision = 0;
     bool m_isLoadingHistory = false;
     // Declared last: destroyed (and drained) first.
     std::unique_ptr<NotesWriter> m_writer;
