@@ -35,6 +35,22 @@ private Q_SLOTS:
         QCOMPARE(historyToJson(*items), golden);
     }
 
+    void decodedTextsKeepOnlyTheirLength()
+    {
+        // Two bytes of UTF-8 per Cyrillic letter: a text sized by its bytes would keep twice its length.
+        const QString text = QString(1500, QChar(0x0436)) + QStringLiteral(" 😀");
+        for (int copies : { 1, 600 }) {
+            QList<TranscriptionItem> notes;
+            for (int i = 0; i < copies; ++i)
+                notes.append({ QUuid::createUuid(), QStringLiteral("d"), text, QStringLiteral("—"), {}, {} });
+            const auto items = historyFromJson(historyToJson(notes));
+            QVERIFY(items);
+            QCOMPARE(items->last().text, text);
+            QVERIFY2(items->last().text.capacity() < text.size() + 16,
+                qPrintable(QString::number(items->last().text.capacity())));
+        }
+    }
+
     void readersAcceptWhatOthersWrite()
     {
         // Lower-case ids, "\/" escapes, nulls for the optional members and unknown keys all read.
