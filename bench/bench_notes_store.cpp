@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -96,6 +98,43 @@ std::optional<Memory> measureMemory()
     return Memory { f[1].toDouble(), f[2].toDouble(), f[3].toLongLong() * 2 / 1e6, f[4].toLongLong() * 2 / 1e6 };
 }
 
+// Counts the times a file is replaced by a rename into its folder (how every save lands), from now on.
+class FileReplacements {
+public:
+    explicit FileReplacements(const QString& path)
+        : m_name(QFileInfo(path).fileName().toLocal8Bit())
+        , m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(path).absolutePath()).constData(), IN_MOVED_TO);
+    }
+    ~FileReplacements()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    int count()
+    {
+        int n = 0;
+        alignas(inotify_event) char buf[4096];
+        for (;;) {
+            const ssize_t got = m_fd >= 0 ? read(m_fd, buf, sizeof buf) : -1;
+            if (got <= 0)
+                return n;
+            for (ssize_t at = 0; at < got;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+                if (e->len > 0 && m_name == e->name)
+                    ++n;
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+private:
+    QByteArray m_name;
+    int m_fd;
+};
+
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -131,6 +170,7 @@ void measureChanges(int count)
     // Changes that come while the previous snapshot is still being written: the list is shared with the
     // writer, so the change copies it (the notes' texts stay shared).
     std::vector<double> inFlight, inFlightCpu;
+    FileReplacements writes(Paths::dataFile(QStringLiteral("history.json")));
     for (int i = 0; i < 20; ++i) {
         const QUuid id = engine.history().at((i * 613) % count).id;
         const QString text = engine.history().at((i * 613) % count).text + QStringLiteral(" ещё");
@@ -141,6 +181,7 @@ void measureChanges(int count)
         inFlightCpu.push_back(threadCpuMs() - cpu);
     }
     engine.flushHistory();
+    const int burstWrites = writes.count();
     std::printf("  replaceNoteText, main thread: median %.2f ms, max %.2f ms; CPU median %.2f ms, max %.2f ms\n",
         median(mainThread), maxOf(mainThread), median(mainThreadCpu), maxOf(mainThreadCpu));
     std::printf("  replaceNoteText while a write is in flight, main thread: median %.2f ms, max %.2f ms; CPU median "
@@ -148,6 +189,7 @@ void measureChanges(int count)
         median(inFlight), maxOf(inFlight), median(inFlightCpu), maxOf(inFlightCpu));
     std::printf(
         "  replaceNoteText until the file is written: median %.1f ms, max %.1f ms\n", median(written), maxOf(written));
+    std::printf("  a burst of 20 changes wrote the file %d times\n", burstWrites);
 }
 
 } // namespace
