@@ -239,5 +239,141 @@
         <source>Правый Ctrl</source>
         <translation>Right Ctrl</translation>
     </message>
+    <message>
+        <source>Сетевая ошибка</source>
+        <translation>Network error</translation>
+    </message>
+    <message>
+        <source>Ошибка сервера</source>
+        <translation>Server error</translation>
+    </message>
+    <message>
+        <source>Не удалось разобрать ответ</source>
+        <translation>Could not read the reply</translation>
+    </message>
+    <message>
+        <source>ИИ-провайдер не настроен</source>
+        <translation>The AI provider is not set up</translation>
+    </message>
+    <message>
+        <source>Некорректный baseURL</source>
+        <translation>Invalid baseURL</translation>
+    </message>
+    <message>
+        <source>Модель вернула пустой ответ</source>
+        <translation>The model returned an empty answer</translation>
+    </message>
+    <message>
+        <source>Сервер Бримвела не настроен</source>
+        <translation>No Brimvel server is configured</translation>
+    </message>
+    <message>
+        <source>Превышено время ожидания ответа</source>
+        <translation>The server took too long to answer</translation>
+    </message>
+    <message>
+        <source>ответ слишком велик</source>
+        <translation>the reply is too large</translation>
+    </message>
+    <message>
+        <source>Хранилище паролей (Secret Service) недоступно: значение не сохранено</source>
+        <translation>The password storage (Secret Service) is not available: the value was not saved</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить значение в хранилище паролей</source>
+        <translation>Could not save the value in the password storage</translation>
+    </message>
+    <message>
+        <source>Хранилище паролей (Secret Service) недоступно: значение не удалено</source>
+        <translation>The password storage (Secret Service) is not available: the value was not removed</translation>
+    </message>
+    <message>
+        <source>Не удалось удалить значение из хранилища паролей</source>
+        <translation>Could not remove the value from the password storage</translation>
+    </message>
+    <message>
+        <source>Ollama (локально)</source>
+        <translation>Ollama (local)</translation>
+    </message>
+    <message>
+        <source>LM Studio / локальный сервер</source>
+        <translation>LM Studio / local server</translation>
+    </message>
+    <message>
+        <source>Бримвел+</source>
+        <translation>Brimvel+</translation>
+    </message>
+    <message>
+        <source>Облачные модели на серверах Бримвела — по подписке</source>
+        <translation>Cloud models on Brimvel's servers, by subscription</translation>
+    </message>
+    <message>
+        <source>Базовый</source>
+        <translation>Basic</translation>
+    </message>
+    <message>
+        <source>Некорректный адрес сервера</source>
+        <translation>Invalid server address</translation>
+    </message>
+    <message>
+        <source>Пустой ответ сервера</source>
+        <translation>Empty reply from the server</translation>
+    </message>
+    <message>
+        <source>Не удалось разобрать ответ сервера</source>
+        <translation>Could not read the server's reply</translation>
+    </message>
+    <message>
+        <source>Токен отклонён сервером</source>
+        <translation>The server rejected the token</translation>
+    </message>
+    <message>
+        <source>Заполните baseURL и модель</source>
+        <translation>Fill in the baseURL and the model</translation>
+    </message>
+    <message>
+        <source>Сервер доступен через аккаунт</source>
+        <translation>The server is reached through your account</translation>
+    </message>
+    <message>
+        <source>Подключено</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>Улучшить стиль</source>
+        <translation>Improve style</translation>
+    </message>
+    <message>
+        <source>Исправить ошибки</source>
+        <translation>Fix mistakes</translation>
+    </message>
+    <message>
+        <source>Деловой стиль</source>
+        <translation>Business tone</translation>
+    </message>
+    <message>
+        <source>Переписать в пост/письмо</source>
+        <translation>Rewrite as a post or letter</translation>
+    </message>
+    <message>
+        <source>Саммари и тезисы</source>
+        <translation>Summary and key points</translation>
+    </message>
+    <message>
+        <source>Задачи и действия</source>
+        <translation>Tasks and actions</translation>
+    </message>
+    <message>
+        <source>Протокол встречи</source>
+        <translation>Meeting minutes</translation>
+    </message>
+    <message>
+        <source>Придумать заголовок</source>
+        <translation>Suggest a title</translation>
+    </message>
+    <message>
+        <source>Перевод на английский</source>
+        <translation>Translate into English</translation>
+    </message>
 </context>
 </TS>

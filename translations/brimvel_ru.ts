@@ -239,5 +239,141 @@
         <source>Правый Ctrl</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Сетевая ошибка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка сервера</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не удалось разобрать ответ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ИИ-провайдер не настроен</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Некорректный baseURL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Модель вернула пустой ответ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сервер Бримвела не настроен</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Превышено время ожидания ответа</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ответ слишком велик</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Хранилище паролей (Secret Service) недоступно: значение не сохранено</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить значение в хранилище паролей</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Хранилище паролей (Secret Service) недоступно: значение не удалено</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не удалось удалить значение из хранилища паролей</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ollama (локально)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LM Studio / локальный сервер</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Бримвел+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Облачные модели на серверах Бримвела — по подписке</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Базовый</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Некорректный адрес сервера</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Пустой ответ сервера</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не удалось разобрать ответ сервера</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Токен отклонён сервером</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Заполните baseURL и модель</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сервер доступен через аккаунт</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Подключено</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Улучшить стиль</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Исправить ошибки</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Деловой стиль</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Переписать в пост/письмо</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Саммари и тезисы</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Задачи и действия</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Протокол встречи</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Придумать заголовок</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Перевод на английский</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

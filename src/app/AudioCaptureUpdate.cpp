@@ -6,6 +6,7 @@
 #include "common/Preferences.h"
 #include "dictation/AudioCapture.h"
 #include "platform/FileManager.h"
+#include "platform/PlatformServices.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -258,7 +259,7 @@ void AudioCapture::downloadAndInstallUpdate()
         if (s.revealDownloadedFile)
             s.revealDownloadedFile(finalPath);
         else
-            FileManager::showFile(finalPath);
+            PlatformServices::shared().fileManager().showFile(finalPath);
     });
 }
 

@@ -1,8 +1,8 @@
 #include "app/HotKeySettings.h"
 
-#include "app/HotKeyModifiers.h"
 #include "app/NativeHotKeyManager.h"
 #include "common/Preferences.h"
+#include "platform/HotKeyModifiers.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #include "app/NativeHotKeyManager.h"
 
-#include "app/HotKeyModifiers.h"
 #include "app/HotKeySettings.h"
 #include "common/Preferences.h"
-#include "platform/x11/X11HotKeyGrabber.h"
+#include "platform/HotKeyModifiers.h"
+#include "platform/PlatformServices.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -39,7 +39,7 @@ std::optional<quint32> storedU32(const QString& key)
 NativeHotKeyManager& NativeHotKeyManager::shared()
 {
     static NativeHotKeyManager* instance
-        = new NativeHotKeyManager(std::make_unique<X11HotKeyGrabber>(), Reporter::standard());
+        = new NativeHotKeyManager(PlatformServices::shared().createHotKeyBackend(), Reporter::standard());
     return *instance;
 }
 

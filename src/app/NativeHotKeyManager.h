@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/HotKeyBackend.h"
 #include "app/HotKeyMode.h"
 #include "app/Reporter.h"
+#include "platform/HotKeyBackend.h"
 
 #include <QObject>
 #include <QString>
@@ -17,7 +17,7 @@ class HotKeySettings;
 class NativeHotKeyManager : public QObject {
     Q_OBJECT
 public:
-    // The process's manager over the X11 back end.
+    // The process's manager over the platform's back end.
     static NativeHotKeyManager& shared();
 
     NativeHotKeyManager(std::unique_ptr<HotKeyBackend> backend, Reporter reporter, QObject* parent = nullptr);

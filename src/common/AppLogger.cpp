@@ -1,5 +1,6 @@
 #include "common/AppLogger.h"
 
+#include "common/AtomicFile.h"
 #include "common/Json.h"
 #include "common/MainThread.h"
 #include "common/Paths.h"
@@ -11,7 +12,6 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -201,31 +201,37 @@ void AppLogger::appendLine(const QByteArray& line)
         if (file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
             m_fileHandle = std::move(file);
     }
+    WriteResult result;
     if (!m_fileHandle) {
         // The file cannot be opened for writing: rewrite it whole, earlier lines first, in one atomic step.
         QByteArray content;
         QFile existing(m_filePath);
         if (existing.open(QIODevice::ReadOnly))
             content = existing.readAll();
-        QSaveFile out(m_filePath);
-        if (out.open(QIODevice::WriteOnly)) {
-            out.write(content + line + '\n');
-            out.commit();
+        result = writeFileAtomically(m_filePath, content + line + '\n');
+    } else {
+        QFileInfo info(m_filePath);
+        if (!info.exists()) {
+            // Someone removed the file under the open handle: every further line would go into the removed
+            // file and be lost. Start a new one.
+            resetAndReopen();
+        } else if (info.size() > maxFileBytes) {
+            resetAndReopen();
         }
-        return;
+        if (!m_fileHandle)
+            return;
+        // A line that does not fit is taken back whole, so the file keeps only complete lines.
+        result = appendToFile(*m_fileHandle, line + '\n');
     }
-    QFileInfo info(m_filePath);
-    if (!info.exists()) {
-        // Someone removed the file under the open handle: every further line would go into the removed
-        // file and be lost. Start a new one.
-        resetAndReopen();
-    } else if (info.size() > maxFileBytes) {
-        resetAndReopen();
+    // The log cannot report its own trouble in itself: one line on the standard error per run of failures.
+    if (!result.ok() && !m_writeFailing) {
+        m_writeFailing = true;
+        qWarning("AppLogger: cannot write %s (%s); lines are left out of the file until it can be written, the "
+                 "log viewer still shows them",
+            qPrintable(m_filePath), qPrintable(result.error));
+    } else if (result.ok()) {
+        m_writeFailing = false;
     }
-    if (!m_fileHandle)
-        return;
-    m_fileHandle->seek(m_fileHandle->size());
-    m_fileHandle->write(line + '\n');
 }
 
 void AppLogger::resetAndReopen()

@@ -79,6 +79,8 @@ private:
     QString m_filePath;
     // Used on the I/O queue only.
     std::unique_ptr<QFile> m_fileHandle;
+    // A write failed and was reported; cleared by the next write that succeeds. Used on the I/O queue only.
+    bool m_writeFailing = false;
     // Declared last so it is drained and stopped before the members its tasks use go away.
     std::unique_ptr<SerialQueue> m_ioQueue;
 };

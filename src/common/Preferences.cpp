@@ -1,5 +1,7 @@
 #include "common/Preferences.h"
 
+#include "common/AppLogger.h"
+#include "common/AtomicFile.h"
 #include "common/Paths.h"
 
 #include <QDateTime>
@@ -7,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace {
 const QString kDateTag = QStringLiteral("$date");
@@ -69,15 +70,18 @@ void Preferences::saveLocked()
 {
     if (m_path.isEmpty() || m_keepFile)
         return;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning("Preferences: cannot write %s", qPrintable(m_path));
-        return;
+    const WriteResult result
+        = writeFileAtomically(m_path, QJsonDocument(m_values).toJson(QJsonDocument::Indented), kOwnerOnly);
+    // The values stay in memory either way, and the next change writes them all again. One line per run of
+    // failures: on a full disk every change would fail the same way.
+    if (!result.ok() && !m_writeFailing) {
+        m_writeFailing = true;
+        AppLogger::shared().error(QStringLiteral("Preferences"), QStringLiteral("Не удалось сохранить настройки"),
+            m_path + QStringLiteral(": ") + writeStatusName(result.status) + QStringLiteral(": ") + result.error);
+    } else if (result.ok() && m_writeFailing) {
+        m_writeFailing = false;
+        AppLogger::shared().info(QStringLiteral("Preferences"), QStringLiteral("Настройки снова сохраняются"));
     }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
-    if (!file.commit())
-        qWarning("Preferences: cannot write %s", qPrintable(m_path));
 }
 
 QJsonValue Preferences::toJson(const QVariant& v)
@@ -223,8 +227,13 @@ qint64 Preferences::integerValue(const QString& key) const
     const QJsonValue v = m_values.value(key);
     if (v.isBool())
         return v.toBool() ? 1 : 0;
-    if (v.isDouble())
-        return qint64(v.toDouble());
+    if (v.isDouble()) {
+        // Outside the 64-bit range (or not a number) the conversion is undefined: read it as absent.
+        const double d = v.toDouble();
+        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+            return 0;
+        return qint64(d);
+    }
     if (v.isString()) {
         const QString t = v.toString().trimmed();
         int end = 0;

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
 #include <optional>
 
 // The user preferences: one JSON file ($XDG_CONFIG_HOME/Brimvel/preferences.json) that keeps the type of
@@ -36,7 +35,8 @@ public:
     // The platform's boolean reading: absent → false; a number → non-zero; a text → true when, after
     // optional blanks, a sign and zeros, it starts with Y, y, T, t or a digit 1–9.
     bool boolValue(const QString& key) const;
-    // The platform's integer reading: a number truncated, a text's leading integer, a boolean 0/1, else 0.
+    // The platform's integer reading: a number truncated, a text's leading integer, a boolean 0/1, else 0
+    // (also for a number outside the 64-bit range, which reads as absent).
     qint64 integerValue(const QString& key) const;
     // A number (or a text that holds one, or a boolean), else 0.
     double doubleValue(const QString& key) const;
@@ -64,4 +64,6 @@ private:
     QJsonObject m_values;
     // The file could be neither read nor set aside: it is never overwritten.
     bool m_keepFile = false;
+    // The last write failed: the failure was logged once and is not logged again until a write succeeds.
+    bool m_writeFailing = false;
 };

@@ -5,75 +5,15 @@
 #include "common/Preferences.h"
 #include "dictation/DeliveryState.h"
 #include "dictation/ImportState.h"
+#include "dictation/NoteFiles.h"
 #include "dictation/NotesState.h"
 #include "dictation/PlaybackState.h"
 #include "dictation/RecordingState.h"
 #include "dictation/TranscriptionState.h"
+#include "platform/Autostart.h"
+#include "platform/PlatformServices.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
-
-namespace {
-
-// The login item on Linux: an XDG autostart entry. Failures are ignored, as the preference is what counts.
-QString autostartEntryPath()
-{
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (config.isEmpty())
-        return {};
-    return config + QStringLiteral("/autostart/brimvel.desktop");
-}
-
-// The program path as one quoted Exec argument, escaped for the argument quoting and then for the
-// string value of the desktop entry.
-QString execArgument(const QString& program)
-{
-    QString quoted;
-    for (const QChar c : program) {
-        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
-            quoted += u'\\';
-        quoted += c;
-    }
-    quoted = QLatin1Char('"') + quoted + QLatin1Char('"');
-    quoted.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
-    quoted.replace(QStringLiteral("%"), QStringLiteral("%%"));
-    return quoted;
-}
-
-void registerLoginItem(bool on)
-{
-    const QString path = autostartEntryPath();
-    if (path.isEmpty())
-        return;
-    if (!on) {
-        QFile::remove(path);
-        return;
-    }
-    const QString program = QCoreApplication::applicationFilePath();
-    // A path with a line break cannot be written into the entry safely; leave the registration out.
-    if (program.isEmpty() || std::any_of(program.cbegin(), program.cend(), [](QChar c) { return c.unicode() < 0x20; }))
-        return;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    const QString entry = QStringLiteral("[Desktop Entry]\n"
-                                         "Type=Application\n"
-                                         "Name=Brimvel\n"
-                                         "Exec=")
-        + execArgument(program)
-        + QStringLiteral("\n"
-                         "Terminal=false\n"
-                         "X-GNOME-Autostart-enabled=true\n");
-    file.write(entry.toUtf8());
-    file.commit();
-}
-
-} // namespace
 
 AudioCapture& AudioCapture::shared()
 {
@@ -91,6 +31,9 @@ AudioCapture::AudioCapture(bool runStartupTasks, QObject* parent)
     , m_update(std::make_unique<UpdateState>())
     , m_notes(std::make_unique<NotesState>())
 {
+    // Before any run can start: what a killed run left in the temporary and Audio folders goes.
+    if (runStartupTasks)
+        NoteFiles::removeLeftovers();
     readPreferences();
     m_tempAudioURL = Paths::tempFile(QStringLiteral("temp_record.wav"));
     if (!Preferences::shared().contains(QStringLiteral("analyticsEnabled")))
@@ -163,7 +106,7 @@ void AudioCapture::setLaunchAtLoginEnabled(bool on)
 {
     assignFlag(
         m_launchAtLoginEnabled, on, &AudioCapture::launchAtLoginEnabledChanged, QStringLiteral("launchAtLoginEnabled"));
-    registerLoginItem(on);
+    PlatformServices::shared().autostart().setEnabled(on);
 }
 
 void AudioCapture::setAutoOpenNoteEnabled(bool on)

@@ -48,7 +48,8 @@ public:
     static AudioCapture& shared();
 
     // A fresh engine. The application uses shared(); tests make their own over temporary folders.
-    // `runStartupTasks` false skips the delayed start-up tasks (update check, launch event, dashboard).
+    // `runStartupTasks` false skips the start-up tasks: removing what a killed run left behind, and the
+    // delayed ones (update check, launch event, dashboard).
     explicit AudioCapture(bool runStartupTasks = true, QObject* parent = nullptr);
     ~AudioCapture() override;
 

@@ -1,10 +1,10 @@
 #include "dictation/AudioCapture.h"
-#include "dictation/DeliveryRules.h"
 #include "dictation/DeliveryState.h"
-#include "dictation/DirectDictationInput.h"
 #include "dictation/RecordingState.h"
 #include "dictation/TextFormatter.h"
-#include "platform/x11/X11DeliverySystem.h"
+#include "platform/DeliveryRules.h"
+#include "platform/DirectDictationInput.h"
+#include "platform/PlatformServices.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -72,7 +72,7 @@ void deliver(AudioCapture& engine, const ActiveWindow& target, const QString& or
 DeliverySystem& DeliveryState::systemOrDefault()
 {
     if (!system)
-        system = std::make_shared<X11DeliverySystem>();
+        system = PlatformServices::shared().createDeliverySystem();
     return *system;
 }
 

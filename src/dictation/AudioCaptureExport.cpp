@@ -1,4 +1,5 @@
 #include "common/AppLogger.h"
+#include "common/AtomicFile.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/NoteExporter.h"
 #include "dictation/SavePanel.h"
@@ -6,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -38,11 +38,10 @@ void AudioCapture::exportTranscription(const TranscriptionItem& item, const QStr
         = NoteExporter::usesTimings(format) ? storedWords(timingsFileURL(item.id)) : QList<TimedWord> {};
     const QByteArray bytes = NoteExporter::content(item, format, words, &TextFormatter::formatIntoParagraphs);
 
-    QSaveFile file(*destination);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    const WriteResult written = writeFileAtomically(*destination, bytes);
+    if (written.ok())
         return;
-    file.cancelWriting();
     // The user chose the place and sees no message; the log keeps the reason.
     AppLogger::shared().warn(QStringLiteral("Export"), QStringLiteral("Не удалось сохранить экспорт"),
-        *destination + QStringLiteral(": ") + file.errorString());
+        *destination + QStringLiteral(": ") + written.error);
 }

@@ -1,73 +1,28 @@
-#include "common/AppLogger.h"
-#include "common/NumberText.h"
-#include "common/Paths.h"
-#include "common/UuidText.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/NoteFiles.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-namespace {
-
-std::optional<QString> noteFile(const QUuid& id, const QString& extension)
-{
-    const QString dir = Paths::audioDir();
-    if (dir.isEmpty())
-        return std::nullopt;
-    return dir + QLatin1Char('/') + UuidText::toText(id) + extension;
-}
-
-// Made private from the data folder down before a note's file is written into it.
-void ensureAudioFolder()
-{
-    Paths::dataDir();
-    Paths::ensurePrivateDir(Paths::audioDir());
-}
-
-} // namespace
 
 std::optional<QString> AudioCapture::audioFileURL(const QUuid& id) const
 {
-    return noteFile(id, QStringLiteral(".wav"));
+    return NoteFiles::audioPath(id);
 }
 
 std::optional<QString> AudioCapture::timingsFileURL(const QUuid& id) const
 {
-    return noteFile(id, QStringLiteral(".segments.json"));
+    return NoteFiles::timingsPath(id);
 }
 
 void AudioCapture::saveAudioForNote(const QUuid& id, const QString& sourcePath)
 {
-    const auto target = audioFileURL(id);
-    if (!target)
-        return;
-    ensureAudioFolder();
-    if (QFileInfo::exists(*target))
-        QFile::remove(*target);
-    QFile::copy(sourcePath, *target);
+    if (const auto target = audioFileURL(id))
+        NoteFiles::writeAudio(sourcePath, *target);
 }
 
 void AudioCapture::saveTimingsForNote(const QUuid& id, const QList<TimedWord>& words, double duration)
 {
-    const auto target = timingsFileURL(id);
-    if (!target)
-        return;
-    // Normally made by saveAudioForNote just before; made here too so a failed audio copy keeps the timings.
-    ensureAudioFolder();
-    const QByteArray bytes = toJson(TimingFilePayload { words, duration });
-    QSaveFile file(*target);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return;
-    }
-    if (!file.commit())
-        return;
-    AppLogger::shared().info(QStringLiteral("Recognition"), QStringLiteral("Тайминги слов сохранены"),
-        QString::number(words.size()) + QStringLiteral(" слов, длительность ") + NumberText::fixed(duration, 1)
-            + QStringLiteral(" с"));
+    if (const auto target = timingsFileURL(id))
+        NoteFiles::writeTimings(*target, words, duration);
 }
 
 bool AudioCapture::hasAudioFile(const QUuid& id) const
@@ -78,10 +33,7 @@ bool AudioCapture::hasAudioFile(const QUuid& id) const
 
 void AudioCapture::deleteAudioFile(const QUuid& id)
 {
-    if (const auto audio = audioFileURL(id))
-        QFile::remove(*audio);
-    if (const auto timings = timingsFileURL(id))
-        QFile::remove(*timings);
+    NoteFiles::remove(id);
 }
 
 QList<TimedWord> AudioCapture::normalizedWords(const QList<TimedWord>& words, double duration)

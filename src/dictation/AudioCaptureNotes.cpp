@@ -1,16 +1,18 @@
 #include "common/AppLogger.h"
+#include "common/AtomicFile.h"
+#include "common/MainThread.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"
 #include "common/TextUnits.h"
 #include "dashboard/DashboardStatsStore.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/NoteFiles.h"
 #include "dictation/NotesState.h"
 #include "dictation/TextFormatter.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextBoundaryFinder>
 #include <utility>
 
@@ -50,15 +52,17 @@ QString utcStamp()
 }
 
 // Moves an unreadable history file out of the way so the next write cannot destroy it.
-bool setAside(const QString& path)
+// `reportFailure` false while the writes are failing anyway: the retries must not flood the log.
+bool setAside(const QString& path, bool reportFailure)
 {
     if (!QFileInfo::exists(path))
         return true;
     QString aside = path + QStringLiteral(".unreadable-") + utcStamp();
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = path + QStringLiteral(".unreadable-") + utcStamp() + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(path, aside) && !QFile::copy(path, aside)) {
-        AppLogger::shared().error(kLogSource, QStringLiteral("Не удалось отложить нечитаемый файл истории"), path);
+    if (!QFile::rename(path, aside) && !copyFileAtomically(path, aside, kOwnerOnly).ok()) {
+        if (reportFailure)
+            AppLogger::shared().error(kLogSource, QStringLiteral("Не удалось отложить нечитаемый файл истории"), path);
         return false;
     }
     AppLogger::shared().warn(
@@ -66,24 +70,26 @@ bool setAside(const QString& path)
     return true;
 }
 
-bool writeAtomically(const QString& path, const QByteArray& bytes)
+void writePending(NotesState* state);
+
+// Queues a write of the pending snapshot unless one is queued already. Any thread.
+void scheduleWrite(NotesState* state)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    std::lock_guard lock(state->mutex);
+    if (!state->pending || state->writeScheduled)
+        return;
+    state->writeScheduled = true;
+    state->writer.enqueue([state] { writePending(state); });
 }
 
 void writePending(NotesState* state)
 {
     QList<TranscriptionItem> snapshot;
     QString path;
+    QString audioFolder;
     std::vector<std::function<void()>> after;
     bool needsSetAside;
+    bool wasFailing;
     {
         std::lock_guard lock(state->mutex);
         state->writeScheduled = false;
@@ -92,19 +98,78 @@ void writePending(NotesState* state)
         snapshot = std::move(*state->pending);
         state->pending.reset();
         path = state->pendingPath;
+        audioFolder = state->audioFolder;
         after.swap(state->afterWrite);
         needsSetAside = state->setAsideUnreadable;
+        wasFailing = state->failing;
     }
+
+    WriteResult result;
     if (needsSetAside) {
-        if (!setAside(path))
-            return; // Keep the unreadable file; the notes stay in memory and the next change tries again.
-        std::lock_guard lock(state->mutex);
-        state->setAsideUnreadable = false;
+        if (setAside(path, !wasFailing)) {
+            std::lock_guard lock(state->mutex);
+            state->setAsideUnreadable = false;
+        } else {
+            // Keep the unreadable file: the notes stay in memory and the write is tried again.
+            result = { WriteStatus::CannotReplace, QStringLiteral("the unreadable history is still in the way") };
+        }
     }
-    if (!writeAtomically(path, historyToJson(snapshot)))
-        return; // The in-memory list stays authoritative; the next change writes it again.
+    if (result.ok()) {
+        // A filed note's files were renamed into place before this snapshot was taken: made durable first,
+        // so the history never names a file that a power cut could take back.
+        if (!audioFolder.isEmpty())
+            syncFolder(audioFolder);
+        result = writeFileAtomically(path, historyToJson(snapshot), kOwnerOnly);
+    }
+
+    if (!result.ok()) {
+        // The list in memory stays as it is, and this snapshot stays pending unless a newer one came. The
+        // steps waiting for a write wait for the next one that succeeds.
+        bool firstFailure;
+        {
+            std::lock_guard lock(state->mutex);
+            if (!state->pending)
+                state->pending = std::move(snapshot);
+            after.insert(after.end(), std::make_move_iterator(state->afterWrite.begin()),
+                std::make_move_iterator(state->afterWrite.end()));
+            state->afterWrite.swap(after);
+            firstFailure = !state->failing;
+            state->failing = true;
+        }
+        if (firstFailure)
+            AppLogger::shared().error(kLogSource, QStringLiteral("Не удалось сохранить историю"),
+                writeStatusName(result.status) + QStringLiteral(": ") + result.error);
+        MainThread::post(&state->retryTimer, [state] {
+            if (state->retryTimer.isActive())
+                return;
+            state->retryTimer.start(state->retryDelayMs);
+            state->retryDelayMs = std::min(state->retryDelayMs * 2, NotesState::kLongestRetryMs);
+        });
+        return;
+    }
+
+    bool recovered;
+    {
+        std::lock_guard lock(state->mutex);
+        recovered = std::exchange(state->failing, false);
+    }
+    if (recovered) {
+        AppLogger::shared().info(kLogSource, QStringLiteral("История снова сохраняется"));
+        MainThread::post(&state->retryTimer, [state] {
+            state->retryTimer.stop();
+            state->retryDelayMs = NotesState::kFirstRetryMs;
+        });
+    }
     for (auto& fn : after)
         fn();
+}
+
+// Runs `step` on the writer queue once a snapshot taken after this call has been written. Call it right
+// before the change whose save it must wait for.
+void afterNextWrite(NotesState* state, std::function<void()> step)
+{
+    std::lock_guard lock(state->mutex);
+    state->afterWrite.push_back(std::move(step));
 }
 
 // Lets go of a snapshot that is still waiting for the writer. Called before a note operation changes the
@@ -149,11 +214,9 @@ void AudioCapture::saveHistory()
         // A copy of the list shares its notes: the main thread pays for the copy, the queue for the encoding.
         superseded = std::exchange(state->pending, m_history);
         state->pendingPath = path;
-        if (!state->writeScheduled) {
-            state->writeScheduled = true;
-            state->writer.enqueue([state] { writePending(state); });
-        }
+        state->audioFolder = Paths::audioDir();
     }
+    scheduleWrite(state);
     // A snapshot that was never written may hold the last reference to a whole list: let the writer free it.
     if (superseded && !superseded->isSharedWith(m_history))
         state->writer.enqueue([dropped = std::move(*superseded)] {});
@@ -161,11 +224,19 @@ void AudioCapture::saveHistory()
 
 void AudioCapture::flushHistory()
 {
+    // A failed write waiting for its retry is tried once more now: this also runs at quit.
+    scheduleWrite(m_notes.get());
     m_notes->writer.drain();
 }
 
 void AudioCapture::loadHistory()
 {
+    NotesState* state = m_notes.get();
+    state->retryTimer.setSingleShot(true);
+    connect(&state->retryTimer, &QTimer::timeout, this, [state] { scheduleWrite(state); });
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &AudioCapture::flushHistory);
+
     const QString path = historyStoreURL();
     if (path.isEmpty())
         return;
@@ -312,15 +383,23 @@ void AudioCapture::deleteItem(qsizetype index)
     const QUuid id = m_history.at(index).id;
     releasePending(m_notes.get(), m_history);
     m_history.removeAt(index);
+    // The files go only once a history without the note is on disk: after a kill or a failed write the
+    // note that is still stored keeps its audio.
+    afterNextWrite(m_notes.get(), [id] { NoteFiles::remove(id); });
     setHistory(m_history);
-    deleteAudioFile(id);
 }
 
 void AudioCapture::clearAllHistory()
 {
+    QList<QUuid> ids;
+    ids.reserve(m_history.size());
     for (const TranscriptionItem& item : m_history)
-        deleteAudioFile(item.id);
+        ids.append(item.id);
     releasePending(m_notes.get(), m_history);
     m_history.clear();
+    afterNextWrite(m_notes.get(), [ids] {
+        for (const QUuid& id : ids)
+            NoteFiles::remove(id);
+    });
     setHistory(m_history);
 }

@@ -9,10 +9,10 @@
 #include "dictation/AudioCapture.h"
 #include "dictation/AudioSourceCaptureSession.h"
 #include "dictation/CaptureConverter.h"
-#include "dictation/DeliveryRules.h"
 #include "dictation/MicrophoneStore.h"
 #include "dictation/RecordingState.h"
 #include "dictation/WavFile.h"
+#include "platform/DeliveryRules.h"
 #include "platform/pulse/PulseSources.h"
 #include "platform/x11/EscapeKeyMonitor.h"
 

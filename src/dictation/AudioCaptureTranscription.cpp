@@ -9,6 +9,7 @@
 #include "common/TextUnits.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/ChunkReader.h"
+#include "dictation/NoteFiles.h"
 #include "dictation/TextFormatter.h"
 #include "dictation/TranscriptionFigures.h"
 #include "dictation/TranscriptionState.h"
@@ -26,7 +27,7 @@
 namespace {
 // What the transcription hands to the finishing step on the main thread.
 struct FinishedRun {
-    QUuid noteId; // set when there is text: its audio and timings are already written
+    QUuid noteId; // set when there is text: its audio and timings are already written under pending names
     QList<TimedWord> words;
     QString rawText;
     QString formattedText;
@@ -63,6 +64,8 @@ void finishRun(AudioCapture& engine, const FinishedRun& run)
         note.speedup = run.speedFactor;
         note.isUnread = true;
 
+        // The files get their own names as the note is filed: until now a kill left only pending files.
+        NoteFiles::filePending(note.id);
         QList<TranscriptionItem> items = engine.history();
         items.prepend(note);
         engine.setHistory(items);
@@ -199,8 +202,13 @@ void AudioCapture::processLongFileInChunks(
     }
 
     // The note's audio copy (about 0.1 s per ten minutes of audio) is made while the chunks are being
-    // recognised, instead of after them on the main thread; it is deleted again when no note is made.
+    // recognised, instead of after them on the main thread; it is deleted again when no note is made. It
+    // keeps a pending name until the note is filed.
     const QUuid noteId = QUuid::createUuid();
+    const auto copyAudio = [noteId, workingFile] {
+        if (const auto target = NoteFiles::audioPath(noteId))
+            NoteFiles::writeAudio(workingFile, NoteFiles::pendingPath(*target));
+    };
     struct AudioCopy {
         std::thread thread;
         ~AudioCopy()
@@ -210,14 +218,14 @@ void AudioCapture::processLongFileInChunks(
         }
     } audioCopy;
     try {
-        audioCopy.thread = std::thread([this, noteId, workingFile] { saveAudioForNote(noteId, workingFile); });
+        audioCopy.thread = std::thread(copyAudio);
     } catch (const std::system_error&) {
-        saveAudioForNote(noteId, workingFile);
+        copyAudio();
     }
     const auto dropAudioCopy = [&] {
         if (audioCopy.thread.joinable())
             audioCopy.thread.join();
-        deleteAudioFile(noteId);
+        NoteFiles::removePending(noteId);
     };
 
     const double duration = isFileImport ? reader.durationSeconds() : audioDurationSec;
@@ -279,8 +287,9 @@ void AudioCapture::processLongFileInChunks(
     } else {
         // Written here, off the main thread, like the audio: the finishing step only files the note.
         run.noteId = noteId;
-        if (!run.words.isEmpty())
-            saveTimingsForNote(run.noteId, run.words, run.duration);
+        const auto timings = NoteFiles::timingsPath(noteId);
+        if (!run.words.isEmpty() && timings)
+            NoteFiles::writeTimings(NoteFiles::pendingPath(*timings), run.words, run.duration);
     }
     MainThread::post(this, [this, run = std::move(run)] { finishRun(*this, run); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Reporter.h"
-#include "dictation/DeliverySystem.h"
+#include "platform/DeliverySystem.h"
 
 #include <memory>
 #include <optional>

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +70,14 @@ bool FFmpegConverter::convertWithFFmpeg(const QString& inputPath, const QString&
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    // Like the speech tools, ffmpeg dies with us: a killed program must not leave it writing the working
+    // file that the next start removes. The signal follows this thread, which waits for ffmpeg to end.
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
     process.start(program, args);
     if (!process.waitForStarted(-1))
         return false;

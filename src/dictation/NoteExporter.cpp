@@ -113,8 +113,27 @@ QString csvField(const QString& value)
 
 QString NoteExporter::proposedFileName(const TranscriptionItem& item, const QString& format)
 {
-    QString date = item.date;
-    date.replace(u':', u'-');
+    // The date text comes from the history file, which anything may have written: it must stay a part of
+    // one plain file name. No folder separator, no "..", no control or line-breaking character, and short
+    // enough for the file system's 255-byte names.
+    QString date;
+    date.reserve(item.date.size());
+    for (const QChar c : item.date) {
+        if (c == u':' || c == u'/' || c == u'\\')
+            date += u'-';
+        else if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            continue;
+        else if (c == u'.' && date.endsWith(u'.'))
+            continue;
+        else
+            date += c;
+    }
+    constexpr qsizetype kMaxDateBytes = 200;
+    while (date.toUtf8().size() > kMaxDateBytes)
+        date.chop(date.size() >= 2 && date.back().isLowSurrogate() ? 2 : 1);
+    // Nor a dot before the format's own.
+    while (date.endsWith(u'.'))
+        date.chop(1);
     return QStringLiteral("Заметка_") + date + u'.' + format;
 }
 

@@ -17,7 +17,8 @@ public:
     // Breaks a note's text into paragraphs (the engine passes TextFormatter::formatIntoParagraphs).
     using ParagraphFormatter = std::function<QString(const QString&)>;
 
-    // "Заметка_" + the note's date with ":" turned into "-" + "." + the format as given.
+    // "Заметка_" + the note's date with ":" turned into "-" + "." + the format as given. The date part is
+    // kept a plain file name: "/" and "\\" become "-", dots never follow each other, control characters go.
     static QString proposedFileName(const TranscriptionItem& item, const QString& format);
 
     // True for the formats built from word timings ("srt", "vtt", in any letter case): only those

@@ -16,7 +16,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -87,6 +87,42 @@ bool allObjects(const QJsonArray& array)
 {
     return std::all_of(array.begin(), array.end(), [](const QJsonValue& v) { return v.isObject(); });
 }
+
+// Starts a tool in a process group of its own (so stop() reaches a wrapper's children too), its standard
+// output on `outFd`, no input, standard error discarded. The tool gets SIGKILL when we die, however we
+// die: a killed program must not leave a tool running on for minutes, writing into our temporary folder.
+// Returns the process id, or -1.
+pid_t spawnTool(const char* program, char* const* argv, int outFd)
+{
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0) {
+        // Also here, so the group exists before stop() can signal it, whichever side runs first.
+        if (pid > 0)
+            ::setpgid(pid, pid);
+        return pid;
+    }
+
+    // The child of a threaded process: only async-signal-safe calls until exec.
+    ::setpgid(0, 0);
+    // The death signal follows the thread that forked, which waits for the tool until it ends.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // We may have died before the line above: then the tool is already an orphan and must not start.
+    if (::getppid() != parent)
+        ::_exit(127);
+    sigset_t none;
+    sigemptyset(&none);
+    ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
+    for (int sig : { SIGPIPE, SIGINT, SIGTERM, SIGXFSZ })
+        ::signal(sig, SIG_DFL);
+    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int err = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (in < 0 || err < 0 || ::dup2(in, STDIN_FILENO) < 0 || ::dup2(outFd, STDOUT_FILENO) < 0
+        || ::dup2(err, STDERR_FILENO) < 0)
+        ::_exit(127);
+    ::execve(program, argv, environ);
+    ::_exit(127);
+}
 } // namespace
 
 SpeechTools::SpeechTools(ModelStore* store)
@@ -148,25 +184,6 @@ QString SpeechTools::runCLIProcess(const QString& executable, const QStringList&
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return {};
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGTERM);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-
     const QByteArray program = QFile::encodeName(executable);
     std::vector<QByteArray> encoded;
     encoded.reserve(arguments.size());
@@ -180,20 +197,17 @@ QString SpeechTools::runCLIProcess(const QString& executable, const QStringList&
 
     QElapsedTimer timer;
     timer.start();
-    pid_t pid = 0;
-    int spawned = -1;
+    pid_t pid = -1;
     {
         std::lock_guard lock(m_mutex);
         if (!m_stopped) {
-            spawned = ::posix_spawn(&pid, program.constData(), &actions, &attributes, argv.data(), environ);
-            if (spawned == 0)
+            pid = spawnTool(program.constData(), argv.data(), fds[1]);
+            if (pid > 0)
                 m_running = pid;
         }
     }
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
     ::close(fds[1]);
-    if (spawned != 0) {
+    if (pid <= 0) {
         ::close(fds[0]);
         return {};
     }

@@ -2,11 +2,12 @@
 
 #include <QString>
 
-// Shows a file to the user in the desktop's file manager.
-namespace FileManager {
+// Shows files to the user in the desktop's file manager. Behind an interface so that tests never start
+// one: their implementation only records what it was asked to show.
+class FileManager {
+public:
+    virtual ~FileManager() = default;
 
-// Asks the file manager (org.freedesktop.FileManager1.ShowItems on the session bus) to show the file
-// selected in its folder; where no file manager answers, opens the folder instead. Returns at once.
-void showFile(const QString& path);
-
-} // namespace FileManager
+    // Shows the file selected in its folder; returns at once.
+    virtual void showFile(const QString& path) = 0;
+};

@@ -1,9 +1,10 @@
 // The hot key's names, preference readings, registration reports and the capture of a new
-// combination, over a fake grab back end.
-#include "app/HotKeyModifiers.h"
+// combination, over the test grab back end.
 #include "app/HotKeySettings.h"
 #include "app/NativeHotKeyManager.h"
 #include "common/Preferences.h"
+#include "platform/HotKeyModifiers.h"
+#include "platform/test/TestHotKeyBackend.h"
 #include "support/FakeReporter.h"
 
 #include <QtTest>
@@ -12,37 +13,6 @@ using KeyList = QList<QPair<quint32, quint32>>;
 
 namespace {
 
-class FakeBackend : public HotKeyBackend {
-public:
-    struct Grab {
-        int slot;
-        quint32 keyCode;
-        quint32 modifiers;
-    };
-    QList<Grab> grabs; // every grab asked for, in order
-    QHash<int, Grab> held;
-    int refuseStatus = 0; // returned for combinations in `taken`
-    QList<QPair<quint32, quint32>> taken;
-    int fnWatches = 0;
-
-    int grab(int slot, quint32 keyCode, quint32 modifiers) override
-    {
-        grabs.append({ slot, keyCode, modifiers });
-        if (taken.contains({ keyCode, modifiers }))
-            return refuseStatus;
-        held.insert(slot, { slot, keyCode, modifiers });
-        return 0;
-    }
-    void ungrab(int slot) override { held.remove(slot); }
-    int startFnWatch() override
-    {
-        ++fnWatches;
-        return 1;
-    }
-    void stopFnWatch() override { --fnWatches; }
-    std::optional<quint32> keyCodeForNativeKey(quint32 native) override { return native; }
-};
-
 void clearHotKeyPreferences()
 {
     for (const char* k : { "hotkey.mode", "hotkey.useFn", "hotkey.keyCode", "hotkey.modifiers" })
@@ -50,7 +20,7 @@ void clearHotKeyPreferences()
 }
 
 struct Rig {
-    FakeBackend* backend = new FakeBackend;
+    TestHotKeyBackend* backend = new TestHotKeyBackend;
     std::shared_ptr<FakeReports> reports = std::make_shared<FakeReports>();
     NativeHotKeyManager manager { std::unique_ptr<HotKeyBackend>(backend), fakeReporter(reports) };
     int pressed = 0;

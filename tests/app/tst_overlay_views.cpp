@@ -8,6 +8,7 @@
 #include "app/ui/SuccessCheckView.h"
 #include "app/ui/WarningOverlayContent.h"
 #include "app/ui/WaveformBars.h"
+#include "platform/test/TestWindowHints.h"
 
 #include <QApplication>
 #include <QDir>
@@ -174,11 +175,16 @@ private Q_SLOTS:
 
     void thePanelNeverTakesTheFocus()
     {
-        OverlayPanelWindow::install();
+        static TestWindowHints hints;
+        OverlayPanelWindow::install(hints);
         OverlayPanelPresenter::showRecording();
         auto* panel = dynamic_cast<OverlayPanelWindow*>(OverlayPanelManager::shared().panel());
         QVERIFY(panel);
         QVERIFY(panel->isVisible());
+        // The window manager is asked before the panel is shown, and again at each show after a hide.
+        const QList<const QWindow*> once { panel->windowHandle() };
+        QCOMPARE(hints.neverTakeFocusWindows, once);
+        QCOMPARE(hints.allDesktopsWindows, once);
         const Qt::WindowFlags f = panel->windowFlags();
         QVERIFY(f.testFlag(Qt::WindowDoesNotAcceptFocus));
         QVERIFY(f.testFlag(Qt::WindowStaysOnTopHint));
@@ -195,6 +201,9 @@ private Q_SLOTS:
         OverlayPanelPresenter::showWarning(QStringLiteral("Нет доступа к микрофону"));
         QVERIFY(panel->isVisible());
         QCOMPARE(OverlayPanelManager::shared().panel(), panel); // made once, reused
+        QCOMPARE(hints.neverTakeFocusWindows, once + once);
+        QCOMPARE(hints.allDesktopsWindows, once + once);
+        QCOMPARE(hints.callsOnShownWindows, 0);
         OverlayPanelPresenter::hide();
     }
 };

@@ -1,4 +1,5 @@
 #include "common/AppLogger.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -211,6 +212,35 @@ private Q_SLOTS:
         const QByteArray content = readAll(path);
         QCOMPARE(content.count('\n'), 1);
         QVERIFY(content.contains("после"));
+    }
+
+    // A full disk: the file keeps its complete lines and nothing half written, the viewer keeps every
+    // entry, one warning for the whole run of failures, and lines are written again once there is space.
+    void fullDiskKeepsTheFileWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("app.log"));
+        AppLogger logger(path);
+        logger.info(QStringLiteral("A"), QStringLiteral("до"));
+        settle(logger);
+        const QByteArray before = readAll(path);
+        {
+            FileSizeLimit full { rlim_t(before.size() + 20) };
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^AppLogger: cannot write ")));
+            logger.warn(QStringLiteral("A"), QStringLiteral("не помещается в оставшиеся двадцать байт"));
+            settle(logger);
+            QTest::failOnWarning(QRegularExpression(QStringLiteral("^AppLogger: ")));
+            logger.warn(QStringLiteral("A"), QStringLiteral("и эта тоже не помещается"));
+            settle(logger);
+            QCOMPARE(readAll(path), before);
+        }
+        logger.info(QStringLiteral("A"), QStringLiteral("после"));
+        settle(logger);
+        const QList<QByteArray> lines = readAll(path).split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0) + '\n', before);
+        QCOMPARE(AppLogger::entryFromLine(lines.at(1))->message, QStringLiteral("после"));
+        QCOMPARE(logger.entries().size(), 4);
     }
 
     void loggingFromWorkerThreads()

@@ -1,4 +1,6 @@
+#include "common/AppLogger.h"
 #include "common/Preferences.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +71,72 @@ private Q_SLOTS:
         QVERIFY(!p.contains(QStringLiteral("gone")));
         QVERIFY(p.string(QStringLiteral("n")).isNull());
         QVERIFY(!(QFile::permissions(path) & (QFileDevice::ReadOther | QFileDevice::ReadGroup)));
+    }
+
+    // A number stored by someone else may not fit the integer reading: it reads as absent.
+    void integerReadingOfStoredNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("-1e19") << QByteArray("-1e19") << qint64(0);
+        QTest::newRow("1e19") << QByteArray("1e19") << qint64(0);
+        QTest::newRow("2^63") << QByteArray("9223372036854775808") << qint64(0);
+        QTest::newRow("1e308") << QByteArray("1e308") << qint64(0);
+        QTest::newRow("-2^63 fits") << QByteArray("-9223372036854775808") << std::numeric_limits<qint64>::min();
+        QTest::newRow("truncated") << QByteArray("-41.9") << qint64(-41);
+        QTest::newRow("text beyond the range") << QByteArray("\"99999999999999999999\"") << qint64(0);
+    }
+    void integerReadingOfStoredNumbers()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(qint64, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("preferences.json"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"launch_count\": " + json + "}");
+        f.close();
+        Preferences p(path);
+        QVERIFY(p.contains(QStringLiteral("launch_count")));
+        QCOMPARE(p.integerValue(QStringLiteral("launch_count")), expected);
+    }
+
+    // A full disk: the file keeps what it had, the values stay in memory, one warning for the whole run of
+    // failures, and the next write once there is space again holds every value.
+    void failedWriteKeepsTheFileAndTheValues()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("preferences.json"));
+        Preferences p(path);
+        p.setValue(QStringLiteral("soundEnabled"), false);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        const auto failuresLogged = [] {
+            QCoreApplication::sendPostedEvents();
+            const QList<LogEntry> entries = AppLogger::shared().entries();
+            return std::count_if(entries.begin(), entries.end(), [](const LogEntry& e) {
+                return e.level == LogLevel::Error && e.message == QStringLiteral("Не удалось сохранить настройки");
+            });
+        };
+        {
+            FileSizeLimit full { rlim_t(before.size()) };
+            p.setValue(QStringLiteral("language"), QStringLiteral("ru"));
+            p.setValue(QStringLiteral("hotKey"), 42);
+            QCOMPARE(failuresLogged(), 1);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), before);
+            f.close();
+            QCOMPARE(p.string(QStringLiteral("language")), QStringLiteral("ru"));
+            QCOMPARE(p.integerValue(QStringLiteral("hotKey")), 42);
+        }
+        p.setValue(QStringLiteral("autoPasteEnabled"), true);
+        Preferences reread(path);
+        QCOMPARE(reread.value(QStringLiteral("soundEnabled")), QVariant(false));
+        QCOMPARE(reread.string(QStringLiteral("language")), QStringLiteral("ru"));
+        QCOMPARE(reread.integerValue(QStringLiteral("hotKey")), 42);
+        QCOMPARE(reread.value(QStringLiteral("autoPasteEnabled")), QVariant(true));
     }
 
     void unreadableFileIsKeptAside()

@@ -1,2 +1,7 @@
 brimvel_test(tst_speech_tools)
 brimvel_test(tst_chunked_transcription LIBS Qt6::Network)
+add_executable(brimvel_killed_run_probe ${CMAKE_CURRENT_LIST_DIR}/killed_run_probe.cpp)
+target_link_libraries(brimvel_killed_run_probe PRIVATE brimvel_core)
+brimvel_test(tst_killed_run)
+target_compile_definitions(tst_killed_run PRIVATE KILLED_RUN_PROBE="$<TARGET_FILE:brimvel_killed_run_probe>")
+add_dependencies(tst_killed_run brimvel_killed_run_probe)

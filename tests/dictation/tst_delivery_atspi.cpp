@@ -1,7 +1,7 @@
 // Delivery through the accessibility bus: the helper window's focused field is found by process,
 // named as a place to type, and takes the text in one insertion that replaces its selection.
 #include "TextFieldHelper.h"
-#include "dictation/DirectDictationInput.h"
+#include "platform/DirectDictationInput.h"
 #include "platform/atspi/AtspiClient.h"
 #include "platform/x11/X11DeliverySystem.h"
 #include "platform/x11/XTestKeyboard.h"

@@ -1,9 +1,10 @@
-// The decisions of delivery into the focused application, over a fake desktop: when nothing happens,
+// The decisions of delivery into the focused application, over the test desktop: when nothing happens,
 // when the target is activated first, the focus test, the clipboard path and direct input, and what
 // is logged and reported each time.
 #include "dictation/AudioCapture.h"
 #include "dictation/DeliveryState.h"
 #include "dictation/RecordingState.h"
+#include "platform/test/TestDeliverySystem.h"
 #include "platform/x11/X11DeliverySystem.h"
 #include "support/FakeReporter.h"
 
@@ -20,58 +21,6 @@ ActiveWindow window(unsigned long id, const QString& cls)
     w.wmInstance = cls.toLower();
     return w;
 }
-
-class FakeDesktop : public DeliverySystem {
-public:
-    bool trusted = true;
-    std::optional<ActiveWindow> front;
-    std::optional<ActiveWindow> frontAfterActivation;
-    std::optional<FocusedElement> focused;
-    bool clipboardWorks = true;
-    bool pasteWorks = true;
-
-    bool activated = false;
-    std::optional<QString> clipboard;
-    int pasteTerminal = -1;
-    std::optional<QString> direct;
-    bool directWeb = false;
-
-    bool isAccessibilityTrusted() override { return trusted; }
-    int frontmostCalls = 0;
-    std::optional<ActiveWindow> frontmost() override
-    {
-        ++frontmostCalls;
-        return front;
-    }
-    void activate(const ActiveWindow&) override
-    {
-        activated = true;
-        front = frontAfterActivation;
-    }
-    std::optional<FocusedElement> focusedElement(const ActiveWindow&) override { return focused; }
-    bool putOnClipboard(const QString& text) override
-    {
-        if (!clipboardWorks)
-            return false;
-        clipboard = text;
-        return true;
-    }
-    bool postPaste(const ActiveWindow&, bool terminal) override
-    {
-        if (!pasteWorks)
-            return false;
-        pasteTerminal = terminal ? 1 : 0;
-        return true;
-    }
-    void insertDirectly(const QString& text, const ActiveWindow&, bool webEditor, QObject* context,
-        std::function<void(const QString&)> done) override
-    {
-        direct = text;
-        directWeb = webEditor;
-        QMetaObject::invokeMethod(
-            context, [done] { done(QStringLiteral("Unicode keyboard events")); }, Qt::QueuedConnection);
-    }
-};
 
 struct Case {
     const char* name;
@@ -300,13 +249,13 @@ private Q_SLOTS:
         AudioCapture engine(false);
         engine.setAutoPasteEnabled(c.autoPaste);
         engine.setCopyTranscriptionEnabled(c.copy);
-        auto desktop = std::make_shared<FakeDesktop>();
+        auto desktop = std::make_shared<TestDeliverySystem>();
         auto reports = std::make_shared<FakeReports>();
         const ActiveWindow target = window(0x200001, c.cls);
         const ActiveWindow other = window(0x300001, QStringLiteral("Other"));
         desktop->trusted = c.trusted;
         desktop->front = c.frontIsTarget ? target : other;
-        desktop->frontAfterActivation = c.frontAfterIsTarget ? target : other;
+        desktop->activationIgnored = !c.frontAfterIsTarget;
         desktop->focused = c.focused;
         desktop->clipboardWorks = c.clipboardWorks;
         desktop->pasteWorks = c.pasteWorks;
@@ -317,17 +266,20 @@ private Q_SLOTS:
 
         engine.pasteToActiveApp(c.text);
         // Everything after the first checks happens later on the main thread.
-        QVERIFY(!desktop->clipboard && !desktop->direct);
+        QVERIFY(!desktop->clipboard && desktop->directInputs.isEmpty());
         if (c.autoPaste && c.trusted && c.hasTarget)
             QTRY_COMPARE(desktop->frontmostCalls, 2); // the delayed delivery has looked at the front window
         QCoreApplication::processEvents(); // direct input's result
 
-        QCOMPARE(desktop->activated, c.activated);
+        QCOMPARE(!desktop->activations.isEmpty(), c.activated);
         QCOMPARE(desktop->clipboard, c.clipboard);
-        QCOMPARE(desktop->pasteTerminal, c.pasteTerminal);
-        QCOMPARE(desktop->direct, c.direct);
-        if (c.direct)
-            QCOMPARE(desktop->directWeb, false);
+        QCOMPARE(desktop->pastes.isEmpty() ? -1 : int(desktop->pastes.constLast().terminal), c.pasteTerminal);
+        QCOMPARE(desktop->pastes.size(), c.pasteTerminal < 0 ? 0 : 1);
+        QCOMPARE(desktop->directInputs.size(), c.direct ? 1 : 0);
+        if (c.direct) {
+            QCOMPARE(desktop->directInputs.constFirst().text, *c.direct);
+            QCOMPARE(desktop->directInputs.constFirst().webEditor, false);
+        }
         QCOMPARE(reports->messages(), c.messages);
         QStringList details;
         for (const auto& l : reports->lines)

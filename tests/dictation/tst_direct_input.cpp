@@ -1,6 +1,7 @@
 // Direct input's rules without a desktop: chunking, the web-editor test, the per-application rules,
 // the insertion's outcomes over a recording back end, and the serial order of insertions.
-#include "dictation/DirectDictationInput.h"
+#include "platform/DirectDictationInput.h"
+#include "platform/test/TestTextInput.h"
 
 #include <QMutex>
 #include <QtTest>
@@ -17,42 +18,25 @@ struct Recorder {
     }
 };
 
-class FakeInput : public TextInputBackend {
+// The test back end, marking each chunk in a log shared by insertions, slowly enough for a second
+// insertion to interleave if it could.
+class TaggedInput : public TestTextInput {
 public:
-    bool accessibilityWorks = false;
-    int frontmostChecksLeft = 1000; // frontmost while > 0
-    int failChunkAt = -1;
-    QStringList chunks;
-    QList<bool> keyUpFlags;
-    int accessibilityCalls = 0;
-    int pauses = 0;
-    Recorder* recorder = nullptr;
-    QString tag;
-    int chunkDelayMs = 0;
-
-    bool isFrontmost(const ActiveWindow&) override { return frontmostChecksLeft-- > 0; }
-    bool insertThroughAccessibility(const ActiveWindow&, const QString&) override
+    TaggedInput(Recorder* recorder, QString tag)
+        : m_recorder(recorder)
+        , m_tag(std::move(tag))
     {
-        ++accessibilityCalls;
-        return accessibilityWorks;
     }
     bool postChunk(const QString& chunk, bool keyUp) override
     {
-        if (int(chunks.size()) == failChunkAt)
-            return false;
-        chunks << chunk;
-        keyUpFlags << keyUp;
-        if (recorder)
-            recorder->add(tag);
-        if (chunkDelayMs)
-            QThread::msleep(chunkDelayMs);
-        return true;
+        m_recorder->add(m_tag);
+        QThread::msleep(5);
+        return TestTextInput::postChunk(chunk, keyUp);
     }
-    void pause(int ms) override
-    {
-        QCOMPARE(ms, 10);
-        ++pauses;
-    }
+
+private:
+    Recorder* m_recorder;
+    QString m_tag;
 };
 
 ActiveWindow app(const QString& cls, const QString& instance = {}, const QString& exe = {})
@@ -171,50 +155,50 @@ private Q_SLOTS:
         QFETCH(bool, keyUp);
         QFETCH(bool, paced);
         const QString text = QString(45, QLatin1Char('x'));
-        FakeInput input;
+        TestTextInput input;
         input.accessibilityWorks = false;
         QCOMPARE(DirectDictationInput::insertWith(input, text, app(cls), webEditor),
             QStringLiteral("Unicode keyboard events"));
-        QCOMPARE(input.accessibilityCalls, ax ? 1 : 0);
+        QCOMPARE(input.accessibilityTexts.size(), ax ? 1 : 0);
         QCOMPARE(input.chunks.join(QString()), text);
         QCOMPARE(input.keyUpFlags, QList<bool>(3, keyUp));
-        QCOMPARE(input.pauses, paced ? 3 : 0);
+        QCOMPARE(input.pauses, paced ? QList<int>(3, 10) : QList<int>());
     }
 
     void outcomes()
     {
         const ActiveWindow editor = app(QStringLiteral("Gedit"));
         {
-            FakeInput input;
+            TestTextInput input;
             input.accessibilityWorks = true;
             QCOMPARE(DirectDictationInput::insertWith(input, QStringLiteral("текст"), editor, false),
                 QStringLiteral("AXSelectedText"));
             QVERIFY(input.chunks.isEmpty());
         }
         {
-            FakeInput input;
-            input.frontmostChecksLeft = 0;
+            TestTextInput input;
+            input.frontmostChecks = 0;
             QCOMPARE(DirectDictationInput::insertWith(input, QStringLiteral("текст"), editor, false),
                 QStringLiteral("focus changed"));
-            QCOMPARE(input.accessibilityCalls, 0);
+            QVERIFY(input.accessibilityTexts.isEmpty());
         }
         {
             // The user switches away after two chunks: those stay, the rest is not typed.
-            FakeInput input;
-            input.frontmostChecksLeft = 3;
+            TestTextInput input;
+            input.frontmostChecks = 3;
             QCOMPARE(DirectDictationInput::insertWith(input, QString(100, QLatin1Char('a')), editor, false),
                 QStringLiteral("focus changed"));
             QCOMPARE(input.chunks.size(), 2);
         }
         {
-            FakeInput input;
+            TestTextInput input;
             input.failChunkAt = 1;
             QCOMPARE(DirectDictationInput::insertWith(input, QString(50, QLatin1Char('a')), editor, false),
                 QStringLiteral("event unavailable"));
             QCOMPARE(input.chunks.size(), 1);
         }
         {
-            FakeInput input;
+            TestTextInput input;
             QCOMPARE(DirectDictationInput::insertWith(input, QString(), editor, false),
                 QStringLiteral("Unicode keyboard events"));
         }
@@ -231,13 +215,7 @@ private Q_SLOTS:
                     QVERIFY(QThread::currentThread() == qApp->thread());
                     results << r;
                 },
-                [&recorder, tag] {
-                    auto input = std::make_unique<FakeInput>();
-                    input->recorder = &recorder;
-                    input->tag = tag;
-                    input->chunkDelayMs = 5;
-                    return input;
-                });
+                [&recorder, tag] { return std::make_unique<TaggedInput>(&recorder, tag); });
         }
         QTRY_COMPARE(results.size(), 2);
         QStringList expected = QStringList(5, QStringLiteral("first")) + QStringList(5, QStringLiteral("second"));

@@ -54,6 +54,16 @@ private Q_SLOTS:
                                        << "SRT" << QStringLiteral("Заметка_01.02.2025, 09-30.SRT");
         QTest::newRow("every colon") << "1:2:3"
                                      << "md" << QStringLiteral("Заметка_1-2-3.md");
+        // The date comes from the history file: it can never name another folder or break the name.
+        QTest::newRow("climbing out") << "../../.config/x"
+                                      << "txt" << QStringLiteral("Заметка_.-.-.config-x.txt");
+        QTest::newRow("backslash") << "a\\..\\b"
+                                   << "txt" << QStringLiteral("Заметка_a-.-b.txt");
+        QTest::newRow("control and line-breaking characters")
+            << QStringLiteral("16.12\n.2025,\t14:05\x01\x7f\u0085\u2028.") << "srt"
+            << QStringLiteral("Заметка_16.12.2025,14-05.srt");
+        QTest::newRow("only dots") << "..."
+                                   << "txt" << QStringLiteral("Заметка_.txt");
     }
     void proposedFileName()
     {
@@ -63,6 +73,17 @@ private Q_SLOTS:
         TranscriptionItem item;
         item.date = date;
         QCOMPARE(NoteExporter::proposedFileName(item, format), expected);
+    }
+
+    void proposedFileNameFitsTheFileSystem()
+    {
+        TranscriptionItem item;
+        item.date = QStringLiteral("ё😀").repeated(200);
+        const QString name = NoteExporter::proposedFileName(item, QStringLiteral("json"));
+        QVERIFY(name.toUtf8().size() <= 255);
+        QVERIFY(name.startsWith(QStringLiteral("Заметка_ё😀")));
+        QVERIFY(name.endsWith(QStringLiteral(".json")));
+        QVERIFY(!name.chopped(5).back().isHighSurrogate()); // never half a character
     }
 
     void cuesFromWords_data()

@@ -129,6 +129,38 @@ private Q_SLOTS:
         QVERIFY(!engine.hasAudioFile(id));
     }
 
+    // The format has no way to say "no time": a timing file that would hold 0 in its place is not written,
+    // and one the note already has stays as it was.
+    void nonFiniteTimesStopTheWrite_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("end");
+        QTest::addColumn<double>("duration");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("start NaN") << nan << 1.0 << 2.0;
+        QTest::newRow("end infinite") << 0.5 << inf << 2.0;
+        QTest::newRow("duration -infinite") << 0.5 << 1.0 << -inf;
+    }
+    void nonFiniteTimesStopTheWrite()
+    {
+        QFETCH(double, start);
+        QFETCH(double, end);
+        QFETCH(double, duration);
+        AudioCapture engine(false);
+        const QUuid id = QUuid::createUuid();
+        engine.saveTimingsForNote(id, { { QStringLiteral("раз"), 0.1, 0.4 } }, 2.0);
+        const QByteArray before = readAll(*engine.timingsFileURL(id));
+        const int logged = timingLogEntries().size();
+        engine.saveTimingsForNote(
+            id, { { QStringLiteral("раз"), 0.1, 0.4 }, { QStringLiteral("два"), start, end } }, duration);
+        QCOMPARE(readAll(*engine.timingsFileURL(id)), before);
+        QCOMPARE(timingLogEntries().size(), logged);
+        const QList<LogEntry> entries = AppLogger::shared().entries();
+        QCOMPARE(entries.first().message, QStringLiteral("Тайминги слов не сохранены"));
+        QCOMPARE(entries.first().level, LogLevel::Warn);
+    }
+
     void normalizedWords_data()
     {
         QTest::addColumn<double>("lastEnd");

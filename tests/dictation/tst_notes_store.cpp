@@ -1,11 +1,14 @@
+#include "common/AppLogger.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"
 #include "dictation/AudioCapture.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -298,10 +301,12 @@ private Q_SLOTS:
         engine.deleteItem(0);
         QCOMPARE(changes.count(), 2);
         QCOMPARE(engine.history().size(), 2);
-        QVERIFY(!engine.hasAudioFile(items[0].id));
-        QVERIFY(!QFile::exists(*engine.timingsFileURL(items[0].id)));
+        // The files go once the history without the note is written.
         engine.flushHistory();
         QCOMPARE(stored(), engine.history());
+        QVERIFY(!engine.hasAudioFile(items[0].id));
+        QVERIFY(!QFile::exists(*engine.timingsFileURL(items[0].id)));
+        QVERIFY(engine.hasAudioFile(items[1].id));
 
         engine.clearAllHistory();
         QCOMPARE(changes.count(), 3);
@@ -400,6 +405,68 @@ private Q_SLOTS:
         engine.flushHistory();
         QCOMPARE(asideFiles().size(), 1);
         QCOMPARE(stored().first().text, QStringLiteral("правка"));
+    }
+
+    // A full disk (the kernel refuses to grow files past a limit): "history.json" keeps its bytes, the notes
+    // stay in memory, each run of failures is logged once, a deleted note keeps its files while the stored
+    // history still names it, and the notes are written once there is space: at once at quit, or by the
+    // retry without any further change.
+    void fullDiskKeepsTheHistory()
+    {
+        AudioCapture engine(false);
+        QTemporaryDir source;
+        const QString wav = source.filePath(QStringLiteral("a.wav"));
+        writeFile(wav, "RIFF");
+        const QList<TranscriptionItem> items { note(QStringLiteral("один")), note(QStringLiteral("два")) };
+        for (const auto& item : items) {
+            engine.saveAudioForNote(item.id, wav);
+            engine.saveTimingsForNote(item.id, { { QStringLiteral("w"), 0, 1 } }, 1);
+        }
+        engine.setHistory(items);
+        engine.flushHistory();
+        const QByteArray before = readAll(historyPath());
+        const auto failuresLogged = [] {
+            QCoreApplication::sendPostedEvents();
+            const QList<LogEntry> entries = AppLogger::shared().entries();
+            return std::count_if(entries.begin(), entries.end(), [](const LogEntry& e) {
+                return e.level == LogLevel::Error && e.source == QStringLiteral("History")
+                    && e.message == QStringLiteral("Не удалось сохранить историю");
+            });
+        };
+        const auto loggedBefore = failuresLogged();
+
+        {
+            // Far less than QSaveFile's buffer: the flush inside its commit() is what fails.
+            FileSizeLimit full { rlim_t(before.size() + 16) };
+            const QUuid added = engine.addNote(QStringLiteral("новая заметка ").repeated(40));
+            engine.flushHistory();
+            QCOMPARE(readAll(historyPath()), before);
+            engine.deleteItem(2); // "два"
+            engine.flushHistory();
+            QCOMPARE(readAll(historyPath()), before);
+            QCOMPARE(engine.history().size(), 2);
+            QCOMPARE(engine.history().first().id, added);
+            QVERIFY(engine.hasAudioFile(items[1].id));
+            QVERIFY(QFile::exists(*engine.timingsFileURL(items[1].id)));
+            QCOMPARE(failuresLogged(), loggedBefore + 1);
+        }
+        // Space is back; quitting writes what is pending without waiting for the retry.
+        engine.flushHistory();
+        QCOMPARE(stored(), engine.history());
+        QVERIFY(!engine.hasAudioFile(items[1].id));
+        QVERIFY(!QFile::exists(*engine.timingsFileURL(items[1].id)));
+        QVERIFY(engine.hasAudioFile(items[0].id));
+
+        const QByteArray second = readAll(historyPath());
+        {
+            FileSizeLimit full { rlim_t(second.size()) };
+            engine.replaceNoteText(items[0].id, QStringLiteral("правка длиннее прежнего текста"));
+            engine.flushHistory();
+            QCOMPARE(readAll(historyPath()), second);
+            QCOMPARE(failuresLogged(), loggedBefore + 2); // a new run of failures
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(stored(), engine.history(), 10000);
+        QCOMPARE(failuresLogged(), loggedBefore + 2);
     }
 
     void savesKeepTheirOrder()

@@ -1,8 +1,8 @@
 // The hot key against a real X server: passive grabs, auto-repeat, lock keys, a combination another
 // client holds, and the Fn stand-in. Keys are pressed through XTest on the test's own connection.
-#include "app/HotKeyModifiers.h"
 #include "app/NativeHotKeyManager.h"
 #include "common/Preferences.h"
+#include "platform/HotKeyModifiers.h"
 #include "platform/x11/X11HotKeyGrabber.h"
 #include "support/FakeReporter.h"
 

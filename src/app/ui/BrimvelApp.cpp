@@ -1,8 +1,10 @@
 #include "app/ui/BrimvelApp.h"
 
+#include "ai/AIService.h"
 #include "app/AppDelegate.h"
 #include "app/AppTranslator.h"
 #include "app/LanguageSettings.h"
+#include "app/Telemetry.h"
 #include "app/ui/AppCommands.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/OverlayPanelWindow.h"
@@ -10,6 +12,7 @@
 #include "dictation/AudioCapture.h"
 #include "dictation/ui/FileSavePanel.h"
 #include "dictation/ui/MediaFileDialog.h"
+#include "platform/PlatformServices.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -31,7 +34,7 @@ static AudioCapture& engineAfterHooks()
 {
     MediaFileDialog::install();
     FileSavePanel::install();
-    OverlayPanelWindow::install();
+    OverlayPanelWindow::install(PlatformServices::shared().windowHints());
     return AudioCapture::shared();
 }
 
@@ -44,6 +47,8 @@ BrimvelApp::BrimvelApp(QObject* parent)
     LanguageSettings::shared(); // applies the stored language when made
     AppTranslator::install(LanguageSettings::currentInterfaceLanguage(Preferences::shared()));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/brimvel.svg")));
+    // The product's AI service learns the installation's anonymous identifier from the telemetry client.
+    AIService::shared().setDeviceIDSource([] { return Telemetry::shared().deviceID(); });
 
     m_commands = new AppCommands(m_engine, this);
     m_window = new MainWindow;

@@ -2,43 +2,18 @@
 
 #include "app/OverlayPanelManager.h"
 #include "app/ui/FloatingWidgetView.h"
-#include "interface/kit/FloatingPanel.h"
+#include "platform/WindowHints.h"
 
-#include <QGuiApplication>
 #include <QPainterPath>
 #include <QRegion>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <qguiapplication_platform.h>
+#include <QWindow>
 
-namespace {
-
-// On X11: on every desktop (sticky), so the capsule follows the user from one workspace to the next.
-// Set on the unmapped window, where the window manager reads it when the panel is first shown.
-void makeSticky(QWidget* w)
-{
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display* dpy = x11 ? x11->display() : nullptr;
-    if (!dpy)
-        return;
-    const Window win = Window(w->winId());
-    const unsigned long allDesktops = 0xFFFFFFFFul;
-    XChangeProperty(dpy, win, XInternAtom(dpy, "_NET_WM_DESKTOP", False), XA_CARDINAL, 32, PropModeReplace,
-        reinterpret_cast<const unsigned char*>(&allDesktops), 1);
-    const Atom states[] = { XInternAtom(dpy, "_NET_WM_STATE_STICKY", False),
-        XInternAtom(dpy, "_NET_WM_STATE_SKIP_TASKBAR", False), XInternAtom(dpy, "_NET_WM_STATE_SKIP_PAGER", False) };
-    XChangeProperty(dpy, win, XInternAtom(dpy, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeAppend,
-        reinterpret_cast<const unsigned char*>(states), 3);
-    XFlush(dpy);
-}
-
-} // namespace
-
-OverlayPanelWindow::OverlayPanelWindow(OverlayPanelState* state)
+OverlayPanelWindow::OverlayPanelWindow(OverlayPanelState* state, WindowHints& hints)
     : QWidget(nullptr,
         Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
             | Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint)
     , m_view(new FloatingWidgetView(state, false, this))
+    , m_hints(hints)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -51,15 +26,16 @@ OverlayPanelWindow::OverlayPanelWindow(OverlayPanelState* state)
     updateMask();
 }
 
-void OverlayPanelWindow::install()
+void OverlayPanelWindow::install(WindowHints& hints)
 {
-    OverlayPanelManager::setPanelFactory([](OverlayPanelState* state) { return new OverlayPanelWindow(state); });
+    OverlayPanelManager::setPanelFactory(
+        [&hints](OverlayPanelState* state) { return new OverlayPanelWindow(state, hints); });
 }
 
 void OverlayPanelWindow::updateMask()
 {
     // Without a compositor a translucent window shows black corners; the mask keeps the pill's shape.
-    if (FloatingPanel::canBeTranslucent()) {
+    if (m_hints.canBeTranslucent()) {
         clearMask();
         return;
     }
@@ -72,9 +48,12 @@ void OverlayPanelWindow::updateMask()
 void OverlayPanelWindow::orderFront(const QRect& frame)
 {
     setGeometry(frame);
-    if (!m_madeSticky) {
-        m_madeSticky = true;
-        makeSticky(this);
+    if (!isVisible()) {
+        // Asked again before every show: the window manager forgets them when the panel is hidden. On every
+        // desktop, so the capsule follows the user from one workspace to the next.
+        winId();
+        m_hints.neverTakeFocus(windowHandle());
+        m_hints.showOnAllDesktops(windowHandle());
     }
     show();
     raise();

@@ -6,16 +6,18 @@
 
 class FloatingWidgetView;
 class OverlayPanelState;
+class WindowHints;
 
 // The capsule's floating panel: frameless, above other windows, never focused, and letting clicks
 // through to what lies below.
 class OverlayPanelWindow : public QWidget, public OverlayPanelHost {
     Q_OBJECT
 public:
-    explicit OverlayPanelWindow(OverlayPanelState* state);
+    OverlayPanelWindow(OverlayPanelState* state, WindowHints& hints);
 
-    // Lets the capsule's manager create this panel on its first present().
-    static void install();
+    // Lets the capsule's manager create this panel on its first present(), with the platform's hints
+    // (which must outlive it).
+    static void install(WindowHints& hints);
 
     FloatingWidgetView* view() const { return m_view; }
 
@@ -28,5 +30,5 @@ private:
     void updateMask();
 
     FloatingWidgetView* m_view;
-    bool m_madeSticky = false;
+    WindowHints& m_hints;
 };

@@ -1,6 +1,7 @@
 #include "interface/kit/FloatingPanel.h"
 
-#include "platform/x11/CompositorCheck.h"
+#include "platform/PlatformServices.h"
+#include "platform/WindowHints.h"
 #include "platform/x11/RawButtonMonitor.h"
 
 #include <QApplication>
@@ -39,9 +40,7 @@ FloatingPanel::~FloatingPanel()
 
 bool FloatingPanel::canBeTranslucent()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return true;
-    return CompositorCheck::isRunning();
+    return PlatformServices::shared().windowHints().canBeTranslucent();
 }
 
 void FloatingPanel::setCornerRadius(qreal radius)
@@ -65,6 +64,11 @@ void FloatingPanel::present()
     m_fade.jumpTo(0.0);
     setWindowOpacity(0.0);
     updateMask();
+    if (!isVisible()) {
+        // A panel over another application must leave that application its focus (and ours ours).
+        winId();
+        PlatformServices::shared().windowHints().neverTakeFocus(windowHandle());
+    }
     show();
     raise();
     m_fade.animateTo(1.0);

@@ -1,6 +1,6 @@
 #include "platform/x11/X11DeliverySystem.h"
 
-#include "dictation/DirectDictationInput.h"
+#include "platform/DirectDictationInput.h"
 #include "platform/atspi/AtspiClient.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/XTestKeyboard.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dictation/DeliverySystem.h"
+#include "platform/DeliverySystem.h"
 
 #include <memory>
 

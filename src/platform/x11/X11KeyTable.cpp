@@ -1,6 +1,6 @@
 #include "platform/x11/X11KeyTable.h"
 
-#include "app/HotKeyModifiers.h"
+#include "platform/HotKeyModifiers.h"
 
 #include <X11/X.h>
 #include <X11/keysym.h>
@@ -149,6 +149,5 @@ unsigned int xModifiersFor(quint32 modifiers)
         state |= Mod4Mask;
     return state;
 }
-
 
 } // namespace X11KeyTable

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dictation/TextInputBackend.h"
+#include "platform/TextInputBackend.h"
 #include "platform/x11/XTestKeyboard.h"
 
 // Direct input on X11: the accessibility bus (AT-SPI2) for the focused editable text, XTest keys

@@ -1,4 +1,4 @@
-#include "platform/FileManager.h"
+#include "platform/xdg/XdgFileManager.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -8,9 +8,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace FileManager {
-
-void showFile(const QString& path)
+void XdgFileManager::showFile(const QString& path)
 {
     const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -29,5 +27,3 @@ void showFile(const QString& path)
         w->deleteLater();
     });
 }
-
-} // namespace FileManager

@@ -5,14 +5,14 @@
 #include <QString>
 
 // What direct input needs of the desktop, for one insertion (used from one thread). The X11 back end
-// uses the accessibility bus and XTest; tests use a recording fake.
+// uses the accessibility bus and XTest; TestTextInput records what it would have typed.
 class TextInputBackend {
 public:
     virtual ~TextInputBackend() = default;
 
-    // Whether the target is still the active window.
     // Called once with the whole text before its first chunk, so a back end can prepare its keys.
     virtual void prepare(const QString& text) { }
+    // Whether the target is still the active window.
     virtual bool isFrontmost(const ActiveWindow& target) = 0;
     // Replaces the selection of the target's focused editable text with `text`; false when that is not
     // possible (no accessibility bus, nothing editable focused, the call refused).

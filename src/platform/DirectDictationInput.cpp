@@ -1,6 +1,6 @@
-#include "dictation/DirectDictationInput.h"
+#include "platform/DirectDictationInput.h"
 
-#include "dictation/DeliveryRules.h"
+#include "platform/DeliveryRules.h"
 #include "platform/x11/X11TextInput.h"
 
 #include <QCoreApplication>

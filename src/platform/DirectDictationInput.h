@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dictation/TextInputBackend.h"
 #include "platform/ActiveWindow.h"
+#include "platform/TextInputBackend.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "dictation/DeliveryRules.h"
+#include "platform/DeliveryRules.h"
 
 #include <QStringList>
 

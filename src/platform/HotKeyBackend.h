@@ -5,7 +5,7 @@
 
 // The system side of the global hot key. Combinations are given in their stored form (virtual key
 // codes and modifier masks as the preferences keep them); the back end translates them for the
-// display server. The X11 back end grabs keys on the root window; tests use a fake.
+// display server. The X11 back end grabs keys on the root window; TestHotKeyBackend records instead.
 class HotKeyBackend : public QObject {
     Q_OBJECT
 public:

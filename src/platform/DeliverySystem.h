@@ -15,7 +15,7 @@ struct FocusedElement {
 };
 
 // What delivery into the focused application needs of the desktop. The X11 system uses EWMH, the
-// accessibility bus, the clipboard and XTest; tests use fakes to walk the decisions.
+// accessibility bus, the clipboard and XTest; TestDeliverySystem records what it is asked instead.
 class DeliverySystem {
 public:
     virtual ~DeliverySystem() = default;

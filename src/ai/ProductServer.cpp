@@ -1,0 +1,48 @@
+#include "ai/ProductServer.h"
+
+#include <QtGlobal>
+
+namespace ProductServer {
+
+std::optional<QString> baseAddress()
+{
+    QString base = qEnvironmentVariableIsSet("BRIMVEL_SERVER_URL") ? qEnvironmentVariable("BRIMVEL_SERVER_URL")
+                                                                   : QStringLiteral(BRIMVEL_SERVER_URL);
+    base = base.trimmed();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    if (base.isEmpty())
+        return std::nullopt;
+    return base;
+}
+
+bool isConfigured()
+{
+    return baseAddress().has_value();
+}
+
+std::optional<QString> address(const QString& path)
+{
+    const auto base = baseAddress();
+    if (!base)
+        return std::nullopt;
+    return *base + path;
+}
+
+QString aiBasePath()
+{
+    return QStringLiteral("/api/v1");
+}
+
+QString verifyPath()
+{
+    return QStringLiteral("/api/v1/auth/verify");
+}
+
+QUrl loginURL()
+{
+    const auto text = address(QStringLiteral("/login/"));
+    return text ? QUrl(*text) : QUrl();
+}
+
+} // namespace ProductServer

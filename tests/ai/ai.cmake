@@ -1,0 +1,8 @@
+brimvel_test(tst_ai_markdown)
+brimvel_test(tst_ai_service LIBS Qt6::Network)
+brimvel_test(tst_key_store SERVICES keyring)
+brimvel_test(tst_key_store_no_keyring SOURCES tst_key_store.cpp ENV "BRIMVEL_EXPECT_NO_KEYRING=1")
+brimvel_test(tst_ai_provider_store SERVICES keyring LIBS Qt6::Network)
+brimvel_test(tst_account_store SERVICES keyring LIBS Qt6::Network)
+brimvel_test(tst_prompt_store)
+brimvel_test(tst_ai_cache)
