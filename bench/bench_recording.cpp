@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QMutex>
 #include <QProcess>
+#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -203,9 +204,18 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents();
         }
     };
+    // Memory is read once the work a cycle hands on is done: the transcription hand-over on the pool, the
+    // log's lines on its queue, the queued calls on the main thread. On a busy machine that work lags, and
+    // its backlog is not kept memory.
+    const auto settled = [] {
+        QThreadPool::globalInstance()->waitForDone();
+        AppLogger::shared().waitForWrites();
+        QCoreApplication::processEvents();
+    };
     // The application log keeps its newest entries in memory, two per recording: the warm-up fills that
     // list, so what follows shows only what a recording itself keeps.
     cycle(10);
+    settled();
     const long warmRss = rssKiB();
     const qint64 warmHeap = heapInUseKiB();
     int warmUp = 10;
@@ -213,6 +223,7 @@ int main(int argc, char** argv)
         cycle(10);
         warmUp += 10;
     }
+    settled();
     const long before = rssKiB();
     const qint64 heapBefore = heapInUseKiB();
     std::printf(
@@ -222,6 +233,7 @@ int main(int argc, char** argv)
         static_cast<long long>(heapBefore - warmHeap));
     for (int step = 1; step <= 4; ++step) {
         cycle(100);
+        settled();
         std::printf("  after %d cycles: anonymous RSS %ld KiB, heap in use %lld KiB\n", step * 100, rssKiB(),
             static_cast<long long>(heapInUseKiB()));
     }
