@@ -4,6 +4,7 @@
 #include "dictation/AudioCapture.h"
 #include "dictation/TranscriptionState.h"
 #include "dictation/WavFile.h"
+#include "support/AudioCaptureTestAccess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,7 +91,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot write the recording\n");
         return 1;
     }
-    AudioCapture engine(false);
+    AudioCapture engine;
     engine.setSoundEnabled(false);
     engine.setAutoPasteEnabled(false);
     const int chunks = (kSeconds + 24) / 25;
@@ -106,7 +107,7 @@ int main(int argc, char* argv[])
         QCoreApplication::processEvents();
         resetPeak();
         const long idleKB = statusKB("VmRSS:");
-        engine.setIsProcessingFile(true);
+        AudioCaptureTestAccess::setIsProcessingFile(engine, true);
         const qint64 toolBefore = engine.transcriptionState().tools.toolTimeNs();
         QElapsedTimer timer;
         timer.start();

@@ -7,6 +7,7 @@
 #include "dictation/DeliveryState.h"
 #include "dictation/RecordingState.h"
 #include "platform/ActiveWindow.h"
+#include "support/RecordingFeedback.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -62,12 +63,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    AudioCapture engine(false);
+    RecordingFeedback feedback;
+    AudioCapture engine({ .feedback = &feedback });
     engine.recordingState().pasteTarget = target;
-    int reports = 0; // one per finished delivery: a direct-input job counts once its keyboard map is given back
-    engine.deliveryState().reporter
-        = Reporter { [&reports](LogLevel, const QString&, const QString&, const std::optional<QString>&) { ++reports; },
-              [](const QString&, const QVariantMap&) {} };
+    // One line per finished delivery: a direct-input job counts once its keyboard map is given back.
+    const auto reports = [&feedback] { return int(feedback.reports.lines.size()); };
     const QString sentence = QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю. ");
 
     std::printf("%-10s %6s %10s %10s %10s\n", "path", "chars", "median ms", "min ms", "max ms");
@@ -83,7 +83,7 @@ int main(int argc, char** argv)
                 QProcess::execute(QStringLiteral("xdotool"),
                     { QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace") });
                 waitFor([&] { return readAll(output).isEmpty(); }, 5000);
-                const int before = reports;
+                const int before = reports();
                 QElapsedTimer t;
                 t.start();
                 engine.pasteToActiveApp(text);
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
                     return 1;
                 }
                 times << t.nsecsElapsed() / 1e6;
-                waitFor([&] { return reports > before; }, 20000);
+                waitFor([&] { return reports() > before; }, 20000);
             }
             std::sort(times.begin(), times.end());
             std::printf("%-10s %6d %10.1f %10.1f %10.1f\n", clipboard ? "clipboard" : "direct", length, times[2],

@@ -141,7 +141,7 @@ int main(int argc, char** argv)
     const double toolSeconds = toolTimer.nsecsElapsed() / 1e9 / toolRuns;
     const int chunks = int(std::ceil(3600.0 / 25.0));
 
-    AudioCapture engine(false);
+    AudioCapture engine;
     engine.setSoundEnabled(false);
     engine.setAnalyticsEnabled(false);
     engine.setCopyTranscriptionEnabled(false);

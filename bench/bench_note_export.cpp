@@ -2,8 +2,8 @@
 // panel: the timing file read and decoded, the text formatted or the cues built, the file written.
 #include "dictation/AudioCapture.h"
 #include "dictation/NoteExporter.h"
-#include "dictation/SavePanel.h"
 #include "dictation/TextFormatter.h"
+#include "support/AnsweringFilePanels.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -44,10 +44,11 @@ int main(int argc, char* argv[])
         QStringLiteral("120 мин"), 20.0, false };
     note.text[0] = note.text[0].toUpper();
 
-    AudioCapture engine(false);
+    AnsweringFilePanels panels;
+    AudioCapture engine({ .filePanels = &panels });
     engine.saveTimingsForNote(note.id, words, t);
     const QString out = root.filePath(QStringLiteral("export"));
-    SavePanel::install([&out](const QString&, const QString&) { return std::optional<QString>(out); });
+    panels.saveAnswer = out;
 
     std::printf("note: %lld words, %lld characters, %.0f s of timings\n", static_cast<long long>(words.size()),
         static_cast<long long>(note.text.size()), t);

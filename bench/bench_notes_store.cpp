@@ -66,7 +66,7 @@ double residentMiB()
 int memoryChild()
 {
     const double before = residentMiB();
-    AudioCapture engine(false);
+    AudioCapture engine;
     engine.flushHistory();
     QCoreApplication::processEvents();
     const double after = residentMiB();
@@ -144,10 +144,12 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 void measureChanges(int count)
 {
     QElapsedTimer t;
-    AudioCapture engine(false);
+    AudioCapture engine;
     // The app's event loop lets the dashboard publish its first figures long before anyone edits a note;
-    // after that a text change does not start a dashboard job. Do the same here.
-    DashboardStatsStore& dashboard = DashboardStatsStore::shared();
+    // after that a text change does not start a dashboard job. Do the same here, with the dashboard
+    // following the engine as in the application.
+    DashboardStatsStore dashboard;
+    dashboard.follow(engine);
     dashboard.refresh(engine.history());
     const quint64 settled = DashboardStatsStore::signature(engine.history(), QDate::currentDate());
     while (dashboard.computedSignature() != settled) {
@@ -259,7 +261,7 @@ int main(int argc, char* argv[])
             const double cpu = threadCpuMs();
             t.start();
             {
-                AudioCapture engine(false);
+                AudioCapture engine;
                 loads.push_back(ms(t.nsecsElapsed()));
                 loadsCpu.push_back(threadCpuMs() - cpu);
                 if (engine.history().size() != count)

@@ -53,7 +53,7 @@ int main(int argc, char** argv)
             w.write(block.data(), int64_t(block.size()));
     }
 
-    AudioCapture engine(false);
+    AudioCapture engine;
     const QUuid id = QUuid::createUuid();
     engine.playbackState().audioLocation = [wav](const QUuid&) { return std::optional<QString>(wav); };
 

@@ -9,6 +9,7 @@
 #include "dictation/AudioCapture.h"
 #include "dictation/RecordingMeter.h"
 #include "dictation/RecordingState.h"
+#include "support/AudioCaptureTestAccess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,7 +87,7 @@ Figures firstBuffer(AudioCapture& engine, const QString& uid, int runs)
         else
             ms.append(arrived.load() / 1e6);
         engine.toggleRecording();
-        engine.setIsProcessingFile(false);
+        AudioCaptureTestAccess::setIsProcessingFile(engine, false);
     }
     r.onFirstBuffer = nullptr;
     f.first = ms.isEmpty() ? 0 : ms.first();
@@ -143,7 +144,7 @@ int main(int argc, char** argv)
             QStringLiteral("--latency-msec=20"), QStringLiteral("-d"), QStringLiteral("brimvel_null") });
     waitUntil([] { return false; }, 300);
 
-    AudioCapture engine(false);
+    AudioCapture engine;
     RecordingState& r = engine.recordingState();
     r.transcribe = [](const QString&, double) {};
     r.frontmostApplication = [] { return std::nullopt; };
@@ -200,7 +201,7 @@ int main(int argc, char** argv)
             engine.toggleRecording();
             waitUntil([] { return false; }, 20);
             engine.toggleRecording();
-            engine.setIsProcessingFile(false);
+            AudioCaptureTestAccess::setIsProcessingFile(engine, false);
             QCoreApplication::processEvents();
         }
     };

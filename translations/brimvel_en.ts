@@ -236,8 +236,8 @@
         <translation>%.0f sec</translation>
     </message>
     <message>
-        <source>Правый Ctrl</source>
-        <translation>Right Ctrl</translation>
+        <source>Fn (правый Ctrl)</source>
+        <translation>Fn (Right Ctrl)</translation>
     </message>
     <message>
         <source>Сетевая ошибка</source>
@@ -374,6 +374,150 @@
     <message>
         <source>Перевод на английский</source>
         <translation>Translate into English</translation>
+    </message>
+    <message>
+        <source>История</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Борд</source>
+        <translation>Board</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Бримвел</source>
+        <translation>Brimvel</translation>
+    </message>
+    <message>
+        <source>Поиск...</source>
+        <translation>Search...</translation>
+    </message>
+    <message>
+        <source>Новая заметка</source>
+        <translation>New note</translation>
+    </message>
+    <message>
+        <source>История пуста</source>
+        <translation>History is empty</translation>
+    </message>
+    <message>
+        <source>Ничего не найдено</source>
+        <translation>Nothing found</translation>
+    </message>
+    <message>
+        <source>Запись...</source>
+        <translation>Recording...</translation>
+    </message>
+    <message>
+        <source>Готов к работе</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>Готово!</source>
+        <translation>Done!</translation>
+    </message>
+    <message>
+        <source>Скопировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Готово</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Редактировать</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Надиктовать</source>
+        <translation>Dictate</translation>
+    </message>
+    <message>
+        <source>Текст сразу появится под курсором в любом приложении</source>
+        <translation>The text appears at the cursor in any app</translation>
+    </message>
+    <message>
+        <source>⌘ + O</source>
+        <translation>Ctrl + O</translation>
+    </message>
+    <message>
+        <source>Расшифровать файл</source>
+        <translation>Transcribe a file</translation>
+    </message>
+    <message>
+        <source>Созвоны Zoom, Телемост и медиафайлы: MP3, MP4, WebM</source>
+        <translation>Zoom and Telemost calls and media files: MP3, MP4, WebM</translation>
+    </message>
+    <message>
+        <source>Что ещё умеет</source>
+        <translation>What else it can do</translation>
+    </message>
+    <message>
+        <source>Облачный ИИ помогает редактировать заметки. Расшифровка — всегда локально</source>
+        <translation>Cloud AI helps edit your notes. Transcription always stays on your computer</translation>
+    </message>
+    <message>
+        <source>Перетащите файл в окно программы — расшифровка начнётся автоматически</source>
+        <translation>Drop a file onto the window and transcription starts automatically</translation>
+    </message>
+    <message>
+        <source>Локальное приложение для надиктовки, расшифровки созвонов и работы с медиафайлами</source>
+        <translation>A local app for dictation, call transcription and media files</translation>
+    </message>
+    <message>
+        <source>Перетащите файл — начнётся расшифровка</source>
+        <translation>Drop a file to transcribe it</translation>
+    </message>
+    <message>
+        <source>MP3, MP4, WebM, MKV, WAV и другие</source>
+        <translation>MP3, MP4, WebM, MKV, WAV and more</translation>
+    </message>
+    <message>
+        <source>Горячая клавиша: %1</source>
+        <translation>Hot key: %1</translation>
+    </message>
+    <message>
+        <source>Аудио и видео</source>
+        <translation>Audio and video</translation>
+    </message>
+    <message>
+        <source>Все файлы</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Папка</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Диск</source>
+        <translation>Drive</translation>
+    </message>
+    <message>
+        <source>Ссылка</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>Поиск в стенограмме</source>
+        <translation>Search the transcript</translation>
+    </message>
+    <message>
+        <source>Предыдущее совпадение (⇧⌘G)</source>
+        <translation>Previous match (Shift+Ctrl+G)</translation>
+    </message>
+    <message>
+        <source>Следующее совпадение (⌘G)</source>
+        <translation>Next match (Ctrl+G)</translation>
+    </message>
+    <message>
+        <source>Закрыть поиск (Esc)</source>
+        <translation>Close search (Ctrl+Esc)</translation>
+    </message>
+    <message>
+        <source>%lld/%lld</source>
+        <translation>%lld/%lld</translation>
     </message>
 </context>
 </TS>

@@ -236,7 +236,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Правый Ctrl</source>
+        <source>Fn (правый Ctrl)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -374,6 +374,150 @@
     <message>
         <source>Перевод на английский</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>История</source>
+        <translation>История</translation>
+    </message>
+    <message>
+        <source>Борд</source>
+        <translation>Борд</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Бримвел</source>
+        <translation>Бримвел</translation>
+    </message>
+    <message>
+        <source>Поиск...</source>
+        <translation>Поиск...</translation>
+    </message>
+    <message>
+        <source>Новая заметка</source>
+        <translation>Новая заметка</translation>
+    </message>
+    <message>
+        <source>История пуста</source>
+        <translation>История пуста</translation>
+    </message>
+    <message>
+        <source>Ничего не найдено</source>
+        <translation>Ничего не найдено</translation>
+    </message>
+    <message>
+        <source>Запись...</source>
+        <translation>Запись...</translation>
+    </message>
+    <message>
+        <source>Готов к работе</source>
+        <translation>Готов к работе</translation>
+    </message>
+    <message>
+        <source>Готово!</source>
+        <translation>Готово!</translation>
+    </message>
+    <message>
+        <source>Скопировать</source>
+        <translation>Скопировать</translation>
+    </message>
+    <message>
+        <source>Готово</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Редактировать</source>
+        <translation>Редактировать</translation>
+    </message>
+    <message>
+        <source>Надиктовать</source>
+        <translation>Надиктовать</translation>
+    </message>
+    <message>
+        <source>Текст сразу появится под курсором в любом приложении</source>
+        <translation>Текст сразу появится под курсором в любом приложении</translation>
+    </message>
+    <message>
+        <source>⌘ + O</source>
+        <translation>Ctrl + O</translation>
+    </message>
+    <message>
+        <source>Расшифровать файл</source>
+        <translation>Расшифровать файл</translation>
+    </message>
+    <message>
+        <source>Созвоны Zoom, Телемост и медиафайлы: MP3, MP4, WebM</source>
+        <translation>Созвоны Zoom, Телемост и медиафайлы: MP3, MP4, WebM</translation>
+    </message>
+    <message>
+        <source>Что ещё умеет</source>
+        <translation>Что ещё умеет</translation>
+    </message>
+    <message>
+        <source>Облачный ИИ помогает редактировать заметки. Расшифровка — всегда локально</source>
+        <translation>Облачный ИИ помогает редактировать заметки. Расшифровка — всегда локально</translation>
+    </message>
+    <message>
+        <source>Перетащите файл в окно программы — расшифровка начнётся автоматически</source>
+        <translation>Перетащите файл в окно программы — расшифровка начнётся автоматически</translation>
+    </message>
+    <message>
+        <source>Локальное приложение для надиктовки, расшифровки созвонов и работы с медиафайлами</source>
+        <translation>Локальное приложение для надиктовки, расшифровки созвонов и работы с медиафайлами</translation>
+    </message>
+    <message>
+        <source>Перетащите файл — начнётся расшифровка</source>
+        <translation>Перетащите файл — начнётся расшифровка</translation>
+    </message>
+    <message>
+        <source>MP3, MP4, WebM, MKV, WAV и другие</source>
+        <translation>MP3, MP4, WebM, MKV, WAV и другие</translation>
+    </message>
+    <message>
+        <source>Горячая клавиша: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Аудио и видео</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Все файлы</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Папка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Диск</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ссылка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Поиск в стенограмме</source>
+        <translation>Поиск в стенограмме</translation>
+    </message>
+    <message>
+        <source>Предыдущее совпадение (⇧⌘G)</source>
+        <translation>Предыдущее совпадение (Shift+Ctrl+G)</translation>
+    </message>
+    <message>
+        <source>Следующее совпадение (⌘G)</source>
+        <translation>Следующее совпадение (Ctrl+G)</translation>
+    </message>
+    <message>
+        <source>Закрыть поиск (Esc)</source>
+        <translation>Закрыть поиск (Ctrl+Esc)</translation>
+    </message>
+    <message>
+        <source>%lld/%lld</source>
+        <translation>%lld/%lld</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "ai/HttpCall.h"
 
+#include "common/BoundedReply.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -44,6 +46,8 @@ HttpCall* HttpCall::start(QNetworkAccessManager& network, QNetworkRequest reques
     request.setTransferTimeout(limits.idleTimeoutMs);
     QNetworkReply* reply
         = body.isNull() ? network.sendCustomRequest(request, verb) : network.sendCustomRequest(request, verb, body);
+    // The body is taken as it arrives (onReadyRead); the window keeps the transfer from running ahead of that.
+    BoundedReply::flowControl(reply);
     return new HttpCall(reply, limits, std::move(done));
 }
 

@@ -7,9 +7,12 @@
 
 #include <QCoreApplication>
 
-AppDelegate::AppDelegate(AudioCapture& engine, QObject* parent)
+AppDelegate::AppDelegate(
+    AudioCapture& engine, PermissionManager& permissions, NativeHotKeyManager& hotKey, QObject* parent)
     : QObject(parent)
     , m_engine(engine)
+    , m_permissions(permissions)
+    , m_hotKey(hotKey)
 {
 }
 
@@ -36,13 +39,13 @@ HotKeyWiring::Engine AppDelegate::engineControls(AudioCapture& engine)
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    // Its creation checks both permissions.
-    PermissionManager& permissions = PermissionManager::shared();
+    // Checked when the permissions were made.
+    PermissionManager& permissions = m_permissions;
     AppLogger::shared().info(QStringLiteral("App"), QStringLiteral("Запуск Brimvel"),
         launchDetails(
             QCoreApplication::applicationVersion(), permissions.isMicGranted(), permissions.isAccessibilityGranted()));
 
-    NativeHotKeyManager& hotKey = NativeHotKeyManager::shared();
+    NativeHotKeyManager& hotKey = m_hotKey;
     // The mode is read afresh from the preferences at every press and release.
     m_wiring = std::make_unique<HotKeyWiring>(
         engineControls(m_engine), [&hotKey] { return hotKey.mode() == HotKeyMode::PushToTalk; });

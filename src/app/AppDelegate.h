@@ -7,13 +7,16 @@
 #include <memory>
 
 class AudioCapture;
+class NativeHotKeyManager;
+class PermissionManager;
 
 // What runs once the application has finished launching: the launch line in the log and the global hot
 // key wired to recording.
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    explicit AppDelegate(AudioCapture& engine, QObject* parent = nullptr);
+    AppDelegate(
+        AudioCapture& engine, PermissionManager& permissions, NativeHotKeyManager& hotKey, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     void applicationDidFinishLaunching();
@@ -27,5 +30,7 @@ public:
 
 private:
     AudioCapture& m_engine;
+    PermissionManager& m_permissions;
+    NativeHotKeyManager& m_hotKey;
     std::unique_ptr<HotKeyWiring> m_wiring;
 };

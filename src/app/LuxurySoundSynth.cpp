@@ -2,6 +2,7 @@
 
 #include "app/SoundOutput.h"
 #include "app/SoundShaping.h"
+#include "common/SharedInstance.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -115,13 +116,30 @@ QByteArray warningPcm()
 
 LuxurySoundSynth& LuxurySoundSynth::shared()
 {
-    static LuxurySoundSynth* instance = new LuxurySoundSynth;
-    return *instance;
+    return SharedInstance<LuxurySoundSynth>::registeredOr([] { return new LuxurySoundSynth; });
 }
 
-LuxurySoundSynth::LuxurySoundSynth()
+void LuxurySoundSynth::setShared(LuxurySoundSynth* synth)
 {
-    prepareSounds();
+    SharedInstance<LuxurySoundSynth>::set(synth);
+}
+
+LuxurySoundSynth::LuxurySoundSynth(QObject* parent)
+    : QObject(parent)
+{
+}
+
+LuxurySoundSynth::~LuxurySoundSynth()
+{
+    // Every output is stopped before any goes: deleting a playing output runs the event loop, where
+    // another one still talking to the sound server may find its stream gone and abort the process.
+    stopAll();
+    for (size_t i = 0; i < m_sinks.size(); ++i) {
+        delete m_sinks[i];
+        m_sinks[i] = nullptr;
+        delete m_buffers[i];
+        m_buffers[i] = nullptr;
+    }
 }
 
 QByteArray LuxurySoundSynth::createWavHeader(quint32 dataLength, quint32 sampleRate)
@@ -163,12 +181,14 @@ QByteArray LuxurySoundSynth::synthesize(Sound sound)
     return {};
 }
 
-void LuxurySoundSynth::prepareSounds()
+QByteArray LuxurySoundSynth::wavData(Sound sound) const
 {
-    for (int i = 0; i < 6; ++i) {
-        const QByteArray pcm = synthesize(Sound(i));
-        m_wav[size_t(i)] = createWavHeader(quint32(pcm.size()), kSampleRate) + pcm;
+    QByteArray& wav = m_wav[size_t(sound)];
+    if (wav.isEmpty()) {
+        const QByteArray pcm = synthesize(sound);
+        wav = createWavHeader(quint32(pcm.size()), kSampleRate) + pcm;
     }
+    return wav;
 }
 
 void LuxurySoundSynth::play(Sound sound)
@@ -185,7 +205,7 @@ void LuxurySoundSynth::play(Sound sound)
         format.setChannelCount(2);
         m_sinks[i] = new QAudioSink(out, format, this);
         m_buffers[i] = new QBuffer(this);
-        m_buffers[i]->setData(m_wav[i].mid(44));
+        m_buffers[i]->setData(wavData(sound).mid(44));
         m_buffers[i]->open(QIODevice::ReadOnly);
     }
     m_sinks[i]->stop();

@@ -2,8 +2,8 @@
 
 #include "app/HotKeySettings.h"
 #include "common/Preferences.h"
+#include "common/SharedInstance.h"
 #include "platform/HotKeyModifiers.h"
-#include "platform/PlatformServices.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -38,15 +38,18 @@ std::optional<quint32> storedU32(const QString& key)
 
 NativeHotKeyManager& NativeHotKeyManager::shared()
 {
-    static NativeHotKeyManager* instance
-        = new NativeHotKeyManager(PlatformServices::shared().createHotKeyBackend(), Reporter::standard());
-    return *instance;
+    return SharedInstance<NativeHotKeyManager>::registered("NativeHotKeyManager");
 }
 
-NativeHotKeyManager::NativeHotKeyManager(std::unique_ptr<HotKeyBackend> backend, Reporter reporter, QObject* parent)
+void NativeHotKeyManager::setShared(NativeHotKeyManager* manager)
+{
+    SharedInstance<NativeHotKeyManager>::set(manager);
+}
+
+NativeHotKeyManager::NativeHotKeyManager(std::unique_ptr<HotKeyBackend> backend, Reporter& reporter, QObject* parent)
     : QObject(parent)
     , m_backend(std::move(backend))
-    , m_reporter(std::move(reporter))
+    , m_reporter(reporter)
 {
     connect(m_backend.get(), &HotKeyBackend::grabPressed, this, &NativeHotKeyManager::handleGrabPressed);
     connect(m_backend.get(), &HotKeyBackend::grabReleased, this, &NativeHotKeyManager::handleGrabReleased);
@@ -68,8 +71,10 @@ void NativeHotKeyManager::registerHotKey()
     unregisterHotKey();
     if (usesFn()) {
         m_fnWatchers = m_backend->startFnWatch();
+        // The details name the key that stands in for Fn, so the log tells what to press.
         m_reporter.log(LogLevel::Info, kSource, QStringLiteral("Управление клавишей Fn включено"),
-            QStringLiteral("мониторов: ") + QString::number(m_fnWatchers));
+            QStringLiteral("мониторов: ") + QString::number(m_fnWatchers) + QStringLiteral(", клавиша: ")
+                + displayName());
         return;
     }
     const int status = m_backend->grab(kMainSlot, keyCode(), modifierFlags());
@@ -115,7 +120,7 @@ bool NativeHotKeyManager::setHotKey(quint32 code, quint32 modifiers)
 
 QString NativeHotKeyManager::fnKeyName()
 {
-    return QCoreApplication::translate("Brimvel", "Правый Ctrl");
+    return QCoreApplication::translate("Brimvel", "Fn (правый Ctrl)");
 }
 
 QString NativeHotKeyManager::displayName() const

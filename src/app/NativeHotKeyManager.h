@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/HotKeyMode.h"
-#include "app/Reporter.h"
+#include "common/Reporter.h"
 #include "platform/HotKeyBackend.h"
 
 #include <QObject>
@@ -17,10 +17,12 @@ class HotKeySettings;
 class NativeHotKeyManager : public QObject {
     Q_OBJECT
 public:
-    // The process's manager over the platform's back end.
+    // The manager the application built (over the platform's back end).
     static NativeHotKeyManager& shared();
+    static void setShared(NativeHotKeyManager* manager);
 
-    NativeHotKeyManager(std::unique_ptr<HotKeyBackend> backend, Reporter reporter, QObject* parent = nullptr);
+    // Reports its registrations to `reporter`, which must outlive it.
+    NativeHotKeyManager(std::unique_ptr<HotKeyBackend> backend, Reporter& reporter, QObject* parent = nullptr);
     ~NativeHotKeyManager() override;
 
     // Each new value replaces the old one. Called on the main thread.
@@ -42,7 +44,7 @@ public:
     quint32 modifierFlags() const;
 
     static QString keyName(quint32 code);
-    // The name of the Fn stand-in (Right Ctrl on X11).
+    // The name of the Fn trigger, with the key that stands in for it on X11 (Right Ctrl).
     static QString fnKeyName();
 
     bool isCombinationRegistered() const { return m_registered; }
@@ -63,7 +65,7 @@ private:
     bool capturing() const;
 
     std::unique_ptr<HotKeyBackend> m_backend;
-    Reporter m_reporter;
+    Reporter& m_reporter;
     std::function<void()> m_onPressed;
     std::function<void()> m_onReleased;
     HotKeySettings* m_captureSettings = nullptr;

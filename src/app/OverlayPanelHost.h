@@ -3,7 +3,7 @@
 #include <QRect>
 
 // The floating panel as the capsule's manager sees it. The widget side provides it (the manager lives in
-// the core library, which has no widgets) through OverlayPanelManager::setPanelFactory().
+// the core library, which has no widgets) as the factory given to OverlayPanelManager.
 class OverlayPanelHost {
 public:
     virtual ~OverlayPanelHost() = default;

@@ -3,7 +3,7 @@
 #include "app/LuxurySoundSynth.h"
 #include "app/OverlayPanelHost.h"
 #include "common/AppLogger.h"
-#include "dictation/AudioCapture.h"
+#include "common/SharedInstance.h"
 #include "dictation/RecordingMeter.h"
 
 #include <QGuiApplication>
@@ -11,39 +11,30 @@
 #include <QTimer>
 #include <cmath>
 
-namespace {
-OverlayPanelManager::PanelFactory& factory()
-{
-    static OverlayPanelManager::PanelFactory* f = new OverlayPanelManager::PanelFactory;
-    return *f;
-}
-} // namespace
-
 OverlayPanelManager& OverlayPanelManager::shared()
 {
-    static OverlayPanelManager* instance = new OverlayPanelManager;
-    return *instance;
+    return SharedInstance<OverlayPanelManager>::registeredOr([] { return new OverlayPanelManager; });
 }
 
-OverlayPanelManager::OverlayPanelManager(QObject* parent)
+void OverlayPanelManager::setShared(OverlayPanelManager* manager)
+{
+    SharedInstance<OverlayPanelManager>::set(manager);
+}
+
+OverlayPanelManager::OverlayPanelManager(PanelFactory makePanel, QObject* parent)
     : QObject(parent)
     , m_state(this)
     , m_hideTimer(new QTimer(this))
+    , m_makePanel(std::move(makePanel))
 {
     if (QCoreApplication::instance() && !parent)
         moveToThread(QCoreApplication::instance()->thread());
     m_hideTimer->setSingleShot(true);
     m_hideTimer->setTimerType(Qt::PreciseTimer);
     connect(m_hideTimer, &QTimer::timeout, this, &OverlayPanelManager::hideOverlay);
-    m_soundGate = [] { return AudioCapture::shared().soundEnabled(); };
 }
 
 OverlayPanelManager::~OverlayPanelManager() = default;
-
-void OverlayPanelManager::setPanelFactory(PanelFactory f)
-{
-    factory() = std::move(f);
-}
 
 bool OverlayPanelManager::isHidePending() const
 {
@@ -65,8 +56,8 @@ QRect OverlayPanelManager::frameOn(const QRect& available)
 void OverlayPanelManager::present()
 {
     m_hideTimer->stop();
-    if (!m_panel && factory()) {
-        m_panel.reset(factory()(&m_state));
+    if (!m_panel && m_makePanel) {
+        m_panel.reset(m_makePanel(&m_state));
         m_targetScreen = QGuiApplication::primaryScreen();
         if (!m_targetScreen && !QGuiApplication::screens().isEmpty())
             m_targetScreen = QGuiApplication::screens().first();

@@ -24,14 +24,19 @@ public:
 
     using PanelFactory = std::function<OverlayPanelHost*(OverlayPanelState* state)>;
 
+    // The capsule the application built; tests without one get one of their own with no panel.
     static OverlayPanelManager& shared();
-    explicit OverlayPanelManager(QObject* parent = nullptr);
+    static void setShared(OverlayPanelManager* manager);
+
+    // `makePanel` makes the floating panel at the first present(); without it the state still changes
+    // but no panel is shown (headless use). The widget side provides it: this library has no widgets.
+    explicit OverlayPanelManager(PanelFactory makePanel = {}, QObject* parent = nullptr);
     ~OverlayPanelManager() override;
 
-    // Installed by the widget side before the first present(); without it the state still changes but no
-    // panel is shown (headless use).
-    static void setPanelFactory(PanelFactory factory);
-    // Whether the warning plays its sound; the engine's "soundEnabled" by default.
+    // Replaces the panel factory; takes effect at the next first present().
+    void setPanelFactory(PanelFactory makePanel) { m_makePanel = std::move(makePanel); }
+    // Whether the warning plays its sound (the engine's "soundEnabled" in the application); without a
+    // gate it plays none.
     void setSoundGate(std::function<bool()> gate) { m_soundGate = std::move(gate); }
 
     OverlayPanelState& state() { return m_state; }
@@ -58,5 +63,6 @@ private:
     QPointer<QScreen> m_targetScreen;
     QTimer* m_hideTimer = nullptr;
     bool m_observingScreens = false;
+    PanelFactory m_makePanel;
     std::function<bool()> m_soundGate;
 };

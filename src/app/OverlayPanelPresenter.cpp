@@ -11,17 +11,16 @@ namespace OverlayPanelPresenter {
 namespace {
 
     // On the main thread the effect happens before the call returns, in call order; elsewhere it is queued.
-    template <typename Fn> void perform(Fn&& fn)
+    template <typename Fn> void perform(OverlayPanelManager& m, Fn&& fn)
     {
-        OverlayPanelManager& m = OverlayPanelManager::shared();
         MainThread::run(&m, [&m, fn = std::forward<Fn>(fn)] { fn(m); });
     }
 
 } // namespace
 
-void showRecording()
+void showRecording(OverlayPanelManager& capsule)
 {
-    perform([](OverlayPanelManager& m) {
+    perform(capsule, [](OverlayPanelManager& m) {
         m.state().setPhase(OverlayPhase::recording());
         m.state().setElapsedSeconds(0);
         m.state().setSamples(RecordingMeter::idleBars());
@@ -29,14 +28,15 @@ void showRecording()
     });
 }
 
-void updateRecording(int elapsedSeconds, const QList<float>& samples)
+void updateRecording(OverlayPanelManager& capsule, int elapsedSeconds, const QList<float>& samples)
 {
-    perform([elapsedSeconds, samples](OverlayPanelManager& m) { m.state().updateRecording(elapsedSeconds, samples); });
+    perform(capsule,
+        [elapsedSeconds, samples](OverlayPanelManager& m) { m.state().updateRecording(elapsedSeconds, samples); });
 }
 
-void showProcessing(double progress)
+void showProcessing(OverlayPanelManager& capsule, double progress)
 {
-    perform([progress](OverlayPanelManager& m) {
+    perform(capsule, [progress](OverlayPanelManager& m) {
         const double p = std::isnan(progress) ? 0.0 : std::clamp(progress, 0.0, 1.0);
         const OverlayPhase& now = m.state().phase();
         const bool close = now.kind == OverlayPhase::Kind::Processing && std::fabs(now.progress - p) < 0.001;
@@ -46,27 +46,62 @@ void showProcessing(double progress)
     });
 }
 
-void showWarning(const QString& message)
+void showWarning(OverlayPanelManager& capsule, const QString& message)
 {
-    perform([message](OverlayPanelManager& m) { m.showWarning(message); });
+    perform(capsule, [message](OverlayPanelManager& m) { m.showWarning(message); });
 }
 
-void showSuccess()
+void showSuccess(OverlayPanelManager& capsule)
 {
-    perform([](OverlayPanelManager& m) {
+    perform(capsule, [](OverlayPanelManager& m) {
         m.state().setPhase(OverlayPhase::success());
         m.present();
     });
 }
 
+void scheduleHide(OverlayPanelManager& capsule, double afterSeconds)
+{
+    perform(capsule, [afterSeconds](OverlayPanelManager& m) { m.scheduleHide(afterSeconds); });
+}
+
+void hide(OverlayPanelManager& capsule)
+{
+    perform(capsule, [](OverlayPanelManager& m) { m.hideOverlay(); });
+}
+
+void showRecording()
+{
+    showRecording(OverlayPanelManager::shared());
+}
+
+void updateRecording(int elapsedSeconds, const QList<float>& samples)
+{
+    updateRecording(OverlayPanelManager::shared(), elapsedSeconds, samples);
+}
+
+void showProcessing(double progress)
+{
+    showProcessing(OverlayPanelManager::shared(), progress);
+}
+
+void showWarning(const QString& message)
+{
+    showWarning(OverlayPanelManager::shared(), message);
+}
+
+void showSuccess()
+{
+    showSuccess(OverlayPanelManager::shared());
+}
+
 void scheduleHide(double afterSeconds)
 {
-    perform([afterSeconds](OverlayPanelManager& m) { m.scheduleHide(afterSeconds); });
+    scheduleHide(OverlayPanelManager::shared(), afterSeconds);
 }
 
 void hide()
 {
-    perform([](OverlayPanelManager& m) { m.hideOverlay(); });
+    hide(OverlayPanelManager::shared());
 }
 
 } // namespace OverlayPanelPresenter

@@ -1,6 +1,7 @@
 #include "app/PermissionManager.h"
 
 #include "common/Preferences.h"
+#include "common/SharedInstance.h"
 #include "platform/pulse/PulseInputProbe.h"
 #include "platform/x11/X11Connection.h"
 
@@ -19,8 +20,12 @@ PermissionManager::Probes PermissionManager::Probes::standard()
 
 PermissionManager& PermissionManager::shared()
 {
-    static PermissionManager* instance = new PermissionManager;
-    return *instance;
+    return SharedInstance<PermissionManager>::registered("PermissionManager");
+}
+
+void PermissionManager::setShared(PermissionManager* permissions)
+{
+    SharedInstance<PermissionManager>::set(permissions);
 }
 
 PermissionManager::PermissionManager(Probes probes, QObject* parent)

@@ -13,7 +13,9 @@ class PermissionManager : public QObject {
     Q_PROPERTY(bool onboardingCompleted READ onboardingCompleted WRITE setOnboardingCompleted NOTIFY
             onboardingCompletedChanged)
 public:
+    // The permissions the application built.
     static PermissionManager& shared();
+    static void setShared(PermissionManager* permissions);
 
     // How each state is read; callable from any thread.
     struct Probes {

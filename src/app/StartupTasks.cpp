@@ -1,6 +1,12 @@
 #include "app/StartupTasks.h"
 
+#include "app/PermissionManager.h"
 #include "common/Preferences.h"
+#include "common/Reporter.h"
+#include "dashboard/DashboardStatsStore.h"
+#include "dictation/AudioCapture.h"
+#include "dictation/ModelStore.h"
+#include "dictation/UpdateService.h"
 
 #include <QTimer>
 
@@ -23,6 +29,27 @@ qint64 countLaunch(Preferences& preferences)
     const qint64 count = preferences.integerValue(QStringLiteral("launch_count")) + 1;
     preferences.setValue(QStringLiteral("launch_count"), count);
     return count;
+}
+
+Steps applicationSteps(UpdateService& updates, Preferences& preferences, PermissionManager& permissions,
+    ModelStore& models, Reporter& reporter, DashboardStatsStore& dashboard, AudioCapture& engine)
+{
+    return {
+        [&updates] { updates.checkUpdates(false); },
+        [&preferences, &permissions, &models, &reporter] {
+            // Counted whether or not analytics is on; the telemetry drops the event when it is off.
+            const qint64 count = countLaunch(preferences);
+            QVariantMap params;
+            params.insert(QStringLiteral("launch_count"), count);
+            // The permission states published by the launch check: asking the sound server again here
+            // would hold the main thread for as long as it takes to answer.
+            params.insert(QStringLiteral("mic_granted"), permissions.isMicGranted());
+            params.insert(QStringLiteral("accessibility_granted"), permissions.isAccessibilityGranted());
+            params.insert(QStringLiteral("model_id"), models.activeModelID());
+            reporter.event(QStringLiteral("app_launch"), params);
+        },
+        [&dashboard, &engine] { dashboard.refresh(engine.history()); },
+    };
 }
 
 } // namespace StartupTasks

@@ -4,10 +4,16 @@
 #include <QVariantMap>
 #include <functional>
 
+class AudioCapture;
+class DashboardStatsStore;
+class ModelStore;
+class PermissionManager;
 class Preferences;
+class Reporter;
+class UpdateService;
 
-// The engine's three one-time tasks after its creation: the update check at 4.5 s, the launch count
-// and the "app_launch" event at 5.0 s, the first dashboard refresh at 6.0 s.
+// The application's three one-time tasks after its services are built: the update check at 4.5 s, the
+// launch count and the "app_launch" event at 5.0 s, the first dashboard refresh at 6.0 s.
 namespace StartupTasks {
 
 constexpr int kUpdateCheckMs = 4500;
@@ -26,5 +32,10 @@ void schedule(QObject* owner, Steps steps);
 
 // Adds one to "launch_count" (absent reads 0), stores it and returns the new count.
 qint64 countLaunch(Preferences& preferences);
+
+// The application's steps over its services, which must outlive the owner the steps are scheduled for.
+// The launch event goes to `reporter` (the telemetry drops it when analytics is off).
+Steps applicationSteps(UpdateService& updates, Preferences& preferences, PermissionManager& permissions,
+    ModelStore& models, Reporter& reporter, DashboardStatsStore& dashboard, AudioCapture& engine);
 
 } // namespace StartupTasks

@@ -1,6 +1,9 @@
 #include "app/Telemetry.h"
 
+#include "ai/ProductServer.h"
+#include "common/BoundedReply.h"
 #include "common/Preferences.h"
+#include "common/SharedInstance.h"
 #include "common/UuidText.h"
 
 #include <QCoreApplication>
@@ -19,6 +22,8 @@ namespace {
 const QString kDeviceIDKey = QStringLiteral("anonymous_device_id");
 constexpr qsizetype kRequeueCap = 200;
 constexpr int kRequestTimeoutMs = 10'000;
+// The answer's body is never used; a server that sends more than this is cut off.
+constexpr qint64 kAnswerCap = 64 * 1024;
 } // namespace
 
 // Lives on the telemetry thread: the waiting events, the debounced flush and the requests.
@@ -68,14 +73,15 @@ private:
         QNetworkRequest request { QUrl(m_endpoint) };
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
         request.setTransferTimeout(kRequestTimeoutMs);
+        // The batch carries the device identifier: it goes to the configured server and nowhere else.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
         QNetworkReply* reply = m_network->post(request, QJsonDocument(array).toJson(QJsonDocument::Compact));
+        BoundedReply::collect(reply, kAnswerCap);
         QObject::connect(reply, &QNetworkReply::finished, this, [this, reply, batch] {
             reply->deleteLater();
-            // A transfer that broke off after the status line counts as no answer, as a transport error.
-            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            const bool sent = reply->error() == QNetworkReply::NoError && status.isValid() && status.toInt() >= 200
-                && status.toInt() <= 299;
-            if (!sent)
+            // A transfer that broke off after the status line counts as no answer, as a transport error,
+            // and so does a refused redirect or an answer past the cap.
+            if (BoundedReply::outcome(reply) != BoundedReply::Outcome::Ok)
                 requeue(batch);
         });
     }
@@ -89,29 +95,34 @@ private:
 
 Telemetry& Telemetry::shared()
 {
-    static Telemetry* instance = [] {
-        auto* telemetry = new Telemetry(configuredEndpoint());
+    return SharedInstance<Telemetry>::registeredOr([] {
+        Telemetry* telemetry = createForApplication();
+        // The first event may come from a worker thread; the queue's owner belongs to the main thread.
         if (QCoreApplication* app = QCoreApplication::instance()) {
             if (telemetry->thread() != app->thread())
                 telemetry->moveToThread(app->thread());
-            // Events still waiting at exit are lost; the thread must not outlive the application.
-            QObject::connect(app, &QCoreApplication::aboutToQuit, telemetry, [telemetry] { telemetry->shutdown(); });
         }
         return telemetry;
-    }();
-    return *instance;
+    });
+}
+
+void Telemetry::setShared(Telemetry* telemetry)
+{
+    SharedInstance<Telemetry>::set(telemetry);
+}
+
+Telemetry* Telemetry::createForApplication()
+{
+    auto* telemetry = new Telemetry(configuredEndpoint());
+    // Events still waiting at exit are lost; the thread must not outlive the application.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, telemetry, [telemetry] { telemetry->shutdown(); });
+    return telemetry;
 }
 
 std::optional<QString> Telemetry::configuredEndpoint()
 {
-    QString base = qEnvironmentVariableIsSet("BRIMVEL_SERVER_URL") ? qEnvironmentVariable("BRIMVEL_SERVER_URL")
-                                                                   : QStringLiteral(BRIMVEL_SERVER_URL);
-    base = base.trimmed();
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    if (base.isEmpty())
-        return std::nullopt;
-    return base + QStringLiteral("/api/v1/telemetry/");
+    return ProductServer::address(QStringLiteral("/api/v1/telemetry/"));
 }
 
 Telemetry::Telemetry(std::optional<QString> endpoint, QObject* parent)

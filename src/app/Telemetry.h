@@ -23,7 +23,12 @@ public:
         int retryMs = 5000;
     };
 
+    // The client the application built; tools and tests without one get one of their own, sending to the
+    // configured address.
     static Telemetry& shared();
+    static void setShared(Telemetry* telemetry);
+    // The application's client: sending to the configured address, ended at quit.
+    static Telemetry* createForApplication();
     // An instance of its own sending to `endpoint` (tests); nullopt sends nothing.
     explicit Telemetry(std::optional<QString> endpoint, QObject* parent = nullptr);
     Telemetry(std::optional<QString> endpoint, Delays delays, QObject* parent = nullptr);
@@ -36,7 +41,8 @@ public:
     bool isEnabled() const;
 
     // The telemetry address: the product server's base address (BRIMVEL_SERVER_URL when set, else the
-    // build setting) with "/api/v1/telemetry/"; nullopt when no server is configured.
+    // build setting, empty by default) with "/api/v1/telemetry/"; nullopt when no server is configured, and
+    // then nothing is queued or sent.
     static std::optional<QString> configuredEndpoint();
 
     // Stops the queue thread; later events are dropped. Called at application quit.

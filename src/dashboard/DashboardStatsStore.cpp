@@ -1,15 +1,27 @@
 #include "dashboard/DashboardStatsStore.h"
 
 #include "common/MainThread.h"
+#include "common/SharedInstance.h"
 #include "common/UuidText.h"
+#include "dictation/AudioCapture.h"
 
 #include <QHash>
 #include <QThread>
 
 DashboardStatsStore& DashboardStatsStore::shared()
 {
-    static DashboardStatsStore* instance = new DashboardStatsStore;
-    return *instance;
+    return SharedInstance<DashboardStatsStore>::registered("DashboardStatsStore");
+}
+
+void DashboardStatsStore::setShared(DashboardStatsStore* store)
+{
+    SharedInstance<DashboardStatsStore>::set(store);
+}
+
+void DashboardStatsStore::follow(AudioCapture& engine)
+{
+    AudioCapture* source = &engine;
+    connect(source, &AudioCapture::historyCommitted, this, [this, source] { refresh(source->history()); });
 }
 
 DashboardStatsStore::DashboardStatsStore(Clock clock, Calculation calculation, QObject* parent)

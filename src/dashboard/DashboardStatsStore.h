@@ -11,6 +11,8 @@
 #include <QThreadPool>
 #include <functional>
 
+class AudioCapture;
+
 // The dashboard's figures of all three periods, computed in advance on a queue of the store's own and
 // published on the main thread. A refresh computes only when the history's signature (number of notes,
 // newest note's id and date, oldest note's id, and the current calendar day) differs from the one the
@@ -23,7 +25,9 @@ public:
     using Calculation
         = std::function<QMap<StatsRange, DashboardCalculator>(const QList<TranscriptionItem>&, const QDateTime&)>;
 
+    // The store the application built; it follows the engine's history.
     static DashboardStatsStore& shared();
+    static void setShared(DashboardStatsStore* store);
 
     // A store of its own (tests). `clock` gives "now" (default: the system clock); `calculation` computes
     // the three periods of a job (default: DashboardCalculator::calculatePeriods).
@@ -32,6 +36,9 @@ public:
 
     // Main thread. Returns at once; when the signature is new, one job computes the three periods.
     void refresh(const QList<TranscriptionItem>& history);
+    // Refreshes after every change of the engine's history outside its load (the engine must outlive
+    // the connection; it ends with either side).
+    void follow(AudioCapture& engine);
     // Main thread. The published figures of the period, whatever history they came from; before the
     // first publication, the figures of `history` computed on the spot (and not kept).
     DashboardCalculator value(const QList<TranscriptionItem>& history, StatsRange range) const;

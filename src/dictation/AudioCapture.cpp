@@ -1,15 +1,17 @@
 #include "dictation/AudioCapture.h"
 
-#include "app/UpdateState.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"
+#include "common/SharedInstance.h"
 #include "dictation/DeliveryState.h"
+#include "dictation/EngineFeedback.h"
+#include "dictation/FilePanels.h"
 #include "dictation/ImportState.h"
-#include "dictation/NoteFiles.h"
 #include "dictation/NotesState.h"
 #include "dictation/PlaybackState.h"
 #include "dictation/RecordingState.h"
 #include "dictation/TranscriptionState.h"
+#include "dictation/UpdateService.h"
 #include "platform/Autostart.h"
 #include "platform/PlatformServices.h"
 
@@ -17,32 +19,36 @@
 
 AudioCapture& AudioCapture::shared()
 {
-    static AudioCapture* instance = new AudioCapture(true);
-    return *instance;
+    return SharedInstance<AudioCapture>::registered("AudioCapture");
 }
 
-AudioCapture::AudioCapture(bool runStartupTasks, QObject* parent)
+void AudioCapture::setShared(AudioCapture* engine)
+{
+    SharedInstance<AudioCapture>::set(engine);
+}
+
+AudioCapture::AudioCapture(EngineLinks links, QObject* parent)
     : QObject(parent)
+    , m_feedback(links.feedback ? links.feedback : &EngineFeedback::headless())
+    , m_filePanels(links.filePanels ? links.filePanels : &FilePanels::none())
+    , m_updates(links.updates)
     , m_recording(std::make_unique<RecordingState>())
     , m_transcription(std::make_unique<TranscriptionState>())
     , m_import(std::make_unique<ImportState>())
     , m_delivery(std::make_unique<DeliveryState>())
     , m_playback(std::make_unique<PlaybackState>())
-    , m_update(std::make_unique<UpdateState>())
     , m_notes(std::make_unique<NotesState>())
 {
-    // Before any run can start: what a killed run left in the temporary and Audio folders goes.
-    if (runStartupTasks)
-        NoteFiles::removeLeftovers();
     readPreferences();
     m_tempAudioURL = Paths::tempFile(QStringLiteral("temp_record.wav"));
     if (!Preferences::shared().contains(QStringLiteral("analyticsEnabled")))
         setAnalyticsEnabled(true);
-    versionBookkeeping();
     loadHistory();
-    setUpRecordingObservers();
-    if (runStartupTasks)
-        scheduleStartupTasks();
+    if (m_updates) {
+        connect(m_updates, &UpdateService::updateInfoChanged, this, &AudioCapture::updateInfoChanged);
+        connect(m_updates, &UpdateService::isDownloadingUpdateChanged, this, &AudioCapture::isDownloadingUpdateChanged);
+        connect(m_updates, &UpdateService::updateProgressTextChanged, this, &AudioCapture::updateProgressTextChanged);
+    }
 }
 
 AudioCapture::~AudioCapture() = default;
@@ -56,21 +62,6 @@ void AudioCapture::readPreferences()
     m_analyticsEnabled = p.objectAsBool(QStringLiteral("analyticsEnabled"), true);
     m_launchAtLoginEnabled = p.boolValue(QStringLiteral("launchAtLoginEnabled"));
     m_autoOpenNoteEnabled = p.objectAsBool(QStringLiteral("autoOpenNoteEnabled"), true);
-}
-
-void AudioCapture::versionBookkeeping()
-{
-    Preferences& p = Preferences::shared();
-    const QString current = QCoreApplication::applicationVersion();
-    const auto last = p.optionalString(QStringLiteral("lastActiveVersion"));
-    if (last && *last != current) {
-        p.remove(QStringLiteral("cachedUpdateInfo"));
-        p.remove(QStringLiteral("updateCheckETag"));
-        p.remove(QStringLiteral("lastUpdateCheckAt"));
-        QMetaObject::invokeMethod(
-            this, [this] { setUpdateInfo(std::nullopt); }, Qt::QueuedConnection);
-    }
-    p.setValue(QStringLiteral("lastActiveVersion"), current);
 }
 
 // Every assignment publishes, then writes the key, also for an unchanged value.
@@ -127,24 +118,6 @@ void AudioCapture::setIsProcessingFile(bool v)
     Q_EMIT isProcessingFileChanged();
 }
 
-void AudioCapture::setUpdateInfo(const std::optional<UpdateInfo>& v)
-{
-    m_updateInfo = v;
-    Q_EMIT updateInfoChanged();
-}
-
-void AudioCapture::setIsDownloadingUpdate(bool v)
-{
-    m_isDownloadingUpdate = v;
-    Q_EMIT isDownloadingUpdateChanged();
-}
-
-void AudioCapture::setUpdateProgressText(const QString& v)
-{
-    m_updateProgressText = v;
-    Q_EMIT updateProgressTextChanged();
-}
-
 void AudioCapture::setPlayingItemId(const std::optional<QUuid>& v)
 {
     m_playingItemId = v;
@@ -161,4 +134,40 @@ void AudioCapture::setIsPlayerPlaying(bool v)
 {
     m_isPlayerPlaying = v;
     Q_EMIT isPlayerPlayingChanged();
+}
+
+// ---- The shell's update state, forwarded ----
+
+const std::optional<UpdateInfo>& AudioCapture::updateInfo() const
+{
+    static const std::optional<UpdateInfo> none;
+    return m_updates ? m_updates->updateInfo() : none;
+}
+
+bool AudioCapture::isDownloadingUpdate() const
+{
+    return m_updates && m_updates->isDownloadingUpdate();
+}
+
+QString AudioCapture::updateProgressText() const
+{
+    return m_updates ? m_updates->updateProgressText() : QString();
+}
+
+void AudioCapture::checkUpdates(bool force)
+{
+    if (m_updates)
+        m_updates->checkUpdates(force);
+}
+
+void AudioCapture::downloadAndInstallUpdate()
+{
+    if (m_updates)
+        m_updates->downloadAndInstallUpdate();
+}
+
+void AudioCapture::cancelUpdateDownload()
+{
+    if (m_updates)
+        m_updates->cancelUpdateDownload();
 }

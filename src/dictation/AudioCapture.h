@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/UpdateInfo.h"
 #include "dictation/TimedWord.h"
 #include "dictation/TranscriptionItem.h"
+#include "dictation/UpdateInfo.h"
 
 #include <QList>
 #include <QObject>
@@ -14,18 +14,30 @@
 #include <memory>
 #include <optional>
 
+class EngineFeedback;
+class FilePanels;
 class QAudioFormat;
+class UpdateService;
 struct RecordingState;
 struct TranscriptionState;
 struct ImportState;
 struct DeliveryState;
 struct PlaybackState;
-struct UpdateState;
 struct NotesState;
 
+// What the engine reaches above itself, passed in by whoever builds it. Each one left out stands in
+// quietly: the log is still written, nothing is shown or played, no file panel opens, and there is no
+// update to offer (headless tests and benchmarks).
+struct EngineLinks {
+    EngineFeedback* feedback = nullptr;
+    FilePanels* filePanels = nullptr;
+    UpdateService* updates = nullptr;
+};
+
 // The engine: recording, chunked transcription, import, delivery, the notes store and its files,
-// playback, export and the update check. One instance per process (shared()); views observe its
-// properties and call its operations. Published state changes on the main thread only.
+// playback and export; it also publishes the shell's update state under the names views bind to. One
+// instance per process, built by the application (shared()); views observe its properties and call its
+// operations. Published state changes on the main thread only.
 //
 // Each area keeps its private state in a struct of its own (RecordingState, …), defined in that area's
 // header and implemented in AudioCapture<Area>.cpp.
@@ -45,20 +57,24 @@ class AudioCapture : public QObject {
     Q_PROPERTY(bool autoOpenNoteEnabled READ autoOpenNoteEnabled WRITE setAutoOpenNoteEnabled NOTIFY autoOpenNoteEnabledChanged)
 
 public:
+    // The engine the application built.
     static AudioCapture& shared();
+    // Called by the application once it has built its engine (nullptr when it goes).
+    static void setShared(AudioCapture* engine);
 
-    // A fresh engine. The application uses shared(); tests make their own over temporary folders.
-    // `runStartupTasks` false skips the start-up tasks: removing what a killed run left behind, and the
-    // delayed ones (update check, launch event, dashboard).
-    explicit AudioCapture(bool runStartupTasks = true, QObject* parent = nullptr);
+    // A fresh engine over the preferences and the data folder. Tests make their own over temporary folders.
+    explicit AudioCapture(EngineLinks links = {}, QObject* parent = nullptr);
     ~AudioCapture() override;
+
+    // Where the engine reports what happened.
+    EngineFeedback& feedback() const { return *m_feedback; }
 
     // ---- Published state ----
     bool isRecording() const { return m_isRecording; }
     bool isProcessingFile() const { return m_isProcessingFile; }
-    const std::optional<UpdateInfo>& updateInfo() const { return m_updateInfo; }
-    bool isDownloadingUpdate() const { return m_isDownloadingUpdate; }
-    QString updateProgressText() const { return m_updateProgressText; }
+    const std::optional<UpdateInfo>& updateInfo() const;
+    bool isDownloadingUpdate() const;
+    QString updateProgressText() const;
     std::optional<QUuid> playingItemId() const { return m_playingItemId; }
     double playheadTime() const { return m_playheadTime; }
     bool isPlayerPlaying() const { return m_isPlayerPlaying; }
@@ -87,7 +103,7 @@ public:
     void replaceRangeInNote(const QUuid& id, qsizetype location, qsizetype length, const QString& newText);
     void deleteItem(qsizetype index);
     void clearAllHistory();
-    // The history assignment: publishes, then (unless a load runs) saves and refreshes the dashboard.
+    // The history assignment: publishes, then (unless a load runs) saves and announces historyCommitted().
     void setHistory(const QList<TranscriptionItem>& items);
     // Writes "history.json" now (used at quit and by tests; saves are otherwise queued).
     void flushHistory();
@@ -132,27 +148,16 @@ public:
     void stopSyncedPlayback();
     void toggleAudioPlayback(const TranscriptionItem& item);
 
-    // ---- Update check and download ----
+    // ---- Update check and download, kept by the shell ----
     void checkUpdates(bool force = false);
     void downloadAndInstallUpdate();
     void cancelUpdateDownload();
-
-    // Setters of published state for the engine's own areas (main thread only).
-    void setIsRecording(bool v);
-    void setIsProcessingFile(bool v);
-    void setUpdateInfo(const std::optional<UpdateInfo>& v);
-    void setIsDownloadingUpdate(bool v);
-    void setUpdateProgressText(const QString& v);
-    void setPlayingItemId(const std::optional<QUuid>& v);
-    void setPlayheadTime(double v);
-    void setIsPlayerPlaying(bool v);
 
     RecordingState& recordingState() { return *m_recording; }
     TranscriptionState& transcriptionState() { return *m_transcription; }
     ImportState& importState() { return *m_import; }
     DeliveryState& deliveryState() { return *m_delivery; }
     PlaybackState& playbackState() { return *m_playback; }
-    UpdateState& updateState() { return *m_update; }
 
 Q_SIGNALS:
     void isRecordingChanged();
@@ -164,6 +169,9 @@ Q_SIGNALS:
     void playheadTimeChanged();
     void isPlayerPlayingChanged();
     void historyChanged();
+    // After historyChanged, for every change of the history except the load at creation (the
+    // dashboard's figures follow it).
+    void historyCommitted();
     void soundEnabledChanged();
     void autoPasteEnabledChanged();
     void copyTranscriptionEnabledChanged();
@@ -172,12 +180,23 @@ Q_SIGNALS:
     void autoOpenNoteEnabledChanged();
 
 private:
+    // The steps of the areas, in their own files, publish through this (AudioCaptureAreas.h); tests
+    // reach the setters through the other (tests/support).
+    friend struct AudioCaptureAreas;
+    friend struct AudioCaptureTestAccess;
+
+    // Setters of published state (main thread only).
+    void setIsRecording(bool v);
+    void setIsProcessingFile(bool v);
+    void setPlayingItemId(const std::optional<QUuid>& v);
+    void setPlayheadTime(double v);
+    void setIsPlayerPlaying(bool v);
+
     void readPreferences();
     void assignFlag(bool& member, bool on, void (AudioCapture::*changed)(), const QString& key);
-    void versionBookkeeping();
     void loadHistory();
     void saveHistory();
-    // Set up by the recording area: the observer of the microphone's disconnection.
+    // Set up by the recording area at its first start: the observer of the microphone's disconnection.
     void setUpRecordingObservers();
     // The recording area's private steps.
     void teardownCaptureSession();
@@ -186,23 +205,21 @@ private:
     void handleDeviceDisconnected(const QString& uid, const QString& name);
     // One captured block, on the capture thread: converted, metered and appended to the recording file.
     static void captureOutput(RecordingState& state, const char* data, qint64 bytes, const QAudioFormat& format);
-    // The three delayed start-up tasks.
-    void scheduleStartupTasks();
+
+    EngineFeedback* m_feedback;
+    FilePanels* m_filePanels;
+    UpdateService* m_updates;
 
     std::unique_ptr<RecordingState> m_recording;
     std::unique_ptr<TranscriptionState> m_transcription;
     std::unique_ptr<ImportState> m_import;
     std::unique_ptr<DeliveryState> m_delivery;
     std::unique_ptr<PlaybackState> m_playback;
-    std::unique_ptr<UpdateState> m_update;
     // The notes store's writer queue and pending snapshot.
     std::unique_ptr<NotesState> m_notes;
 
     bool m_isRecording = false;
     bool m_isProcessingFile = false;
-    std::optional<UpdateInfo> m_updateInfo;
-    bool m_isDownloadingUpdate = false;
-    QString m_updateProgressText;
     std::optional<QUuid> m_playingItemId;
     double m_playheadTime = 0;
     bool m_isPlayerPlaying = false;

@@ -1,5 +1,6 @@
 #include "dictation/AudioCapture.h"
 #include "dictation/DeliveryState.h"
+#include "dictation/EngineFeedback.h"
 #include "dictation/RecordingState.h"
 #include "dictation/TextFormatter.h"
 #include "platform/DeliveryRules.h"
@@ -36,7 +37,7 @@ void deliver(AudioCapture& engine, const ActiveWindow& target, const QString& or
 {
     DeliveryState& state = engine.deliveryState();
     DeliverySystem& system = state.systemOrDefault();
-    const Reporter reporter = state.reporterOrDefault();
+    Reporter& reporter = engine.feedback();
     const auto front = system.frontmost();
     if (!front || front->windowId != target.windowId)
         return;
@@ -54,7 +55,7 @@ void deliver(AudioCapture& engine, const ActiveWindow& target, const QString& or
     if (text.isEmpty())
         return;
     if (!engine.copyTranscriptionEnabled()) {
-        system.insertDirectly(text, target, webEditor, &engine, [reporter, name](const QString& result) {
+        system.insertDirectly(text, target, webEditor, &engine, [&reporter, name](const QString& result) {
             reporter.log(LogLevel::Info, kSource, QStringLiteral("Прямой ввод"), name + QStringLiteral(": ") + result);
         });
         return;
@@ -76,13 +77,6 @@ DeliverySystem& DeliveryState::systemOrDefault()
     return *system;
 }
 
-Reporter DeliveryState::reporterOrDefault()
-{
-    if (!reporter)
-        reporter = Reporter::standard();
-    return *reporter;
-}
-
 void AudioCapture::pasteToActiveApp(const QString& text)
 {
     if (!autoPasteEnabled())
@@ -90,7 +84,7 @@ void AudioCapture::pasteToActiveApp(const QString& text)
     DeliveryState& state = deliveryState();
     DeliverySystem& system = state.systemOrDefault();
     if (!system.isAccessibilityTrusted()) {
-        const Reporter reporter = state.reporterOrDefault();
+        Reporter& reporter = feedback();
         reporter.log(LogLevel::Warn, kSource,
             QStringLiteral("Доступ AX недоступен — пропускаем вставку. Пользователь должен включить её в Настройках."),
             std::nullopt);

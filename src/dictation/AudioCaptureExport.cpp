@@ -1,8 +1,8 @@
 #include "common/AppLogger.h"
 #include "common/AtomicFile.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/FilePanels.h"
 #include "dictation/NoteExporter.h"
-#include "dictation/SavePanel.h"
 #include "dictation/TextFormatter.h"
 
 #include <QCoreApplication>
@@ -29,9 +29,9 @@ QList<TimedWord> storedWords(const std::optional<QString>& path)
 
 void AudioCapture::exportTranscription(const TranscriptionItem& item, const QString& format)
 {
-    const auto destination = SavePanel::run(
+    const auto destination = m_filePanels->chooseSavePath(
         QCoreApplication::translate("Brimvel", "Сохранить транскрипцию"), NoteExporter::proposedFileName(item, format));
-    if (!destination)
+    if (!destination || destination->isEmpty())
         return;
 
     const QList<TimedWord> words

@@ -1,12 +1,12 @@
-#include "app/LuxurySoundSynth.h"
-#include "app/OverlayPanelPresenter.h"
 #include "common/AppLogger.h"
 #include "common/MainThread.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/AudioCaptureAreas.h"
+#include "dictation/EngineFeedback.h"
+#include "dictation/FilePanels.h"
 #include "dictation/ImportState.h"
 #include "dictation/MediaConverter.h"
 #include "dictation/MediaFileTypes.h"
-#include "dictation/MediaOpenPanel.h"
 #include "dictation/TranscriptionState.h"
 
 #include <QCoreApplication>
@@ -23,7 +23,7 @@ void processNextInQueue(AudioCapture* engine, const QStringList& files, qsizetyp
 void refuseWhenBusy(AudioCapture& engine)
 {
     if (engine.soundEnabled())
-        LuxurySoundSynth::shared().playExclusive(LuxurySoundSynth::Sound::Cancel);
+        engine.feedback().playSound(EngineFeedback::Sound::Cancel);
 }
 
 void startFile(AudioCapture* engine, const QStringList& files, qsizetype index)
@@ -57,12 +57,12 @@ void processNextInQueue(AudioCapture* engine, const QStringList& files, qsizetyp
     if (state.cancel->isCancelled())
         return;
     if (index < files.size()) {
-        engine->setIsProcessingFile(true);
-        OverlayPanelPresenter::showProcessing(0);
+        AudioCaptureAreas::setIsProcessingFile(*engine, true);
+        engine->feedback().showProcessing(0);
         startFile(engine, files, index);
     } else {
-        engine->setIsProcessingFile(false);
-        OverlayPanelPresenter::scheduleHide(0.8);
+        AudioCaptureAreas::setIsProcessingFile(*engine, false);
+        engine->feedback().scheduleHide(0.8);
     }
 }
 
@@ -104,7 +104,7 @@ void AudioCapture::importAndTranscribeFile()
         refuseWhenBusy(*this);
         return;
     }
-    const QList<QUrl> urls = MediaOpenPanel::choose();
+    const QList<QUrl> urls = m_filePanels->chooseMediaFiles(MediaFileTypes::openPanelNameFilter());
     if (!urls.isEmpty())
         importFiles(urls);
 }
@@ -141,6 +141,6 @@ void AudioCapture::importFiles(const QList<QUrl>& urls)
     // Set here and now, not in a queued block: a dictation or a second import asked for before the
     // queue's first step runs must already see the engine busy.
     setIsProcessingFile(true);
-    OverlayPanelPresenter::showProcessing(0);
+    m_feedback->showProcessing(0);
     MainThread::post(this, [this, files] { processNextInQueue(this, files, 0); });
 }

@@ -4,7 +4,6 @@
 #include "common/Paths.h"
 #include "common/Preferences.h"
 #include "common/TextUnits.h"
-#include "dashboard/DashboardStatsStore.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/NoteFiles.h"
 #include "dictation/NotesState.h"
@@ -13,7 +12,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextBoundaryFinder>
 #include <utility>
 
 namespace {
@@ -25,21 +23,6 @@ const QString kLogSource = QStringLiteral("History");
 QString historyStoreURL()
 {
     return Paths::dataFile(QStringLiteral("history.json"));
-}
-
-// True when the text has at least `count` user-perceived characters; stops counting there.
-bool hasAtLeastGraphemes(const QString& text, qsizetype count)
-{
-    // A character is at least one UTF-16 unit, so a shorter text cannot reach the count.
-    if (text.size() < count)
-        return false;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype seen = 0;
-    while (finder.toNextBoundary() != -1) {
-        if (++seen >= count)
-            return true;
-    }
-    return false;
 }
 
 QString utcStamp()
@@ -198,7 +181,7 @@ void AudioCapture::setHistory(const QList<TranscriptionItem>& items)
     Q_EMIT historyChanged();
     if (!m_isLoadingHistory) {
         saveHistory();
-        DashboardStatsStore::shared().refresh(m_history);
+        Q_EMIT historyCommitted();
     }
 }
 
@@ -285,7 +268,9 @@ void AudioCapture::loadHistory()
 
     m_isLoadingHistory = true;
     for (TranscriptionItem& item : items) {
-        if (!item.text.contains(QStringLiteral("\n\n")) && hasAtLeastGraphemes(item.text, 121)) {
+        // A character is at least one UTF-16 unit: a shorter text cannot reach 121 of them.
+        if (item.text.size() >= 121 && !item.text.contains(QStringLiteral("\n\n"))
+            && TextUnits::graphemeCount(item.text, 121) == 121) {
             item.text = TextFormatter::formatIntoParagraphs(item.text);
             changed = true;
         }

@@ -1,5 +1,6 @@
 #include "common/MainThread.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/AudioCaptureAreas.h"
 #include "dictation/PlaybackState.h"
 #include "dictation/StreamingNotePlayer.h"
 
@@ -56,8 +57,8 @@ void watchForEnd(AudioCapture& engine, NotePlayer* player)
         if (state.audioPlayer != player || !state.plainPlayback)
             return;
         state.plainPlayback = false;
-        engine.setPlayingItemId(std::nullopt);
-        engine.setIsPlayerPlaying(false);
+        AudioCaptureAreas::setPlayingItemId(engine, std::nullopt);
+        AudioCaptureAreas::setIsPlayerPlaying(engine, false);
     });
 }
 
@@ -72,7 +73,7 @@ void playheadTick(AudioCapture& engine, const QUuid& id)
         return;
     }
     if (player->isPlaying()) {
-        engine.setPlayheadTime(player->currentTime());
+        AudioCaptureAreas::setPlayheadTime(engine, player->currentTime());
         return;
     }
     const double duration = player->duration();

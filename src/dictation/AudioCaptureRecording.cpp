@@ -1,7 +1,3 @@
-#include "app/LuxurySoundSynth.h"
-#include "app/NativeHotKeyManager.h"
-#include "app/OverlayPanelPresenter.h"
-#include "app/Telemetry.h"
 #include "common/AppLogger.h"
 #include "common/MainThread.h"
 #include "common/NumberText.h"
@@ -9,6 +5,7 @@
 #include "dictation/AudioCapture.h"
 #include "dictation/AudioSourceCaptureSession.h"
 #include "dictation/CaptureConverter.h"
+#include "dictation/EngineFeedback.h"
 #include "dictation/MicrophoneStore.h"
 #include "dictation/RecordingState.h"
 #include "dictation/WavFile.h"
@@ -75,7 +72,7 @@ void AudioCapture::toggleRecording()
 {
     if (isProcessingFile()) {
         if (soundEnabled())
-            LuxurySoundSynth::shared().playExclusive(LuxurySoundSynth::Sound::Cancel);
+            m_feedback->playSound(EngineFeedback::Sound::Cancel);
         return;
     }
     if (isRecording())
@@ -125,6 +122,10 @@ void AudioCapture::startRecording(std::function<bool()> whileHeld)
     }
 
     // The removal of the device is watched on the sound server from before the capture starts.
+    if (!r.watchingDevices) {
+        r.watchingDevices = true;
+        setUpRecordingObservers();
+    }
     PulseSources::shared().isConnected();
 
     QString failure;
@@ -171,7 +172,7 @@ void AudioCapture::startRecording(std::function<bool()> whileHeld)
     r.startTime.emplace();
     r.startTime->start();
     if (soundEnabled())
-        LuxurySoundSynth::shared().playExclusive(LuxurySoundSynth::Sound::Start);
+        m_feedback->playSound(EngineFeedback::Sound::Start);
 
     // Esc anywhere cancels: raw key events on X11, and a filter on our own windows for the platforms
     // where the global monitor cannot run.
@@ -196,14 +197,13 @@ void AudioCapture::startRecording(std::function<bool()> whileHeld)
         QCoreApplication::instance()->installEventFilter(r.escLocalMonitor);
 
     setIsRecording(true);
-    OverlayPanelPresenter::showRecording();
+    m_feedback->showRecording();
 
     const QString deviceName = device->name.isEmpty() ? device->uid : device->name;
-    MainThread::post(this, [deviceName] {
+    EngineFeedback* feedback = m_feedback;
+    MainThread::post(this, [deviceName, feedback] {
         // The hot-key mode word: push-to-talk ("рация") or toggle ("переключатель").
-        const QString mode = NativeHotKeyManager::shared().mode() == HotKeyMode::PushToTalk
-            ? QStringLiteral("рация")
-            : QStringLiteral("переключатель");
+        const QString mode = feedback->isPushToTalk() ? QStringLiteral("рация") : QStringLiteral("переключатель");
         AppLogger::shared().info(kSource, QStringLiteral("Запись началась"),
             QStringLiteral("микрофон: ") + deviceName + QStringLiteral(", режим: ") + mode);
     });
@@ -224,7 +224,7 @@ void AudioCapture::startRecording(std::function<bool()> whileHeld)
 void AudioCapture::stopRecording()
 {
     RecordingState& r = *m_recording;
-    OverlayPanelPresenter::hide();
+    m_feedback->hideCapsule();
     removeEscMonitor();
     r.pasteTarget = r.frontmostApplication ? r.frontmostApplication() : ActiveWindow::current();
     if (r.timer)
@@ -270,13 +270,13 @@ void AudioCapture::cancelRecording()
         r.timer->stop();
     teardownCaptureSession();
     if (soundEnabled())
-        LuxurySoundSynth::shared().playExclusive(LuxurySoundSynth::Sound::Cancel);
+        m_feedback->playSound(EngineFeedback::Sound::Cancel);
     QPointer<AudioCapture> self(this);
     MainThread::post(this, [self] {
         if (!self)
             return;
         self->setIsRecording(false);
-        OverlayPanelPresenter::hide();
+        self->m_feedback->hideCapsule();
     });
 }
 
@@ -361,7 +361,7 @@ void AudioCapture::updateMetering()
     const int elapsed = r.startTime ? int(r.startTime->elapsed() / 1000) : 0;
     const double level = RecordingMeter::level(sum, count);
     r.meterSamples = RecordingMeter::nextBars(r.meterSamples, level, mediaClockSeconds());
-    OverlayPanelPresenter::updateRecording(elapsed, r.meterSamples);
+    m_feedback->updateRecording(elapsed, r.meterSamples);
 }
 
 void AudioCapture::setUpRecordingObservers()
@@ -384,7 +384,6 @@ void AudioCapture::handleDeviceDisconnected(const QString& uid, const QString& n
         return;
     AppLogger::shared().warn(
         kSource, QStringLiteral("Микрофон отключён во время записи — запись отменена"), name.isEmpty() ? uid : name);
-    Telemetry::shared().event(
-        QStringLiteral("mic_disconnected_mid_recording"), { { QStringLiteral("device_uid"), uid } });
+    m_feedback->event(QStringLiteral("mic_disconnected_mid_recording"), { { QStringLiteral("device_uid"), uid } });
     cancelRecording();
 }

@@ -1,6 +1,3 @@
-#include "app/LuxurySoundSynth.h"
-#include "app/OverlayPanelPresenter.h"
-#include "app/Telemetry.h"
 #include "common/AppEvents.h"
 #include "common/AppLogger.h"
 #include "common/MainThread.h"
@@ -8,7 +5,9 @@
 #include "common/Paths.h"
 #include "common/TextUnits.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/AudioCaptureAreas.h"
 #include "dictation/ChunkReader.h"
+#include "dictation/EngineFeedback.h"
 #include "dictation/NoteFiles.h"
 #include "dictation/TextFormatter.h"
 #include "dictation/TranscriptionFigures.h"
@@ -38,11 +37,11 @@ struct FinishedRun {
     std::function<void()> completion;
 };
 
-void playSound(AudioCapture& engine, LuxurySoundSynth::Sound sound)
+void playSound(AudioCapture& engine, EngineFeedback::Sound sound)
 {
     // Read when the sound is due, not when it was queued.
     if (engine.soundEnabled())
-        LuxurySoundSynth::shared().playExclusive(sound);
+        engine.feedback().playSound(sound);
 }
 
 void endRun(AudioCapture& engine, const std::function<void()>& completion)
@@ -50,7 +49,7 @@ void endRun(AudioCapture& engine, const std::function<void()>& completion)
     if (completion)
         completion();
     else
-        engine.setIsProcessingFile(false);
+        AudioCaptureAreas::setIsProcessingFile(engine, false);
 }
 
 void finishRun(AudioCapture& engine, const FinishedRun& run)
@@ -78,26 +77,26 @@ void finishRun(AudioCapture& engine, const FinishedRun& run)
                 QGuiApplication::clipboard()->setText(delivery);
         }
         if (run.isFileImport) {
-            OverlayPanelPresenter::showSuccess();
-            playSound(engine, LuxurySoundSynth::Sound::Success);
+            engine.feedback().showSuccess();
+            playSound(engine, EngineFeedback::Sound::Success);
         } else if (engine.autoPasteEnabled() && !delivery.isEmpty()) {
             engine.pasteToActiveApp(delivery);
-            QTimer::singleShot(250, &engine, [&engine] { playSound(engine, LuxurySoundSynth::Sound::Success); });
+            QTimer::singleShot(250, &engine, [&engine] { playSound(engine, EngineFeedback::Sound::Success); });
         } else {
-            playSound(engine, LuxurySoundSynth::Sound::Success);
+            playSound(engine, EngineFeedback::Sound::Success);
         }
     } else {
         AppLogger::shared().warn(QStringLiteral("Recognition"), QStringLiteral("Речь не распознана"),
             QStringLiteral("аудио ") + NumberText::fixed(run.duration, 1) + QStringLiteral(" с"));
-        Telemetry::shared().event(
+        engine.feedback().event(
             QStringLiteral("dictation_failed"), { { QStringLiteral("audio_duration_sec"), run.duration } });
         if (run.isFileImport)
-            OverlayPanelPresenter::showWarning(QCoreApplication::translate("Brimvel", "Речь не распознана"));
+            engine.feedback().showWarning(QCoreApplication::translate("Brimvel", "Речь не распознана"));
         else
-            playSound(engine, LuxurySoundSynth::Sound::Warning);
+            playSound(engine, EngineFeedback::Sound::Warning);
     }
 
-    Telemetry::shared().event(run.isFileImport ? QStringLiteral("file_import") : QStringLiteral("dictation"),
+    engine.feedback().event(run.isFileImport ? QStringLiteral("file_import") : QStringLiteral("dictation"),
         { { QStringLiteral("audio_duration_sec"), run.duration },
             { QStringLiteral("character_count"), qlonglong(TextUnits::graphemeCount(run.rawText)) },
             { QStringLiteral("speedup_factor"), run.speedFactor } });
@@ -185,7 +184,7 @@ void AudioCapture::processLongFileInChunks(
         if (state.isShuttingDown())
             return;
         if (!converted) {
-            OverlayPanelPresenter::showWarning(QCoreApplication::translate("Brimvel", "Не удалось извлечь аудио"));
+            m_feedback->showWarning(QCoreApplication::translate("Brimvel", "Не удалось извлечь аудио"));
             endEarly();
             return;
         }
@@ -194,9 +193,9 @@ void AudioCapture::processLongFileInChunks(
     ChunkReader reader;
     if (!reader.open(workingFile)) {
         if (isFileImport)
-            OverlayPanelPresenter::showWarning(QCoreApplication::translate("Brimvel", "Ошибка чтения файла"));
+            m_feedback->showWarning(QCoreApplication::translate("Brimvel", "Ошибка чтения файла"));
         else
-            MainThread::post(this, [this] { playSound(*this, LuxurySoundSynth::Sound::Warning); });
+            MainThread::post(this, [this] { playSound(*this, EngineFeedback::Sound::Warning); });
         endEarly();
         return;
     }
@@ -263,7 +262,7 @@ void AudioCapture::processLongFileInChunks(
             }
         }
         if (isFileImport)
-            OverlayPanelPresenter::showProcessing(double(i + 1) / double(chunkCount));
+            m_feedback->showProcessing(double(i + 1) / double(chunkCount));
     }
     if (audioCopy.thread.joinable())
         audioCopy.thread.join();

@@ -60,5 +60,7 @@ QString MediaFileTypes::openPanelNameFilter()
                 add(t.globPatterns());
     for (const char* ext : { "mp3", "m4a", "wav", "webm", "mkv", "ogg" })
         add({ QStringLiteral("*.") + QLatin1String(ext) });
+    // The database lists its types in no fixed order: sorted, the filter reads the same on every run.
+    patterns.sort();
     return patterns.join(QLatin1Char(' '));
 }

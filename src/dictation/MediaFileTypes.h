@@ -14,7 +14,7 @@ public:
     // files on this machine are imported.
     static bool isMediaUrl(const QUrl& url);
 
-    // The open panel's filter: the file patterns of every audio and video type, then those of MP3,
-    // MPEG-4 audio, WAV, WebM, Matroska and Ogg; one filter without a label of its own.
+    // The file patterns of the open panel's media filter: those of every audio and video type and of MP3,
+    // MPEG-4 audio, WAV, WebM, Matroska and Ogg, each once, sorted, separated by blanks.
     static QString openPanelNameFilter();
 };

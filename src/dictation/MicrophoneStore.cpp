@@ -2,6 +2,7 @@
 
 #include "common/AppLogger.h"
 #include "common/Preferences.h"
+#include "common/SharedInstance.h"
 #include "platform/pulse/PulseSources.h"
 
 #include <QCoreApplication>
@@ -29,8 +30,13 @@ QList<MicrophoneDevice> serverDevices()
 
 MicrophoneStore& MicrophoneStore::shared()
 {
-    static MicrophoneStore* instance = new MicrophoneStore(pulseBackend(), true);
-    return *instance;
+    return SharedInstance<MicrophoneStore>::registeredOr(
+        [] { return new MicrophoneStore(pulseBackend(), &PulseSources::shared()); });
+}
+
+void MicrophoneStore::setShared(MicrophoneStore* store)
+{
+    SharedInstance<MicrophoneStore>::set(store);
 }
 
 MicrophoneStore::Backend MicrophoneStore::pulseBackend()
@@ -38,7 +44,7 @@ MicrophoneStore::Backend MicrophoneStore::pulseBackend()
     return Backend { &serverDevices, [] { return PulseSources::shared().defaultSourceName(); } };
 }
 
-MicrophoneStore::MicrophoneStore(Backend backend, bool followServerEvents, QObject* parent)
+MicrophoneStore::MicrophoneStore(Backend backend, PulseSources* serverEvents, QObject* parent)
     : QObject(parent)
     , m_backend(std::move(backend))
 {
@@ -48,10 +54,10 @@ MicrophoneStore::MicrophoneStore(Backend backend, bool followServerEvents, QObje
     if (m_specificDeviceUID.isNull())
         m_specificDeviceUID = QString(QLatin1String(""));
     refreshDevices();
-    if (followServerEvents) {
+    if (serverEvents) {
         // Monitor sources come and go with sinks; they are never offered, but a refresh costs little.
-        connect(&PulseSources::shared(), &PulseSources::sourceAdded, this, [this] { refreshDevices(); });
-        connect(&PulseSources::shared(), &PulseSources::sourceRemoved, this, [this] { refreshDevices(); });
+        connect(serverEvents, &PulseSources::sourceAdded, this, [this] { refreshDevices(); });
+        connect(serverEvents, &PulseSources::sourceRemoved, this, [this] { refreshDevices(); });
     }
 }
 

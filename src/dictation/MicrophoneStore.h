@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class PulseSources;
+
 // The chosen microphone: its mode, the specific device's id and the connected devices. Lives on the main
 // thread; `resolveDevice()` tells each recording which device to use.
 class MicrophoneStore : public QObject {
@@ -24,13 +26,16 @@ public:
         std::function<std::optional<QString>()> defaultDeviceUID;
     };
 
+    // The process's store over the sound server, made at first use (the application asks for it only once
+    // a recording or a view needs it).
     static MicrophoneStore& shared();
+    static void setShared(MicrophoneStore* store);
     // The sound server's devices (monitor sources left out, as the media layer hides them too).
     static Backend pulseBackend();
 
-    // A store over the given backend; it reads its two preferences and the device list, and (for the
-    // sound server) follows devices coming and going.
-    explicit MicrophoneStore(Backend backend, bool followServerEvents = false, QObject* parent = nullptr);
+    // A store over the given backend; it reads its two preferences and the device list, and follows
+    // devices coming and going on `serverEvents` when given.
+    explicit MicrophoneStore(Backend backend, PulseSources* serverEvents = nullptr, QObject* parent = nullptr);
 
     MicrophoneMode mode() const { return m_mode; }
     // Publishes and writes "micMode", also when unchanged.

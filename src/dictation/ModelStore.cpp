@@ -1,10 +1,11 @@
 #include "dictation/ModelStore.h"
 
-#include "app/Telemetry.h"
 #include "common/AppLogger.h"
+#include "common/BoundedReply.h"
 #include "common/NumberText.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"
+#include "common/SharedInstance.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -24,6 +25,27 @@ const QString kReady = QString::fromLatin1(QT_TRANSLATE_NOOP("Brimvel", "Downloa
 const QString kFailed = QString::fromLatin1(QT_TRANSLATE_NOOP("Brimvel", "DownloadStatus.Failed"));
 // A transfer that receives nothing for this long is given up, as an idle request times out.
 constexpr int kIdleTimeoutMs = 60'000;
+// Whisper models in ggml format begin with the 32-bit magic number 0x67676d6c ("ggml") as whisper.cpp
+// writes and reads it: little-endian, so the file's first four bytes read "lmgg".
+const QByteArray kGgmlMagic = QByteArrayLiteral("lmgg");
+constexpr qint64 kErrorPageCap = 64 * 1024;
+constexpr qint64 kMiB = 1024 * 1024;
+
+// The sizes a file may have to pass for the model the catalogue describes: a wide margin around its
+// figure, which is rounded and may lag a re-published file.
+qint64 smallestPlausible(const RecognitionModel& m)
+{
+    return qint64(m.sizeMB) * kMiB / 2;
+}
+qint64 largestPlausible(const RecognitionModel& m)
+{
+    return qint64(m.sizeMB) * kMiB * 3 / 2;
+}
+// The transfer is cut off here whatever the server announces: a body without end never fills the disk.
+qint64 transferCap(const RecognitionModel& m)
+{
+    return qint64(m.sizeMB) * kMiB * 2;
+}
 
 bool isSuccessStatus(const QVariant& status)
 {
@@ -37,28 +59,45 @@ struct ModelStore::Transfer {
     QPointer<QNetworkReply> reply;
     QFile part;
     qint64 written = 0;
+    qint64 discarded = 0; // bytes of an error page, read and dropped
+    // The body's first bytes, up to the length of the magic number.
+    QByteArray head;
     std::optional<QString> storeError;
+    // Why the body is not the model, once that is known.
+    std::optional<QString> rejection;
 };
 
 ModelStore& ModelStore::shared()
 {
-    static ModelStore* instance = [] {
+    return SharedInstance<ModelStore>::registeredOr([] {
         auto* store = new ModelStore;
         // The speech tools may ask first from a worker; the store's downloads belong to the main thread.
         if (QCoreApplication* app = QCoreApplication::instance()) {
             if (store->thread() != app->thread())
                 store->moveToThread(app->thread());
-            // A transfer cut short by quitting leaves no partial file behind.
-            QObject::connect(app, &QCoreApplication::aboutToQuit, store, [store] { store->abandonTransfer(); });
         }
         return store;
-    }();
-    return *instance;
+    });
 }
 
-ModelStore::ModelStore(QObject* parent)
-    : QObject(parent)
+void ModelStore::setShared(ModelStore* store)
 {
+    SharedInstance<ModelStore>::set(store);
+}
+
+ModelStore::ModelStore(Reporter& reporter, QObject* parent)
+    : ModelStore(catalog(), reporter, parent)
+{
+}
+
+ModelStore::ModelStore(QList<RecognitionModel> catalogue, Reporter& reporter, QObject* parent)
+    : QObject(parent)
+    , m_reporter(reporter)
+    , m_catalogue(std::move(catalogue))
+{
+    // A transfer cut short by quitting leaves no partial file behind.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { abandonTransfer(); });
 }
 
 ModelStore::~ModelStore()
@@ -91,12 +130,11 @@ QString ModelStore::activeModelID() const
 
 std::optional<RecognitionModel> ModelStore::model(const QString& idOrName) const
 {
-    const QList<RecognitionModel> all = catalog();
-    for (const RecognitionModel& m : all) {
+    for (const RecognitionModel& m : m_catalogue) {
         if (m.id == idOrName)
             return m;
     }
-    for (const RecognitionModel& m : all) {
+    for (const RecognitionModel& m : m_catalogue) {
         if (m.name == idOrName)
             return m;
     }
@@ -161,7 +199,7 @@ void ModelStore::download(const QString& id)
     setState(id, kConnecting);
     AppLogger::shared().info(
         kSource, QStringLiteral("Начало скачивания модели"), id + QStringLiteral(" — ") + QString::number(m->sizeMB));
-    Telemetry::shared().event(QStringLiteral("model_download_start"),
+    m_reporter.event(QStringLiteral("model_download_start"),
         { { QStringLiteral("model_id"), id }, { QStringLiteral("model_size_mb"), m->sizeMB } });
 
     auto transfer = std::make_unique<Transfer>();
@@ -179,6 +217,8 @@ void ModelStore::download(const QString& id)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(kIdleTimeoutMs);
     QNetworkReply* reply = m_network->get(request);
+    // Written as it arrives: the transfer waits for the disk instead of piling up in memory.
+    BoundedReply::flowControl(reply);
     transfer->reply = reply;
     m_transfer = std::move(transfer);
     connect(reply, &QNetworkReply::readyRead, this, &ModelStore::onReadyRead);
@@ -193,20 +233,47 @@ void ModelStore::onReadyRead()
     if (!m_transfer || !m_transfer->reply || sender() != m_transfer->reply)
         return;
     QNetworkReply* reply = m_transfer->reply;
-    // An error page is not a model: its body is never written.
+    // An error page is not a model: it is never written, and one longer than any error page is cut off.
     if (!isSuccessStatus(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute))) {
-        reply->skip(reply->bytesAvailable());
+        m_transfer->discarded += reply->skip(reply->bytesAvailable());
+        if (m_transfer->discarded > kErrorPageCap)
+            reply->abort();
         return;
     }
     const QByteArray bytes = reply->readAll();
-    if (m_transfer->storeError)
+    Transfer& t = *m_transfer;
+    if (t.storeError || t.rejection)
         return;
-    if (m_transfer->part.write(bytes) != bytes.size()) {
-        m_transfer->storeError = m_transfer->part.errorString();
+    const RecognitionModel& m = t.model;
+    if (t.written == 0) {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > largestPlausible(m))
+            return reject(QStringLiteral("сервер объявил %1 байт, модель весит около %2 МБ")
+                              .arg(length.toLongLong())
+                              .arg(m.sizeMB));
+    }
+    if (t.written + bytes.size() > transferCap(m))
+        return reject(
+            QStringLiteral("передача длиннее %1 байт, модель весит около %2 МБ").arg(transferCap(m)).arg(m.sizeMB));
+    if (t.head.size() < kGgmlMagic.size()) {
+        t.head += bytes.left(kGgmlMagic.size() - t.head.size());
+        if (t.head.size() == kGgmlMagic.size() && t.head != kGgmlMagic)
+            return reject(
+                QStringLiteral("получен не файл модели ggml (начало %1)").arg(QString::fromLatin1(t.head.toHex(' '))));
+    }
+    if (t.part.write(bytes) != bytes.size()) {
+        t.storeError = t.part.errorString();
         reply->abort();
         return;
     }
-    m_transfer->written += bytes.size();
+    t.written += bytes.size();
+}
+
+void ModelStore::reject(const QString& reason)
+{
+    m_transfer->rejection = reason;
+    if (m_transfer->reply)
+        m_transfer->reply->abort();
 }
 
 void ModelStore::onProgress(qint64 received, qint64 expected)
@@ -243,6 +310,9 @@ void ModelStore::onFinished(QNetworkReply* reply)
                       .trimmed();
     else if (reply->error() != QNetworkReply::NoError)
         problem = reply->errorString();
+    // A rejected body ends in an aborted reply: its reason is what the user needs to know.
+    if (transfer->rejection)
+        problem = *transfer->rejection;
     if (problem.isEmpty()) {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() != transfer->written)
@@ -250,6 +320,16 @@ void ModelStore::onFinished(QNetworkReply* reply)
                           .arg(transfer->written)
                           .arg(length.toLongLong());
     }
+    // A complete transfer is kept only when it can be the model: an error page sent as 200, or a body cut
+    // short where no length was announced, is not.
+    if (problem.isEmpty() && transfer->head != kGgmlMagic)
+        problem = QStringLiteral("получен не файл модели ggml (%1 байт)").arg(transfer->written);
+    if (problem.isEmpty()
+        && (transfer->written < smallestPlausible(transfer->model)
+            || transfer->written > largestPlausible(transfer->model)))
+        problem = QStringLiteral("получено %1 байт, модель весит около %2 МБ")
+                      .arg(transfer->written)
+                      .arg(transfer->model.sizeMB);
     if (!problem.isEmpty()) {
         transfer->part.remove();
         failTransfer(problem);
@@ -274,7 +354,7 @@ void ModelStore::onFinished(QNetworkReply* reply)
         return;
     }
     AppLogger::shared().info(kSource, QStringLiteral("Модель скачана"), id);
-    Telemetry::shared().event(QStringLiteral("model_download_done"),
+    m_reporter.event(QStringLiteral("model_download_done"),
         { { QStringLiteral("model_id"), id }, { QStringLiteral("model_size_mb"), transfer->model.sizeMB } });
     setState(std::nullopt, kReady);
 }
@@ -283,7 +363,7 @@ void ModelStore::failStoring(const QString& id, const QString& description)
 {
     AppLogger::shared().error(
         kSource, QStringLiteral("Ошибка сохранения модели"), id + QStringLiteral(": ") + description);
-    Telemetry::shared().event(QStringLiteral("model_download_failed"),
+    m_reporter.event(QStringLiteral("model_download_failed"),
         { { QStringLiteral("model_id"), id }, { QStringLiteral("error_stage"), QStringLiteral("move") },
             { QStringLiteral("error_detail"), description } });
     m_downloadFailed = true;
@@ -296,7 +376,7 @@ void ModelStore::failTransfer(const QString& description)
     const QString id = m_downloadingID.value_or(QStringLiteral("?"));
     AppLogger::shared().error(
         kSource, QStringLiteral("Скачивание модели прервано"), id + QStringLiteral(" — ") + description);
-    Telemetry::shared().event(QStringLiteral("model_download_failed"),
+    m_reporter.event(QStringLiteral("model_download_failed"),
         { { QStringLiteral("model_id"), id }, { QStringLiteral("error_stage"), QStringLiteral("network") },
             { QStringLiteral("error_detail"), description } });
     m_downloadFailed = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Reporter.h"
 #include "dictation/RecognitionModel.h"
 
 #include <QList>
@@ -22,9 +23,15 @@ class ModelStore : public QObject {
     Q_PROPERTY(bool downloadFailed READ downloadFailed NOTIFY changed)
 
 public:
+    // The store the application built; tools and tests without one get a store of their own, which
+    // sends no usage events.
     static ModelStore& shared();
-    // A store of its own (tests); the application uses shared().
-    explicit ModelStore(QObject* parent = nullptr);
+    static void setShared(ModelStore* store);
+    // A store of its own that reports its downloads' events to `reporter` (which must outlive it).
+    explicit ModelStore(Reporter& reporter = Reporter::logOnly(), QObject* parent = nullptr);
+    // A store over another catalogue (tests: small models a loopback server can serve).
+    explicit ModelStore(
+        QList<RecognitionModel> catalogue, Reporter& reporter = Reporter::logOnly(), QObject* parent = nullptr);
     ~ModelStore() override;
 
     static QList<RecognitionModel> catalog();
@@ -57,6 +64,8 @@ private:
     struct Transfer;
 
     void onReadyRead();
+    // Ends the running transfer: the file is not the model. Reported when the reply has finished.
+    void reject(const QString& reason);
     void onProgress(qint64 received, qint64 expected);
     void onFinished(QNetworkReply* reply);
     void failStoring(const QString& id, const QString& description);
@@ -65,6 +74,9 @@ private:
     // Ends a running transfer without reporting it and deletes its partial file (quit, destruction).
     void abandonTransfer();
 
+    Reporter& m_reporter;
+    // The models this store looks up and downloads: catalog() unless a test gave its own.
+    const QList<RecognitionModel> m_catalogue;
     QNetworkAccessManager* m_network = nullptr;
     std::unique_ptr<Transfer> m_transfer;
 

@@ -1,9 +1,9 @@
 #include "dictation/NoteExporter.h"
 
 #include "common/Json.h"
+#include "common/TextUnits.h"
 #include "common/UuidText.h"
 
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -221,18 +221,17 @@ QList<SubtitleCue> NoteExporter::makeSubtitleCues(const QList<TimedWord>& words)
 QStringList NoteExporter::splitIntoSentences(const QString& text)
 {
     QStringList sentences;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    const std::vector<qsizetype> bounds = TextUnits::graphemeBounds(text);
     qsizetype pieceStart = 0;
-    qsizetype charStart = 0;
-    qsizetype charEnd;
-    while ((charEnd = finder.toNextBoundary()) != -1) {
+    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+        const qsizetype charStart = bounds[k];
+        const qsizetype charEnd = bounds[k + 1];
         if (charEnd - charStart == 1 && isSentenceEnd(text.at(charStart))) {
             const QString piece = text.mid(pieceStart, charEnd - pieceStart).trimmed();
             if (!piece.isEmpty())
                 sentences.append(piece);
             pieceStart = charEnd;
         }
-        charStart = charEnd;
     }
     const QString rest = text.mid(pieceStart).trimmed();
     if (!rest.isEmpty())

@@ -53,6 +53,9 @@ struct RecordingState {
     // The application that had the focus when the last recording stopped; the delivery reads it.
     std::optional<ActiveWindow> pasteTarget;
 
+    // Set at the first start, when the engine begins to watch the sound server for removed devices.
+    bool watchingDevices = false;
+
     // ---- Collaborators (the real ones unless a test replaces them) ----
     std::function<std::unique_ptr<CaptureSession>()> makeSession;
     std::function<std::optional<MicrophoneDevice>()> resolveDevice;

@@ -1,32 +1,13 @@
 #include "dictation/TextFormatter.h"
 
-#include <QTextBoundaryFinder>
+#include "common/TextUnits.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace TextFormatter {
 
 namespace {
-
-    // Where the user-perceived characters of a text begin, and the text's end: character k is the range
-    // [bounds[k], bounds[k + 1]). Positions rather than substrings: long notes have many characters.
-    std::vector<qsizetype> graphemeBounds(const QString& text)
-    {
-        std::vector<qsizetype> bounds;
-        bounds.reserve(text.size() + 1);
-        bounds.push_back(0);
-        if (text.isEmpty())
-            return bounds;
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-        qsizetype next;
-        while ((next = finder.toNextBoundary()) != -1) {
-            if (next > bounds.back())
-                bounds.push_back(next);
-        }
-        if (bounds.back() != text.size())
-            bounds.push_back(text.size());
-        return bounds;
-    }
 
     char32_t firstScalar(QStringView c)
     {
@@ -128,7 +109,7 @@ QString formatIntoParagraphs(const QString& text)
     if (text.isEmpty())
         return text;
 
-    const std::vector<qsizetype> bounds = graphemeBounds(text);
+    const std::vector<qsizetype> bounds = TextUnits::graphemeBounds(text);
     const qsizetype n = qsizetype(bounds.size()) - 1;
     const QStringView all(text);
     const auto ch = [&](qsizetype k) { return all.mid(bounds[k], bounds[k + 1] - bounds[k]); };
@@ -240,7 +221,7 @@ QString textForDictationPaste(const QString& text)
 
 QString spacedForAutoPaste(const QString& text)
 {
-    const std::vector<qsizetype> bounds = graphemeBounds(text);
+    const std::vector<qsizetype> bounds = TextUnits::graphemeBounds(text);
     const qsizetype n = qsizetype(bounds.size()) - 1;
     const QStringView all(text);
     const auto ch = [&](qsizetype k) { return all.mid(bounds[k], bounds[k + 1] - bounds[k]); };

@@ -39,7 +39,7 @@ class TstAppCommands : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_engine = std::make_unique<AudioCapture>(false);
+        m_engine = std::make_unique<AudioCapture>();
         m_engine->clearAllHistory();
         m_commands = std::make_unique<AppCommands>(*m_engine);
         m_window = std::make_unique<QMainWindow>();

@@ -5,6 +5,7 @@
 #include "app/ui/BrimvelApp.h"
 #include "app/ui/MainWindow.h"
 #include "common/AppLogger.h"
+#include "dashboard/DashboardStatsStore.h"
 #include "dictation/AudioCapture.h"
 
 #include <QAction>
@@ -79,6 +80,13 @@ private Q_SLOTS:
             QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Control_R") }), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!engine.isRecording(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!engine.isProcessingFile(), 10000);
+
+        // The dashboard's figures follow the engine's history.
+        QSignalSpy figures(&DashboardStatsStore::shared(), &DashboardStatsStore::byRangeChanged);
+        engine.addNote(QStringLiteral("Заметка"));
+        QVERIFY(figures.wait());
+        QCOMPARE(
+            DashboardStatsStore::shared().byRange().value(StatsRange::All).totalNotes, int(engine.history().size()));
 
         // "Открыть аудиофайл..." opens the desktop's file dialog; cancelling it imports nothing.
         bool dialogSeen = false;

@@ -5,7 +5,7 @@
 #include "common/Preferences.h"
 #include "platform/HotKeyModifiers.h"
 #include "platform/test/TestHotKeyBackend.h"
-#include "support/FakeReporter.h"
+#include "support/RecordingReporter.h"
 
 #include <QtTest>
 
@@ -21,8 +21,8 @@ void clearHotKeyPreferences()
 
 struct Rig {
     TestHotKeyBackend* backend = new TestHotKeyBackend;
-    std::shared_ptr<FakeReports> reports = std::make_shared<FakeReports>();
-    NativeHotKeyManager manager { std::unique_ptr<HotKeyBackend>(backend), fakeReporter(reports) };
+    std::shared_ptr<RecordingReporter> reports = std::make_shared<RecordingReporter>();
+    NativeHotKeyManager manager { std::unique_ptr<HotKeyBackend>(backend), *reports };
     int pressed = 0;
     int released = 0;
     Rig()
@@ -46,9 +46,10 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("modifiers");
         QTest::addColumn<QString>("expected");
         const QVariant none;
-        QTest::newRow("fresh installation: the Fn stand-in") << none << none << none << QStringLiteral("Правый Ctrl");
+        QTest::newRow("fresh installation: the Fn stand-in")
+            << none << none << none << QStringLiteral("Fn (правый Ctrl)");
         QTest::newRow("useFn of another type counts as true")
-            << QVariant(QStringLiteral("no")) << none << none << QStringLiteral("Правый Ctrl");
+            << QVariant(QStringLiteral("no")) << none << none << QStringLiteral("Fn (правый Ctrl)");
         QTest::newRow("no combination stored: Option-Space")
             << QVariant(false) << none << none << QStringLiteral("⌥ + Space");
         QTest::newRow("Shift-Command-D") << QVariant(false) << QVariant(2.0) << QVariant(768.0)
@@ -114,7 +115,8 @@ private Q_SLOTS:
         rig.manager.registerHotKey();
         QCOMPARE(rig.backend->fnWatches, 1);
         QCOMPARE(rig.reports->messages(), QStringList { QStringLiteral("Управление клавишей Fn включено") });
-        QCOMPARE(rig.reports->lines.first().details, std::optional<QString>(QStringLiteral("мониторов: 1")));
+        QCOMPARE(rig.reports->lines.first().details,
+            std::optional<QString>(QStringLiteral("мониторов: 1, клавиша: Fn (правый Ctrl)")));
         // Repeated reports of an unchanged state call nothing.
         for (bool down : { true, true, true, false, false })
             Q_EMIT rig.backend->fnStateChanged(down);
@@ -189,16 +191,16 @@ private Q_SLOTS:
         QTest::newRow("Option-A is stored and shown") << true << QList<K> { { 0, 2048 } } << QList<bool> { true }
                                                       << false << false << QStringLiteral("⌥ + A") << false;
         QTest::newRow("Escape ends without a change") << true << QList<K> { { 53, 4096 } } << QList<bool> { false }
-                                                      << false << false << QStringLiteral("Правый Ctrl") << true;
+                                                      << false << false << QStringLiteral("Fn (правый Ctrl)") << true;
         QTest::newRow("a plain letter is ignored, the capture goes on")
             << true << QList<K> { { 0, 0 }, { 1, 0 } } << QList<bool> { false, false } << true << false
-            << QStringLiteral("Правый Ctrl") << true;
+            << QStringLiteral("Fn (правый Ctrl)") << true;
         QTest::newRow("Caps Lock and other bits don't count as modifiers")
             << true << QList<K> { { 0, 1024 }, { 2, 512 | 1024 } } << QList<bool> { false, true } << false << false
             << QStringLiteral("⇧ + D") << false;
         QTest::newRow("a combination held by another program is taken")
             << true << QList<K> { { 9, 4096 } } << QList<bool> { false } << false << true
-            << QStringLiteral("Правый Ctrl") << true;
+            << QStringLiteral("Fn (правый Ctrl)") << true;
         QTest::newRow("the stored combination again: no new registration")
             << false << QList<K> { { 49, 2048 } } << QList<bool> { true } << false << false
             << QStringLiteral("⌥ + Space") << false;

@@ -51,7 +51,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         FakePanel::calls = &m_calls;
-        OverlayPanelManager::setPanelFactory([](OverlayPanelState*) { return new FakePanel; });
+        OverlayPanelManager::shared().setPanelFactory([](OverlayPanelState*) { return new FakePanel; });
         OverlayPanelManager::shared().setSoundGate([this] { return m_soundOn; });
     }
     void init()

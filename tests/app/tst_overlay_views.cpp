@@ -176,7 +176,7 @@ private Q_SLOTS:
     void thePanelNeverTakesTheFocus()
     {
         static TestWindowHints hints;
-        OverlayPanelWindow::install(hints);
+        OverlayPanelManager::shared().setPanelFactory(OverlayPanelWindow::factory(hints));
         OverlayPanelPresenter::showRecording();
         auto* panel = dynamic_cast<OverlayPanelWindow*>(OverlayPanelManager::shared().panel());
         QVERIFY(panel);

@@ -1,7 +1,14 @@
+#include "app/AppReporter.h"
+#include "app/PermissionManager.h"
 #include "app/StartupTasks.h"
-#include "app/UpdateInfo.h"
+#include "app/Telemetry.h"
+#include "app/update/UpdateController.h"
+#include "common/AppLogger.h"
 #include "common/Preferences.h"
+#include "dashboard/DashboardStatsStore.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/ModelStore.h"
+#include "dictation/UpdateInfo.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QJsonArray>
@@ -25,7 +32,7 @@ private Q_SLOTS:
     }
 
     // One wait covers both: the tasks of a live owner run once each in their order; those of an owner
-    // that is gone never run. Meanwhile a real engine runs its own three tasks.
+    // that is gone never run. Meanwhile the application's own three tasks run over real services.
     void runInOrderOncePerOwner()
     {
         LoopbackHttpServer server;
@@ -51,7 +58,16 @@ private Q_SLOTS:
         StartupTasks::schedule(gone, { [&] { ran << QStringLiteral("gone"); }, {}, {} });
         delete gone;
 
-        AudioCapture engine(true);
+        Telemetry telemetry(Telemetry::configuredEndpoint());
+        AppReporter reporter(AppLogger::shared(), telemetry);
+        UpdateController updates;
+        AudioCapture engine({ .updates = &updates });
+        DashboardStatsStore dashboard;
+        PermissionManager permissions;
+        ModelStore models(reporter);
+        QObject application;
+        StartupTasks::schedule(&application,
+            StartupTasks::applicationSteps(updates, prefs, permissions, models, reporter, dashboard, engine));
         QVERIFY(!engine.updateInfo());
         QTRY_COMPARE_WITH_TIMEOUT(ran.size(), 3, 8000);
         QCOMPARE(
@@ -76,6 +92,8 @@ private Q_SLOTS:
         QCOMPARE(launch.value(QStringLiteral("model_id")).toString(), QStringLiteral("ru_giga"));
         QVERIFY(launch.value(QStringLiteral("mic_granted")).isBool());
         QVERIFY(launch.value(QStringLiteral("accessibility_granted")).isBool());
+        // The third task hands the history to the dashboard.
+        QTRY_VERIFY(dashboard.computedSignature() != 0);
     }
 };
 

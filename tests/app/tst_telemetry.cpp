@@ -13,6 +13,7 @@
 
 namespace {
 const QByteArray kPath = "/api/v1/telemetry/";
+using Response = LoopbackHttpServer::Response;
 
 QList<QJsonArray> batches(const LoopbackHttpServer& server)
 {
@@ -32,9 +33,13 @@ QStringList types(const QJsonArray& batch)
 }
 } // namespace
 
+Q_DECLARE_METATYPE(LoopbackHttpServer::Response)
+
 class TstTelemetry : public QObject {
     Q_OBJECT
     LoopbackHttpServer m_server;
+    // Another origin (another port): a redirect there must not carry the batch along.
+    LoopbackHttpServer m_elsewhere;
     // Short waits, so retries happen within the test; the order of events is what is checked.
     const Telemetry::Delays m_quick { 50, 10, 100 };
 
@@ -49,6 +54,8 @@ private Q_SLOTS:
         m_server.clearRoutes();
         m_server.clearRequests();
         m_server.route("POST", kPath, LoopbackHttpServer::Response::text("", 204));
+        m_elsewhere.clearRequests();
+        m_elsewhere.route("*", "*", LoopbackHttpServer::Response::text("", 204));
         Preferences::shared().remove(QStringLiteral("analyticsEnabled"));
     }
 
@@ -118,23 +125,24 @@ private Q_SLOTS:
 
     void failedBatchIsRetried_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("dropped");
-        QTest::newRow("server error") << 500 << false;
-        QTest::newRow("connection dropped after the status") << 200 << true;
-        QTest::newRow("not found") << 404 << false;
+        QTest::addColumn<Response>("failure");
+        QTest::newRow("server error") << Response::text("{\"error\":1}", 500);
+        Response dropped = Response::text("{\"error\":1}", 200);
+        dropped.dropAfterBytes = 2;
+        QTest::newRow("connection dropped after the status") << dropped;
+        QTest::newRow("not found") << Response::text("{\"error\":1}", 404);
+        Response endless = Response::text("ok");
+        endless.repeatTo = Response::kEndless;
+        QTest::newRow("answer without end") << endless;
+        QTest::newRow("redirect to another origin") << Response::redirect(m_elsewhere.baseUrl().toUtf8() + kPath, 307);
     }
     void failedBatchIsRetried()
     {
-        QFETCH(int, status);
-        QFETCH(bool, dropped);
+        QFETCH(Response, failure);
         auto calls = std::make_shared<std::atomic<int>>(0);
         m_server.route("POST", kPath, [=](const LoopbackHttpServer::Request&) {
             if (calls->fetch_add(1) > 0)
                 return LoopbackHttpServer::Response::text("", 204);
-            LoopbackHttpServer::Response failure = LoopbackHttpServer::Response::text("{\"error\":1}", status);
-            if (dropped)
-                failure.dropAfterBytes = 2;
             return failure;
         });
         Telemetry telemetry(endpoint(), m_quick);
@@ -149,6 +157,7 @@ private Q_SLOTS:
         telemetry.event(QStringLiteral("c"));
         QVERIFY(m_server.waitForRequests(3));
         QCOMPARE(types(batches(m_server)[2]), QStringList { QStringLiteral("c") });
+        QCOMPARE(m_elsewhere.requestCount(), 0);
     }
 
     void requeueStopsAt200()
@@ -173,6 +182,10 @@ private Q_SLOTS:
 
     void noServerConfigured()
     {
+        // The build names no server unless one is configured for it: usage events go nowhere by default.
+        qunsetenv("BRIMVEL_SERVER_URL");
+        if (QByteArray(BRIMVEL_SERVER_URL).isEmpty())
+            QVERIFY(!Telemetry::configuredEndpoint());
         qputenv("BRIMVEL_SERVER_URL", "");
         QVERIFY(!Telemetry::configuredEndpoint());
         qputenv("BRIMVEL_SERVER_URL", "https://example.test/");

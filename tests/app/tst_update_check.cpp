@@ -1,15 +1,18 @@
-#include "app/ReleaseFeed.h"
-#include "app/UpdateCheck.h"
-#include "app/UpdateState.h"
+#include "app/update/ReleaseFeed.h"
+#include "app/update/UpdateCheck.h"
+#include "app/update/UpdateController.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"
 #include "dictation/AudioCapture.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/UpdateControllerTestAccess.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(LoopbackHttpServer::Response)
 
 namespace {
 
@@ -40,6 +43,8 @@ class TstUpdateCheck : public QObject {
     Q_OBJECT
 
     LoopbackHttpServer m_server;
+    // The engine publishes what the controller finds, under the names views bind to.
+    std::unique_ptr<UpdateController> m_updates;
     std::unique_ptr<AudioCapture> m_engine;
     QStringList m_revealed;
 
@@ -70,8 +75,9 @@ class TstUpdateCheck : public QObject {
     {
         response.body = body;
         m_server.route("GET", "/dl/app.AppImage", response);
-        m_engine->setUpdateInfo(UpdateInfo { QStringLiteral("v9.0"), QStringLiteral("FOX"),
-            m_server.baseUrl() + QStringLiteral("/dl/app.AppImage"), digest });
+        UpdateControllerTestAccess::setUpdateInfo(*m_updates,
+            UpdateInfo { QStringLiteral("v9.0"), QStringLiteral("FOX"),
+                m_server.baseUrl() + QStringLiteral("/dl/app.AppImage"), digest });
     }
 
 private Q_SLOTS:
@@ -90,12 +96,16 @@ private Q_SLOTS:
         m_server.clearRoutes();
         m_server.clearRequests();
         QFile::remove(updateFile());
-        m_engine = std::make_unique<AudioCapture>(false);
         m_revealed.clear();
-        m_engine->updateState().revealDownloadedFile = [this](const QString& p) { m_revealed << p; };
+        m_updates = std::make_unique<UpdateController>([this](const QString& p) { m_revealed << p; });
+        m_engine = std::make_unique<AudioCapture>(EngineLinks { .updates = m_updates.get() });
     }
 
-    void cleanup() { m_engine.reset(); }
+    void cleanup()
+    {
+        m_engine.reset();
+        m_updates.reset();
+    }
 
     void compareVersions_data()
     {
@@ -196,6 +206,16 @@ private Q_SLOTS:
                                        << "http://127.0.0.1:8080/dl" << true;
         QTest::newRow("loopback feed, other host") << "http://127.0.0.1:8080"
                                                    << "http://10.0.0.1/dl" << false;
+        QTest::newRow("loopback feed, other port") << "http://127.0.0.1:8080"
+                                                   << "http://127.0.0.1:8081/dl" << false;
+        QTest::newRow("release site, other port") << "https://api.github.com"
+                                                  << "https://github.com:8443/x" << false;
+        QTest::newRow("api host, other port") << "https://api.github.com"
+                                              << "https://api.github.com:444/x" << false;
+        QTest::newRow("default port named") << "https://api.github.com"
+                                            << "https://github.com:443/x" << true;
+        QTest::newRow("feed on its own port") << "https://api.example.org:8443"
+                                              << "https://example.org:8443/x" << true;
         QTest::newRow("http feed elsewhere") << "http://feed.example"
                                              << "http://feed.example/dl" << false;
     }
@@ -221,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(!req.headers.contains("if-none-match"));
 
         // Within four hours a second unforced check asks nobody and publishes the stored answer.
-        m_engine->setUpdateInfo(std::nullopt);
+        UpdateControllerTestAccess::setUpdateInfo(*m_updates, std::nullopt);
         m_engine->checkUpdates(false);
         QVERIFY(m_engine->updateInfo());
         QCOMPARE(m_engine->updateInfo()->version, QStringLiteral("v1.10"));
@@ -238,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(prefs().string(QStringLiteral("updateCheckETag")), QStringLiteral("\"e1\""));
 
         // A later start, past the four hours, gets 304: the release found before is offered again.
-        m_engine->setUpdateInfo(std::nullopt);
+        UpdateControllerTestAccess::setUpdateInfo(*m_updates, std::nullopt);
         prefs().setValue(QStringLiteral("lastUpdateCheckAt"), QDateTime::currentDateTimeUtc().addDays(-1));
         QVERIFY(checkAndWait(false));
         QVERIFY(m_engine->updateInfo());
@@ -247,7 +267,7 @@ private Q_SLOTS:
 
     void releaseNotNewerClearsEverything()
     {
-        m_engine->setUpdateInfo(
+        UpdateControllerTestAccess::setUpdateInfo(*m_updates,
             UpdateInfo { QStringLiteral("2.0"), QStringLiteral("X"), QStringLiteral("https://x"), QString() });
         prefs().setValue(QStringLiteral("cachedUpdateInfo"), QByteArray("{}"));
         serveRelease(QStringLiteral("1.9.0"));
@@ -257,29 +277,76 @@ private Q_SLOTS:
         QVERIFY(!prefs().contains(QStringLiteral("updateCheckETag")));
     }
 
-    // Answers that give no usable release keep what was published and only write the time stamp.
+    // Answers that give no usable release keep what was published and only write the time stamp. Their
+    // entity tag is not kept: the server would answer every later check with 304 and the release it
+    // publishes next under that tag would never be seen.
     void unusableAnswersKeepThePublishedValue_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("storesETag");
-        QTest::newRow("no AppImage asset") << 200 << releaseJson("v3", "x", "https://x/B.dmg", {}, "B.dmg") << true;
-        QTest::newRow("asset on a foreign host")
-            << 200 << releaseJson("v3", "x", "http://203.0.113.5/B.AppImage") << true;
-        QTest::newRow("server error") << 500 << QByteArray(R"({"message":"boom"})") << true;
-        QTest::newRow("body not JSON") << 200 << QByteArray("<html>") << true;
+        using R = LoopbackHttpServer::Response;
+        QTest::addColumn<R>("answer");
+        const QByteArray good = releaseJson("v3", "x", m_server.baseUrl() + QStringLiteral("/dl/B.AppImage"));
+        QTest::newRow("no AppImage asset") << R::json(releaseJson("v3", "x", "https://x/B.dmg", {}, "B.dmg"));
+        QTest::newRow("asset on a foreign host") << R::json(releaseJson("v3", "x", "http://203.0.113.5/B.AppImage"));
+        QTest::newRow("asset on the feed's host, another port") << R::json(
+            releaseJson("v3", "x", QStringLiteral("http://127.0.0.1:%1/B.AppImage").arg(m_server.port() + 1)));
+        QTest::newRow("server error") << R::json(R"({"message":"boom"})", 500);
+        QTest::newRow("body not JSON") << R::json("<html>");
+        R cut = R::json(good);
+        cut.dropAfterBytes = good.size() / 2;
+        QTest::newRow("body cut short") << cut;
+        R cutUnannounced = R::json(good.left(good.size() / 2));
+        cutUnannounced.omitLength = true;
+        QTest::newRow("body cut short, no length") << cutUnannounced;
+        R endless = R::json("{\"tag_name\":\"v3\",\"name\":\"");
+        endless.body += QByteArray(1000, 'x');
+        endless.repeatTo = R::kEndless;
+        QTest::newRow("answer without end") << endless;
     }
     void unusableAnswersKeepThePublishedValue()
     {
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
+        QFETCH(LoopbackHttpServer::Response, answer);
+        // An earlier check found 2.0 and keeps its answer with its tag.
         const UpdateInfo before { QStringLiteral("2.0"), QStringLiteral("X"), QStringLiteral("https://x"), QString() };
-        m_engine->setUpdateInfo(before);
-        m_server.route("GET", kLatest, LoopbackHttpServer::Response::json(body, status).header("ETag", "\"e2\""));
+        UpdateControllerTestAccess::setUpdateInfo(*m_updates, before);
+        prefs().setValue(QStringLiteral("cachedUpdateInfo"), toJson(before));
+        prefs().setValue(QStringLiteral("updateCheckETag"), QStringLiteral("\"e1\""));
+        m_server.route("GET", kLatest, answer.header("ETag", "\"e2\""));
         QVERIFY(checkAndWait(false));
         QCOMPARE(m_engine->updateInfo(), std::optional<UpdateInfo>(before));
-        QVERIFY(!prefs().contains(QStringLiteral("cachedUpdateInfo")));
-        QCOMPARE(prefs().string(QStringLiteral("updateCheckETag")), QStringLiteral("\"e2\""));
+        QCOMPARE(
+            updateInfoFromJson(prefs().data(QStringLiteral("cachedUpdateInfo"))), std::optional<UpdateInfo>(before));
+        QCOMPARE(prefs().string(QStringLiteral("updateCheckETag")), QStringLiteral("\"e1\""));
+
+        // The next check still asks with the tag of the stored answer, so the release the server now
+        // publishes is seen, though the server would answer the unusable answer's tag with 304.
+        const QByteArray release = releaseJson("v3", "Build Late Owl", m_server.baseUrl() + "/dl/app.AppImage");
+        m_server.route("GET", kLatest, [release](const LoopbackHttpServer::Request& r) {
+            if (r.header("if-none-match") == "\"e2\"")
+                return LoopbackHttpServer::Response::text("", 304);
+            return LoopbackHttpServer::Response::json(release).header("ETag", "\"e3\"");
+        });
+        QVERIFY(checkAndWait(true));
+        QCOMPARE(m_server.requests().constLast().header("if-none-match"), QByteArray("\"e1\""));
+        QVERIFY(m_engine->updateInfo());
+        QCOMPARE(m_engine->updateInfo()->codename, QStringLiteral("OWL"));
+        QCOMPARE(prefs().string(QStringLiteral("updateCheckETag")), QStringLiteral("\"e3\""));
+    }
+
+    // A tag stored without the answer it came with (an earlier version kept tags from error answers) is
+    // not sent: the server's 304 to it would hide the release.
+    void tagWithoutItsAnswerIsNotSent()
+    {
+        prefs().setValue(QStringLiteral("updateCheckETag"), QStringLiteral("\"e0\""));
+        const QByteArray release = releaseJson("v3", "Build Late Owl", m_server.baseUrl() + "/dl/app.AppImage");
+        m_server.route("GET", kLatest, [release](const LoopbackHttpServer::Request& r) {
+            if (r.headers.contains("if-none-match"))
+                return LoopbackHttpServer::Response::text("", 304);
+            return LoopbackHttpServer::Response::json(release).header("ETag", "\"e3\"");
+        });
+        QVERIFY(checkAndWait(false));
+        QVERIFY(m_engine->updateInfo());
+        QCOMPARE(m_engine->updateInfo()->codename, QStringLiteral("OWL"));
+        QCOMPARE(prefs().string(QStringLiteral("updateCheckETag")), QStringLiteral("\"e3\""));
     }
 
     void noServerStillWritesTheTimeStamp()
@@ -295,14 +362,15 @@ private Q_SLOTS:
         prefs().setValue(QStringLiteral("cachedUpdateInfo"),
             toJson(
                 UpdateInfo { QStringLiteral("1.9.0"), QStringLiteral("OLD"), QStringLiteral("https://x"), QString() }));
-        m_engine->setUpdateInfo(
+        UpdateControllerTestAccess::setUpdateInfo(*m_updates,
             UpdateInfo { QStringLiteral("1.9.0"), QStringLiteral("OLD"), QStringLiteral("https://x"), QString() });
         m_engine->checkUpdates(false);
         QVERIFY(!m_engine->updateInfo());
         QVERIFY(!prefs().contains(QStringLiteral("cachedUpdateInfo")));
 
         // Nothing stored: nothing is published, no request.
-        m_engine->setUpdateInfo(UpdateInfo { QStringLiteral("5"), QString(), QString(), QString() });
+        UpdateControllerTestAccess::setUpdateInfo(
+            *m_updates, UpdateInfo { QStringLiteral("5"), QString(), QString(), QString() });
         m_engine->checkUpdates(false);
         QVERIFY(m_engine->updateInfo());
         QTest::qWait(100);
@@ -392,8 +460,9 @@ private Q_SLOTS:
     void refusedAddressIsNeverFetched()
     {
         qputenv("BRIMVEL_RELEASE_API_URL", "https://api.github.com");
-        m_engine->setUpdateInfo(UpdateInfo {
-            QStringLiteral("9"), QString(), m_server.baseUrl() + QStringLiteral("/dl/app.AppImage"), sha256Hex("x") });
+        UpdateControllerTestAccess::setUpdateInfo(*m_updates,
+            UpdateInfo { QStringLiteral("9"), QString(), m_server.baseUrl() + QStringLiteral("/dl/app.AppImage"),
+                sha256Hex("x") });
         m_engine->downloadAndInstallUpdate();
         QVERIFY(!m_engine->isDownloadingUpdate());
         QCOMPARE(m_engine->updateProgressText(), QStringLiteral("Ошибка"));
@@ -426,10 +495,42 @@ private Q_SLOTS:
 
     void noUpdateNoDownload()
     {
-        m_engine->setUpdateInfo(std::nullopt);
+        UpdateControllerTestAccess::setUpdateInfo(*m_updates, std::nullopt);
         m_engine->downloadAndInstallUpdate();
         QVERIFY(!m_engine->isDownloadingUpdate());
         QCOMPARE(m_engine->updateProgressText(), QString());
+    }
+
+    // Made at start: a new version drops what the last check stored, and the running version is kept.
+    void versionBookkeeping_data()
+    {
+        QTest::addColumn<QVariant>("lastVersion");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("version changed") << QVariant(QStringLiteral("0.9.0")) << true;
+        QTest::newRow("same version") << QVariant(QStringLiteral("1.9")) << false;
+        QTest::newRow("never recorded") << QVariant() << false;
+        QTest::newRow("not a text") << QVariant(3.0) << false;
+    }
+    void versionBookkeeping()
+    {
+        QFETCH(QVariant, lastVersion);
+        QFETCH(bool, dropped);
+        Preferences& p = prefs();
+        p.remove(QStringLiteral("lastActiveVersion"));
+        if (lastVersion.isValid())
+            p.setValue(QStringLiteral("lastActiveVersion"), lastVersion);
+        p.setValue(QStringLiteral("cachedUpdateInfo"), QByteArray("{}"));
+        p.setValue(QStringLiteral("updateCheckETag"), QStringLiteral("W/\"1\""));
+        p.setValue(QStringLiteral("lastUpdateCheckAt"), QDateTime::currentDateTimeUtc());
+        UpdateController updates;
+        QSignalSpy published(&updates, &UpdateService::updateInfoChanged);
+        QCOMPARE(p.contains(QStringLiteral("cachedUpdateInfo")), !dropped);
+        QCOMPARE(p.contains(QStringLiteral("updateCheckETag")), !dropped);
+        QCOMPARE(p.contains(QStringLiteral("lastUpdateCheckAt")), !dropped);
+        QCOMPARE(p.value(QStringLiteral("lastActiveVersion")), QVariant(QStringLiteral("1.9")));
+        // The dropped answer is also taken back from what was published.
+        QCoreApplication::processEvents();
+        QCOMPARE(published.count(), dropped ? 1 : 0);
     }
 };
 

@@ -163,6 +163,8 @@ private Q_SLOTS:
         QTest::newRow("combining accent") << QStringLiteral("е\u0301ж") << qint64(2);
         QTest::newRow("emoji with skin tone") << QStringLiteral("ок 👍🏽") << qint64(4);
         QTest::newRow("CR LF is one") << QStringLiteral("а\r\nб") << qint64(3);
+        QTest::newRow("Thai then emoji with skin tone") << QStringLiteral("ก👍🏽") << qint64(2);
+        QTest::newRow("Thai with marks, then a flag") << QStringLiteral("สวัสดี 🇷🇺") << qint64(6);
     }
     void characters()
     {
@@ -177,7 +179,7 @@ private Q_SLOTS:
     {
         const QString base = QStringLiteral("Съешь ещё этих мягких французских булок, да выпей же чаю — «да».");
         for (const QString& special : { QStringLiteral("е\u0301"), QStringLiteral("👍🏽"), QStringLiteral("\r\n"),
-                 QStringLiteral("\u200D") }) {
+                 QStringLiteral("\u200D"), QStringLiteral("กี") }) {
             for (qsizetype at = 0; at <= base.size(); ++at) {
                 const QString text = base.left(at) + special + base.mid(at);
                 QCOMPARE(DashboardCalculator::characterCount(text), TextUnits::graphemeCount(text));

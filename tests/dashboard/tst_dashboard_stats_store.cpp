@@ -178,11 +178,12 @@ private Q_SLOTS:
         QCOMPARE(f.store->value(history, StatsRange::Month).totalNotes, 1);
     }
 
-    // The notes store refreshes the shared store after each change of the history.
+    // A store following the engine refreshes after each change of the history.
     void notesStoreChangesReachTheStore()
     {
-        AudioCapture engine(false);
-        DashboardStatsStore& shared = DashboardStatsStore::shared();
+        AudioCapture engine;
+        DashboardStatsStore shared;
+        shared.follow(engine);
         QSignalSpy spy(&shared, &DashboardStatsStore::byRangeChanged);
         engine.addNote(QStringLiteral("Новая заметка"));
         QVERIFY(spy.wait());

@@ -1,7 +1,8 @@
 // Stands for Brimvel in the kill test. "run <media>" imports the file with the stand-in speech tools (the
-// test makes one of them hang) and waits to be killed; "start" makes the engine as a launch does, then
-// exits before any delayed start-up task is due.
+// test makes one of them hang) and waits to be killed; "start" clears what a killed run left and makes
+// the engine as a launch does (BrimvelApp), then exits before any delayed start-up task is due.
 #include "dictation/AudioCapture.h"
+#include "dictation/NoteFiles.h"
 #include "dictation/TranscriptionState.h"
 
 #include <QFile>
@@ -13,12 +14,13 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.value(1) == QStringLiteral("start")) {
-        AudioCapture engine(true);
+        NoteFiles::removeLeftovers();
+        AudioCapture engine;
         return 0;
     }
     if (args.value(1) != QStringLiteral("run") || args.size() != 3)
         return 2;
-    auto* engine = new AudioCapture(false);
+    auto* engine = new AudioCapture;
     engine->transcriptionState().convertToWorkingWav = [](const QString& input, const QString& output) {
         QFile::remove(output);
         return QFile::copy(input, output);

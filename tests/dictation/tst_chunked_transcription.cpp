@@ -7,13 +7,11 @@
 #include "dictation/TranscriptionFigures.h"
 #include "dictation/TranscriptionState.h"
 #include "dictation/WavFile.h"
-#include "support/LoopbackHttpServer.h"
+#include "support/AudioCaptureTestAccess.h"
+#include "support/RecordingFeedback.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -64,7 +62,7 @@ bool hasWarn(const QString& message, const QString& details)
 
 class TstChunkedTranscription : public QObject {
     Q_OBJECT
-    LoopbackHttpServer m_server;
+    std::unique_ptr<RecordingFeedback> m_feedback;
     QTemporaryDir m_replies;
     QTemporaryDir m_work;
 
@@ -73,7 +71,7 @@ class TstChunkedTranscription : public QObject {
     // Runs a dictation the way a stopped recording does: on a worker thread, with the engine busy.
     void dictate(AudioCapture& engine, const QString& wav, double seconds)
     {
-        engine.setIsProcessingFile(true);
+        AudioCaptureTestAccess::setIsProcessingFile(engine, true);
         std::thread worker([&] { engine.processLongFileInChunks(wav, false, seconds); });
         worker.join();
         QTRY_VERIFY(!engine.isProcessingFile());
@@ -94,22 +92,12 @@ class TstChunkedTranscription : public QObject {
         QVERIFY(onMainThread);
     }
 
-    // The telemetry events the server received, oldest first.
-    QList<QJsonObject> telemetryEvents()
-    {
-        QList<QJsonObject> events;
-        const auto requests = m_server.requests();
-        for (const auto& r : requests) {
-            const QJsonArray batch = QJsonDocument::fromJson(r.body).array();
-            for (const QJsonValue& v : batch)
-                events.append(v.toObject());
-        }
-        return events;
-    }
+    // The telemetry events the engine reported, oldest first.
+    QList<RecordingReporter::Event> telemetryEvents() const { return m_feedback->reports.events; }
 
     std::unique_ptr<AudioCapture> makeEngine()
     {
-        auto engine = std::make_unique<AudioCapture>(false);
+        auto engine = std::make_unique<AudioCapture>(EngineLinks { .feedback = m_feedback.get() });
         engine->setSoundEnabled(false);
         engine->setAutoPasteEnabled(false);
         engine->setCopyTranscriptionEnabled(false);
@@ -122,14 +110,12 @@ private Q_SLOTS:
         qputenv("BRIMVEL_RESOURCES_DIR",
             (qEnvironmentVariable("BRIMVEL_TEST_FIXTURES") + QStringLiteral("/speech")).toLocal8Bit());
         qputenv("BRIMVEL_STANDIN_REPLIES", m_replies.path().toLocal8Bit());
-        qputenv("BRIMVEL_SERVER_URL", m_server.baseUrl().toLocal8Bit());
-        m_server.route("POST", "/api/v1/telemetry/", LoopbackHttpServer::Response::text("", 204));
     }
     void init()
     {
         QDir(m_replies.path()).removeRecursively();
         QDir().mkpath(m_replies.path());
-        m_server.clearRequests();
+        m_feedback = std::make_unique<RecordingFeedback>();
     }
 
     void sixtySecondsInThreeChunks()
@@ -197,11 +183,11 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_replies.filePath(QStringLiteral("temp_chunk_3.args"))));
 
         QTRY_VERIFY(!telemetryEvents().isEmpty());
-        const QJsonObject event = telemetryEvents().last();
-        QCOMPARE(event.value(QStringLiteral("event_type")).toString(), QStringLiteral("dictation"));
-        QCOMPARE(event.value(QStringLiteral("audio_duration_sec")).toDouble(), 60.0);
-        QCOMPARE(event.value(QStringLiteral("character_count")).toInt(), 9); // "Раз. Три."
-        QVERIFY(event.value(QStringLiteral("speedup_factor")).toDouble() >= 1.0);
+        const RecordingReporter::Event event = telemetryEvents().last();
+        QCOMPARE(event.name, QStringLiteral("dictation"));
+        QCOMPARE(event.parameters.value(QStringLiteral("audio_duration_sec")).toDouble(), 60.0);
+        QCOMPARE(event.parameters.value(QStringLiteral("character_count")).toInt(), 9); // "Раз. Три."
+        QVERIFY(event.parameters.value(QStringLiteral("speedup_factor")).toDouble() >= 1.0);
     }
 
     void figures_data()
@@ -245,11 +231,11 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_replies.filePath(QStringLiteral("temp_chunk_1.args"))));
         QTRY_VERIFY(hasWarn(QStringLiteral("Речь не распознана"), QStringLiteral("аудио 3.0 с")));
         QTRY_COMPARE(telemetryEvents().size(), 2);
-        const QList<QJsonObject> events = telemetryEvents();
-        QCOMPARE(events[0].value(QStringLiteral("event_type")).toString(), QStringLiteral("dictation_failed"));
-        QCOMPARE(events[0].value(QStringLiteral("audio_duration_sec")).toDouble(), 3.0);
-        QCOMPARE(events[1].value(QStringLiteral("event_type")).toString(), QStringLiteral("dictation"));
-        QCOMPARE(events[1].value(QStringLiteral("character_count")).toInt(), 0);
+        const QList<RecordingReporter::Event> events = telemetryEvents();
+        QCOMPARE(events[0].name, QStringLiteral("dictation_failed"));
+        QCOMPARE(events[0].parameters.value(QStringLiteral("audio_duration_sec")).toDouble(), 3.0);
+        QCOMPARE(events[1].name, QStringLiteral("dictation"));
+        QCOMPARE(events[1].parameters.value(QStringLiteral("character_count")).toInt(), 0);
     }
 
     void unreadableRecording()
@@ -319,8 +305,7 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), note.text);
         QVERIFY(!QFile::exists(Paths::tempFile(QStringLiteral("temp_file_full.wav"))));
         QTRY_VERIFY(!telemetryEvents().isEmpty());
-        QCOMPARE(
-            telemetryEvents().last().value(QStringLiteral("event_type")).toString(), QStringLiteral("file_import"));
+        QCOMPARE(telemetryEvents().last().name, QStringLiteral("file_import"));
     }
 
     // The working file can be hours of audio in a memory-backed folder: it goes also when no note is made.
@@ -371,7 +356,7 @@ private Q_SLOTS:
         reply(QStringLiteral("temp_chunk_0.sleep"), "");
         reply(QStringLiteral("default.out"), "text: Не должно дойти.\n");
         const qsizetype before = engine->history().size();
-        engine->setIsProcessingFile(true);
+        AudioCaptureTestAccess::setIsProcessingFile(*engine, true);
         std::thread worker([&] { engine->processLongFileInChunks(recording, false, 40); });
         const auto readPid = [this] {
             QFile f(m_replies.filePath(QStringLiteral("temp_chunk_0.pid")));

@@ -6,7 +6,7 @@
 #include "dictation/RecordingState.h"
 #include "platform/test/TestDeliverySystem.h"
 #include "platform/x11/X11DeliverySystem.h"
-#include "support/FakeReporter.h"
+#include "support/RecordingFeedback.h"
 
 #include <QtTest>
 
@@ -246,11 +246,12 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         const Case c = cases().at(index);
-        AudioCapture engine(false);
+        RecordingFeedback feedback;
+        AudioCapture engine({ .feedback = &feedback });
         engine.setAutoPasteEnabled(c.autoPaste);
         engine.setCopyTranscriptionEnabled(c.copy);
         auto desktop = std::make_shared<TestDeliverySystem>();
-        auto reports = std::make_shared<FakeReports>();
+        RecordingReporter* reports = &feedback.reports;
         const ActiveWindow target = window(0x200001, c.cls);
         const ActiveWindow other = window(0x300001, QStringLiteral("Other"));
         desktop->trusted = c.trusted;
@@ -260,7 +261,6 @@ private Q_SLOTS:
         desktop->clipboardWorks = c.clipboardWorks;
         desktop->pasteWorks = c.pasteWorks;
         engine.deliveryState().system = desktop;
-        engine.deliveryState().reporter = fakeReporter(reports);
         if (c.hasTarget)
             engine.recordingState().pasteTarget = target;
 

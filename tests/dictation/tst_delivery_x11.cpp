@@ -9,7 +9,7 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11TextInput.h"
 #include "platform/x11/XTestKeyboard.h"
-#include "support/FakeReporter.h"
+#include "support/RecordingFeedback.h"
 
 #include <QClipboard>
 #include <QtTest>
@@ -64,17 +64,22 @@ int spareKeyCodes()
 
 class TestDeliveryX11 : public QObject {
     Q_OBJECT
+    std::unique_ptr<RecordingFeedback> m_feedback;
     std::unique_ptr<AudioCapture> m_engine;
-    std::shared_ptr<FakeReports> m_reports;
+    RecordingReporter* m_reports = nullptr;
 
 private Q_SLOTS:
     void init()
     {
-        m_engine = std::make_unique<AudioCapture>(false);
-        m_reports = std::make_shared<FakeReports>();
-        m_engine->deliveryState().reporter = fakeReporter(m_reports);
+        m_feedback = std::make_unique<RecordingFeedback>();
+        m_engine = std::make_unique<AudioCapture>(EngineLinks { .feedback = m_feedback.get() });
+        m_reports = &m_feedback->reports;
     }
-    void cleanup() { m_engine.reset(); }
+    void cleanup()
+    {
+        m_engine.reset();
+        m_feedback.reset();
+    }
 
     void activeWindowNamesTheHelper()
     {

@@ -1,9 +1,8 @@
 #include "FakeCaptureSession.h"
-#include "app/LuxurySoundSynth.h"
-#include "app/OverlayPanelManager.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/RecordingState.h"
 #include "platform/x11/EscapeKeyMonitor.h"
+#include "support/RecordingFeedback.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -64,7 +63,6 @@ private Q_SLOTS:
 
     void escapeCancelsOnceAndStillReachesTheWindow()
     {
-        OverlayPanelManager::shared().setSoundGate([] { return false; });
         QLineEdit field;
         EscapeCounter counter;
         field.installEventFilter(&counter);
@@ -74,29 +72,29 @@ private Q_SLOTS:
         field.setFocus();
         QTRY_VERIFY(field.hasFocus());
 
-        AudioCapture engine(false);
+        RecordingFeedback feedback;
+        AudioCapture engine({ .feedback = &feedback });
         auto control = std::make_shared<FakeCaptureControl>();
         RecordingState& r = engine.recordingState();
         r.makeSession = [control] { return std::make_unique<FakeCaptureSession>(control); };
         r.resolveDevice = [] { return MicrophoneDevice { QStringLiteral("mic"), QStringLiteral("Mic"), {}, {} }; };
         r.transcribe = [](const QString&, double) {};
-        QSignalSpy sounds(&LuxurySoundSynth::shared(), &LuxurySoundSynth::played);
 
         engine.toggleRecording();
         QVERIFY(engine.isRecording());
-        sounds.clear();
+        feedback.sounds.clear();
         // Our own window has the focus: both the global monitor and the window filter see this Esc.
         xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
         QTRY_VERIFY(!engine.isRecording());
         QTRY_COMPARE(counter.count, 1);
         QTest::qWait(100);
-        QCOMPARE(sounds.size(), 1);
+        QCOMPARE(feedback.sounds.size(), 1);
         QCOMPARE(control->stops, 1);
 
         // No recording: Esc does nothing.
         xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
         QTRY_COMPARE(counter.count, 2);
-        QCOMPARE(sounds.size(), 1);
+        QCOMPARE(feedback.sounds.size(), 1);
     }
 };
 

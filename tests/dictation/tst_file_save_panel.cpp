@@ -1,5 +1,4 @@
-#include "dictation/SavePanel.h"
-#include "dictation/ui/FileSavePanel.h"
+#include "dictation/ui/DesktopFilePanels.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +13,8 @@
 // The desktop's save panel as export runs it: a modal file dialog titled and pre-filled by the caller.
 class TstFileSavePanel : public QObject {
     Q_OBJECT
+    DesktopFilePanels m_panels;
+
 private:
     // Once the modal dialog is up, hands it to `act`.
     void whenDialogShows(std::function<void(QFileDialog*)> act)
@@ -30,8 +31,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { FileSavePanel::install(); }
-
     void confirmedAndCancelled()
     {
         QTemporaryDir dir;
@@ -42,17 +41,19 @@ private Q_SLOTS:
             title = dialog->windowTitle();
             prefilled = dialog->findChild<QLineEdit*>()->text();
             QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite) == false);
-            dialog->selectFile(chosen);
+            // Typed into the name field: selectFile() leaves the field alone while it has the focus.
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(chosen);
             static_cast<QDialog*>(dialog)->accept();
         });
-        const auto answer
-            = SavePanel::run(QStringLiteral("Сохранить транскрипцию"), QStringLiteral("Заметка_16.12.2025, 14-05.txt"));
+        const auto answer = m_panels.chooseSavePath(
+            QStringLiteral("Сохранить транскрипцию"), QStringLiteral("Заметка_16.12.2025, 14-05.txt"));
         QCOMPARE(title, QStringLiteral("Сохранить транскрипцию"));
         QCOMPARE(prefilled, QStringLiteral("Заметка_16.12.2025, 14-05.txt"));
         QCOMPARE(answer, std::optional<QString>(chosen));
 
         whenDialogShows([](QFileDialog* dialog) { dialog->reject(); });
-        QCOMPARE(SavePanel::run(QStringLiteral("Сохранить транскрипцию"), QStringLiteral("x.md")), std::nullopt);
+        QCOMPARE(
+            m_panels.chooseSavePath(QStringLiteral("Сохранить транскрипцию"), QStringLiteral("x.md")), std::nullopt);
     }
 };
 

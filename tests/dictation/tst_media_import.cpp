@@ -4,8 +4,9 @@
 #include "dictation/ImportState.h"
 #include "dictation/MediaConverter.h"
 #include "dictation/MediaFileTypes.h"
-#include "dictation/MediaOpenPanel.h"
 #include "dictation/WavFile.h"
+#include "support/AnsweringFilePanels.h"
+#include "support/AudioCaptureTestAccess.h"
 
 #include <QDir>
 #include <QMutex>
@@ -89,6 +90,11 @@ void TestMediaImport::openPanelFilter()
     for (const char* p : { "*.mp3", "*.m4a", "*.wav", "*.flac", "*.ogg", "*.opus", "*.mp4", "*.webm", "*.mkv" })
         QVERIFY2(patterns.contains(QLatin1String(p)), p);
     QVERIFY(!patterns.contains(QStringLiteral("*.txt")));
+    // The same order on every run, each pattern once.
+    QStringList sorted = patterns;
+    sorted.sort();
+    sorted.removeDuplicates();
+    QCOMPARE(patterns, sorted);
 }
 
 void TestMediaImport::watchQueue(AudioCapture& engine, QSemaphore* gate)
@@ -113,7 +119,7 @@ void TestMediaImport::watchQueue(AudioCapture& engine, QSemaphore* gate)
 
 void TestMediaImport::queueTakesMediaInOrder()
 {
-    AudioCapture engine(false);
+    AudioCapture engine;
     watchQueue(engine);
     QSignalSpy busy(&engine, &AudioCapture::isProcessingFileChanged);
     engine.importFiles({ QUrl::fromLocalFile(m_samples->path(QStringLiteral("tone.mp3"))),
@@ -145,21 +151,17 @@ void TestMediaImport::queueTakesMediaInOrder()
 
 void TestMediaImport::busyRefusesASecondImport()
 {
-    AudioCapture engine(false);
+    AnsweringFilePanels panels;
+    AudioCapture engine({ .filePanels = &panels });
     engine.setSoundEnabled(false);
     QSemaphore gate;
     watchQueue(engine, &gate);
-    int panels = 0;
-    MediaOpenPanel::setChooser([&panels](const QString&) {
-        ++panels;
-        return QList<QUrl> {};
-    });
 
     engine.importFiles({ QUrl::fromLocalFile(m_samples->path(QStringLiteral("tone.mp3"))) });
     QVERIFY(engine.isProcessingFile());
     engine.importFiles({ QUrl::fromLocalFile(m_samples->path(QStringLiteral("movie.mp4"))) });
     engine.importAndTranscribeFile();
-    QCOMPARE(panels, 0);
+    QCOMPARE(panels.mediaFilters.size(), 0);
     gate.release(10);
     QTRY_VERIFY_WITH_TIMEOUT(!engine.isProcessingFile(), 30000);
     {
@@ -169,32 +171,26 @@ void TestMediaImport::busyRefusesASecondImport()
     }
 
     // A running recording refuses the import the same way, before any panel is shown.
-    engine.setIsRecording(true);
+    AudioCaptureTestAccess::setIsRecording(engine, true);
     engine.importAndTranscribeFile();
     engine.importFiles({ QUrl::fromLocalFile(m_samples->path(QStringLiteral("tone.mp3"))) });
-    QCOMPARE(panels, 0);
+    QCOMPARE(panels.mediaFilters.size(), 0);
     QVERIFY(!engine.isProcessingFile());
-    engine.setIsRecording(false);
-    MediaOpenPanel::setChooser({});
+    AudioCaptureTestAccess::setIsRecording(engine, false);
 }
 
 void TestMediaImport::openPanel()
 {
-    AudioCapture engine(false);
+    AnsweringFilePanels panels;
+    AudioCapture engine({ .filePanels = &panels });
     watchQueue(engine);
-    QList<QUrl> answer;
-    QString filterSeen;
-    MediaOpenPanel::setChooser([&](const QString& filter) {
-        filterSeen = filter;
-        return answer;
-    });
 
     // Cancelled: nothing happens.
     engine.importAndTranscribeFile();
-    QCOMPARE(filterSeen, MediaFileTypes::openPanelNameFilter());
+    QCOMPARE(panels.mediaFilters, QStringList { MediaFileTypes::openPanelNameFilter() });
     QVERIFY(!engine.isProcessingFile());
 
-    answer = { QUrl::fromLocalFile(m_samples->path(QStringLiteral("tone.ogg"))),
+    panels.mediaAnswer = { QUrl::fromLocalFile(m_samples->path(QStringLiteral("tone.ogg"))),
         QUrl::fromLocalFile(m_samples->path(QStringLiteral("stereo44.wav"))) };
     engine.importAndTranscribeFile();
     QVERIFY(engine.isProcessingFile());
@@ -203,7 +199,6 @@ void TestMediaImport::openPanel()
     QCOMPARE(m_seen.size(), 2);
     QCOMPARE(m_seen[0].file, m_samples->path(QStringLiteral("tone.ogg")));
     QCOMPARE(m_seen[1].file, m_samples->path(QStringLiteral("stereo44.wav")));
-    MediaOpenPanel::setChooser({});
 }
 
 void TestMediaImport::engineGoneEndsTheConversion()
@@ -223,7 +218,7 @@ void TestMediaImport::engineGoneEndsTheConversion()
         { QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("nist"), nist, QStringLiteral("synth"),
             QStringLiteral("1"), QStringLiteral("sine"), QStringLiteral("440") }));
 
-    auto engine = std::make_unique<AudioCapture>(false);
+    auto engine = std::make_unique<AudioCapture>();
     std::atomic<int> result { -1 };
     auto cancel = engine->importState().cancel;
     engine->importState().transcribeFile = [&, cancel, script](const QString& file, std::function<void()> completion) {
@@ -270,7 +265,7 @@ void TestMediaImport::realRoadMakesNotesInOrder()
             QStringLiteral("2"), five, QStringLiteral("synth"), QStringLiteral("5"), QStringLiteral("sine"),
             QStringLiteral("440") }));
 
-    AudioCapture engine(false);
+    AudioCapture engine;
     engine.setSoundEnabled(false);
     engine.setAnalyticsEnabled(false);
     engine.setCopyTranscriptionEnabled(false);

@@ -1,6 +1,7 @@
 #include "common/AppLogger.h"
 #include "common/Preferences.h"
 #include "dictation/MicrophoneStore.h"
+#include "platform/pulse/PulseSources.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -145,7 +146,7 @@ private Q_SLOTS:
 
     void followsTheSoundServer()
     {
-        MicrophoneStore store(MicrophoneStore::pulseBackend(), true);
+        MicrophoneStore store(MicrophoneStore::pulseBackend(), &PulseSources::shared());
         QStringList uids;
         for (const MicrophoneDevice& d : store.devices())
             uids << d.uid;

@@ -1,7 +1,7 @@
 #include "common/AppLogger.h"
 #include "common/Paths.h"
 #include "dictation/AudioCapture.h"
-#include "dictation/SavePanel.h"
+#include "support/AnsweringFilePanels.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,9 +53,17 @@ class TstNoteExport : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir m_out;
-    QString m_panelTitle;
-    QString m_proposedName;
-    std::optional<QString> m_answer;
+    // The save panel every engine here asks; it answers `saveAnswer`.
+    AnsweringFilePanels m_panels;
+    std::optional<QString>& m_answer = m_panels.saveAnswer;
+    QString panelTitle() const
+    {
+        return m_panels.saveQuestions.isEmpty() ? QString() : m_panels.saveQuestions.last().title;
+    }
+    QString proposedName() const
+    {
+        return m_panels.saveQuestions.isEmpty() ? QString() : m_panels.saveQuestions.last().proposedName;
+    }
 
     QString golden(const QString& name) const
     {
@@ -84,15 +92,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        SavePanel::install([this](const QString& title, const QString& proposedName) {
-            m_panelTitle = title;
-            m_proposedName = proposedName;
-            return m_answer;
-        });
-    }
-
     void cleanup() { QDir(Paths::audioDir()).removeRecursively(); }
 
     void goldenFiles_data()
@@ -104,13 +103,13 @@ private Q_SLOTS:
     void goldenFiles()
     {
         QFETCH(QString, format);
-        AudioCapture engine(false);
+        AudioCapture engine({ .filePanels = &m_panels });
         const TranscriptionItem item = goldenNote();
         engine.saveTimingsForNote(item.id, goldenWords(), 120.0);
 
         const QByteArray bytes = exportNote(engine, item, format);
-        QCOMPARE(m_panelTitle, QStringLiteral("Сохранить транскрипцию"));
-        QCOMPARE(m_proposedName, QStringLiteral("Заметка_16.12.2025, 14-05.") + format);
+        QCOMPARE(panelTitle(), QStringLiteral("Сохранить транскрипцию"));
+        QCOMPARE(proposedName(), QStringLiteral("Заметка_16.12.2025, 14-05.") + format);
         const QString goldenPath = golden(QStringLiteral("note.") + format);
         if (qgetenv("BRIMVEL_WRITE_GOLDEN") == "1") {
             QFile f(goldenPath);
@@ -120,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(bytes, readAll(goldenPath));
         // The format name's case changes only the proposed name.
         QCOMPARE(exportNote(engine, item, format.toUpper()), bytes);
-        QCOMPARE(m_proposedName, QStringLiteral("Заметка_16.12.2025, 14-05.") + format.toUpper());
+        QCOMPARE(proposedName(), QStringLiteral("Заметка_16.12.2025, 14-05.") + format.toUpper());
         if (format == u"srt" || format == u"vtt")
             QCOMPARE(ffmpegAsSrt(*m_answer), readAll(golden(QStringLiteral("note.srt"))));
     }
@@ -145,7 +144,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, timingFile);
         QFETCH(QString, expected);
-        AudioCapture engine(false);
+        AudioCapture engine({ .filePanels = &m_panels });
         TranscriptionItem item = goldenNote();
         item.text = QStringLiteral("Два слова. А тут их целых пять.");
         if (!timingFile.isEmpty()) {
@@ -159,7 +158,7 @@ private Q_SLOTS:
 
     void emptyNoteWithoutTimings()
     {
-        AudioCapture engine(false);
+        AudioCapture engine({ .filePanels = &m_panels });
         TranscriptionItem item = goldenNote();
         item.text.clear();
         QCOMPARE(exportNote(engine, item, QStringLiteral("srt")), QByteArray());
@@ -169,7 +168,7 @@ private Q_SLOTS:
 
     void cancelledOrNoPanelWritesNothing()
     {
-        AudioCapture engine(false);
+        AudioCapture engine({ .filePanels = &m_panels });
         QTemporaryDir folder;
         const QString existing = folder.filePath(QStringLiteral("keep.txt"));
         QFile f(existing);
@@ -179,12 +178,11 @@ private Q_SLOTS:
 
         m_answer.reset();
         engine.exportTranscription(goldenNote(), QStringLiteral("txt"));
-        QCOMPARE(m_proposedName, QStringLiteral("Заметка_16.12.2025, 14-05.txt"));
+        QCOMPARE(proposedName(), QStringLiteral("Заметка_16.12.2025, 14-05.txt"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList { "keep.txt" });
 
-        SavePanel::install({});
-        engine.exportTranscription(goldenNote(), QStringLiteral("txt"));
-        initTestCase();
+        AudioCapture withoutPanels;
+        withoutPanels.exportTranscription(goldenNote(), QStringLiteral("txt"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList { "keep.txt" });
         QCOMPARE(readAll(existing), QByteArray("kept"));
 
@@ -196,7 +194,7 @@ private Q_SLOTS:
 
     void writeFailureIsLogged()
     {
-        AudioCapture engine(false);
+        AudioCapture engine({ .filePanels = &m_panels });
         m_answer = m_out.filePath(QStringLiteral("missing-folder/out.txt"));
         engine.exportTranscription(goldenNote(), QStringLiteral("txt"));
         QVERIFY(!QFile::exists(*m_answer));

@@ -57,7 +57,7 @@ private Q_SLOTS:
 
     void filesAreNamedByTheUpperCaseId()
     {
-        AudioCapture engine(false);
+        AudioCapture engine;
         const QUuid id = QUuid::fromString(QStringLiteral("6f1c2b1e-3a4d-4e5f-8a9b-0c1d2e3f4a5b"));
         const QString dir = Paths::dataDir() + QStringLiteral("/Audio/");
         QCOMPARE(engine.audioFileURL(id),
@@ -69,7 +69,7 @@ private Q_SLOTS:
 
     void saveReplaceFindAndDelete()
     {
-        AudioCapture engine(false);
+        AudioCapture engine;
         const QUuid id = QUuid::createUuid();
         QVERIFY(!engine.hasAudioFile(id));
         engine.saveAudioForNote(id, m_wav);
@@ -94,7 +94,7 @@ private Q_SLOTS:
 
     void timingsAreWrittenAndLogged()
     {
-        AudioCapture engine(false);
+        AudioCapture engine;
         const QUuid id = QUuid::createUuid();
         engine.saveAudioForNote(id, m_wav);
         const QList<TimedWord> words { { QStringLiteral("Раз"), 0.1, 0.4 }, { QStringLiteral("два"), 0.5, 0.95 } };
@@ -118,7 +118,7 @@ private Q_SLOTS:
 
     void failedTimingWriteLogsNothing()
     {
-        AudioCapture engine(false);
+        AudioCapture engine;
         // A plain file where the folder should be: neither file can be written.
         writeFile(Paths::dataFile(QStringLiteral("Audio")), "in the way");
         const QUuid id = QUuid::createUuid();
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QFETCH(double, start);
         QFETCH(double, end);
         QFETCH(double, duration);
-        AudioCapture engine(false);
+        AudioCapture engine;
         const QUuid id = QUuid::createUuid();
         engine.saveTimingsForNote(id, { { QStringLiteral("раз"), 0.1, 0.4 } }, 2.0);
         const QByteArray before = readAll(*engine.timingsFileURL(id));

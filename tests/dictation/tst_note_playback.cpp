@@ -84,7 +84,7 @@ private:
 
 void TestNotePlayback::init()
 {
-    m_engine = std::make_unique<AudioCapture>(false);
+    m_engine = std::make_unique<AudioCapture>();
     PlaybackState& state = m_engine->playbackState();
     state.audioLocation = [this](const QUuid& id) -> std::optional<QString> {
         return QStringLiteral("/notes/") + id.toString(QUuid::WithoutBraces) + QStringLiteral(".wav");

@@ -80,7 +80,7 @@ private Q_SLOTS:
 
     void firstStartDefaults()
     {
-        AudioCapture engine(false);
+        AudioCapture engine;
         Preferences& p = Preferences::shared();
         QVERIFY(engine.soundEnabled());
         QVERIFY(engine.autoPasteEnabled());
@@ -90,7 +90,6 @@ private Q_SLOTS:
         QVERIFY(engine.autoOpenNoteEnabled());
         QCOMPARE(p.value(QStringLiteral("analyticsEnabled")), QVariant(true));
         QVERIFY(!p.contains(QStringLiteral("soundEnabled")));
-        QCOMPARE(p.string(QStringLiteral("lastActiveVersion")), QStringLiteral("1.0.0"));
         QVERIFY(!QFile::exists(autostartPath()));
         QVERIFY(engine.history().isEmpty());
         engine.flushHistory();
@@ -123,41 +122,15 @@ private Q_SLOTS:
         QFETCH(QVariant, value);
         QFETCH(bool, expected);
         Preferences::shared().setValue(key, value);
-        AudioCapture engine(false);
+        AudioCapture engine;
         QCOMPARE(engine.property(key.toLatin1().constData()).toBool(), expected);
         QCOMPARE(Preferences::shared().value(key), value); // reading writes nothing
         QVERIFY(!QFile::exists(autostartPath())); // nor registers anything
     }
 
-    void versionBookkeeping_data()
-    {
-        QTest::addColumn<QVariant>("lastVersion");
-        QTest::addColumn<bool>("dropped");
-        QTest::newRow("version changed") << QVariant(QStringLiteral("0.9.0")) << true;
-        QTest::newRow("same version") << QVariant(QStringLiteral("1.0.0")) << false;
-        QTest::newRow("never recorded") << QVariant() << false;
-        QTest::newRow("not a text") << QVariant(3.0) << false;
-    }
-    void versionBookkeeping()
-    {
-        QFETCH(QVariant, lastVersion);
-        QFETCH(bool, dropped);
-        Preferences& p = Preferences::shared();
-        if (lastVersion.isValid())
-            p.setValue(QStringLiteral("lastActiveVersion"), lastVersion);
-        p.setValue(QStringLiteral("cachedUpdateInfo"), QByteArray("{}"));
-        p.setValue(QStringLiteral("updateCheckETag"), QStringLiteral("W/\"1\""));
-        p.setValue(QStringLiteral("lastUpdateCheckAt"), QDateTime::currentDateTimeUtc());
-        AudioCapture engine(false);
-        QCOMPARE(p.contains(QStringLiteral("cachedUpdateInfo")), !dropped);
-        QCOMPARE(p.contains(QStringLiteral("updateCheckETag")), !dropped);
-        QCOMPARE(p.contains(QStringLiteral("lastUpdateCheckAt")), !dropped);
-        QCOMPARE(p.value(QStringLiteral("lastActiveVersion")), QVariant(QStringLiteral("1.0.0")));
-    }
-
     void assignmentsWriteThrough()
     {
-        AudioCapture engine(false);
+        AudioCapture engine;
         QSignalSpy spy(&engine, &AudioCapture::soundEnabledChanged);
         engine.setSoundEnabled(true); // also an unchanged value is written
         QCOMPARE(spy.count(), 1);
@@ -168,7 +141,7 @@ private Q_SLOTS:
 
     void launchAtLoginRegistersAnAutostartEntry()
     {
-        AudioCapture engine(false);
+        AudioCapture engine;
         engine.setLaunchAtLoginEnabled(true);
         QCOMPARE(Preferences::shared().value(QStringLiteral("launchAtLoginEnabled")), QVariant(true));
         const QByteArray entry = readAll(autostartPath());
@@ -184,7 +157,7 @@ private Q_SLOTS:
 
     void addAndMarkAsRead()
     {
-        AudioCapture engine(false);
+        AudioCapture engine;
         QSignalSpy changes(&engine, &AudioCapture::historyChanged);
         const QUuid id = engine.addNote(QString());
         QCOMPARE(changes.count(), 1);
@@ -232,7 +205,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, existing);
         QFETCH(QString, expected);
-        AudioCapture engine(false);
+        AudioCapture engine;
         TranscriptionItem item = note(existing, true);
         item.speedup = 3.5;
         engine.setHistory({ item });
@@ -267,7 +240,7 @@ private Q_SLOTS:
         QFETCH(qsizetype, location);
         QFETCH(qsizetype, length);
         QFETCH(QString, expected);
-        AudioCapture engine(false);
+        AudioCapture engine;
         const TranscriptionItem item = note(QStringLiteral("A😀B"));
         engine.setHistory({ item });
         QSignalSpy changes(&engine, &AudioCapture::historyChanged);
@@ -278,7 +251,7 @@ private Q_SLOTS:
 
     void replaceTextDeleteAndClear()
     {
-        AudioCapture engine(false);
+        AudioCapture engine;
         QTemporaryDir source;
         const QString wav = source.filePath(QStringLiteral("a.wav"));
         writeFile(wav, "RIFF");
@@ -328,7 +301,7 @@ private Q_SLOTS:
 
         const QList<TranscriptionItem> items { note(long121), note(long120), note(withBlankLine) };
         writeFile(historyPath(), historyToJson(items));
-        AudioCapture engine(false);
+        AudioCapture engine;
         QVERIFY(engine.history().at(0).text.contains(QStringLiteral("\n\n")));
         QCOMPARE(engine.history().at(1).text, long120);
         QCOMPARE(engine.history().at(2).text, withBlankLine);
@@ -341,7 +314,7 @@ private Q_SLOTS:
         QFile::copy(QStringLiteral(BRIMVEL_TEST_FIXTURES "/history/history.json"), historyPath());
         QFile::setPermissions(historyPath(), QFile::ReadOwner | QFile::WriteOwner);
         const QByteArray before = readAll(historyPath());
-        AudioCapture engine(false);
+        AudioCapture engine;
         QCOMPARE(engine.history().size(), 3);
         engine.flushHistory();
         QCOMPARE(readAll(historyPath()), before);
@@ -356,7 +329,7 @@ private Q_SLOTS:
         const QList<TranscriptionItem> items { note(QStringLiteral("из настроек")) };
         Preferences::shared().setValue(QStringLiteral("transcription_history"), historyToJson(items));
         {
-            AudioCapture engine(false);
+            AudioCapture engine;
             QCOMPARE(engine.history(), items);
             engine.flushHistory();
             QCOMPARE(stored(), items);
@@ -365,7 +338,7 @@ private Q_SLOTS:
         // A preference that does not decode stays, and is ignored.
         QFile::remove(historyPath());
         Preferences::shared().setValue(QStringLiteral("transcription_history"), QByteArray("[{]"));
-        AudioCapture engine(false);
+        AudioCapture engine;
         engine.flushHistory();
         QVERIFY(engine.history().isEmpty());
         QVERIFY(Preferences::shared().contains(QStringLiteral("transcription_history")));
@@ -386,7 +359,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, content);
         writeFile(historyPath(), content);
-        AudioCapture engine(false);
+        AudioCapture engine;
         QVERIFY(engine.history().isEmpty());
         engine.flushHistory();
         QCOMPARE(readAll(historyPath()), content); // loading alone touches nothing
@@ -413,7 +386,7 @@ private Q_SLOTS:
     // retry without any further change.
     void fullDiskKeepsTheHistory()
     {
-        AudioCapture engine(false);
+        AudioCapture engine;
         QTemporaryDir source;
         const QString wav = source.filePath(QStringLiteral("a.wav"));
         writeFile(wav, "RIFF");
@@ -471,7 +444,7 @@ private Q_SLOTS:
 
     void savesKeepTheirOrder()
     {
-        AudioCapture engine(false);
+        AudioCapture engine;
         const QUuid id = engine.addNote(QStringLiteral("0"));
         for (int i = 1; i <= 200; ++i)
             engine.replaceNoteText(id, QString::number(i));
@@ -479,7 +452,7 @@ private Q_SLOTS:
         QCOMPARE(stored().first().text, QStringLiteral("200"));
         // The last change is written when the engine goes away, without an explicit flush.
         {
-            AudioCapture other(false);
+            AudioCapture other;
             other.replaceNoteText(id, QStringLiteral("последняя"));
         }
         QCOMPARE(stored().first().text, QStringLiteral("последняя"));

@@ -1,8 +1,8 @@
-#include "app/OverlayPanelManager.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/MicrophoneStore.h"
 #include "dictation/RecordingState.h"
 #include "dictation/WavFile.h"
+#include "support/RecordingFeedback.h"
 
 #include <QProcess>
 #include <QThreadPool>
@@ -32,13 +32,14 @@ class TstRecordingPulse : public QObject {
     QString m_extraSinkModule, m_extraMicModule, m_otherSinkModule, m_otherMicModule;
 
     struct Run {
+        std::unique_ptr<RecordingFeedback> feedback = std::make_unique<RecordingFeedback>();
         std::unique_ptr<AudioCapture> engine;
         std::shared_ptr<std::atomic<int>> handed = std::make_shared<std::atomic<int>>(0);
     };
     Run makeEngine(std::optional<QString> uid = std::nullopt)
     {
         Run run;
-        run.engine = std::make_unique<AudioCapture>(false);
+        run.engine = std::make_unique<AudioCapture>(EngineLinks { .feedback = run.feedback.get() });
         RecordingState& r = run.engine->recordingState();
         auto handed = run.handed;
         r.transcribe = [handed](const QString&, double) { ++*handed; };
@@ -51,7 +52,6 @@ class TstRecordingPulse : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        OverlayPanelManager::shared().setSoundGate([] { return false; });
         // Made before the media layer first lists the devices.
         const QString fifo = QDir(qEnvironmentVariable("BRIMVEL_TEST_ROOT")).filePath(QStringLiteral("mic.fifo"));
         m_pipeModule = pactl(
@@ -93,11 +93,9 @@ private Q_SLOTS:
         QVERIFY(run.engine->isRecording());
         QCOMPARE(run.engine->recordingState().currentDeviceUID.value_or(QString()), QStringLiteral("pipe_mic"));
         // The tone (RMS 0.35, about -9 dB) lifts the bars well above the idle height.
-        QTRY_VERIFY(*std::max_element(OverlayPanelManager::shared().state().samples().begin(),
-                        OverlayPanelManager::shared().state().samples().end())
-            > 0.5f);
+        QTRY_VERIFY(run.feedback->loudestBarSeen > 0.5f);
         QTest::qWait(2000);
-        QVERIFY(OverlayPanelManager::shared().state().elapsedSeconds() >= 2);
+        QVERIFY(run.feedback->elapsedSeconds >= 2);
         run.engine->stopRecording();
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(run.handed->load(), 1);
@@ -146,7 +144,7 @@ private Q_SLOTS:
         pactl({ QStringLiteral("unload-module"), m_extraMicModule });
         QTRY_VERIFY_WITH_TIMEOUT(!run.engine->isRecording(), 5000);
         QVERIFY(!run.engine->recordingState().captureSession);
-        QCOMPARE(OverlayPanelManager::shared().state().phase().kind, OverlayPhase::Kind::Idle);
+        QCOMPARE(run.feedback->capsule, RecordingFeedback::Capsule::Idle);
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(run.handed->load(), 0);
         QVERIFY(!run.engine->isProcessingFile());

@@ -1,11 +1,11 @@
 #include "FakeCaptureSession.h"
-#include "app/LuxurySoundSynth.h"
-#include "app/OverlayPanelManager.h"
 #include "common/AppLogger.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/RecordingState.h"
 #include "dictation/WavFile.h"
 #include "platform/pulse/PulseSources.h"
+#include "support/AudioCaptureTestAccess.h"
+#include "support/RecordingFeedback.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -14,7 +14,8 @@
 #include <atomic>
 #include <cmath>
 
-using Sound = LuxurySoundSynth::Sound;
+using Sound = EngineFeedback::Sound;
+using Capsule = RecordingFeedback::Capsule;
 
 namespace {
 
@@ -64,20 +65,14 @@ std::pair<int, int> wavSampleFormat(const QString& path)
 class TstRecordingState : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<RecordingFeedback> feedback;
     std::unique_ptr<AudioCapture> engine;
     std::shared_ptr<FakeCaptureControl> capture;
     std::shared_ptr<std::atomic<int>> runs;
     std::shared_ptr<QString> handedPath;
     std::optional<MicrophoneDevice> device;
-    std::unique_ptr<QSignalSpy> sounds;
 
-    QList<Sound> playedSounds() const
-    {
-        QList<Sound> out;
-        for (const QList<QVariant>& call : *sounds)
-            out.append(call.at(0).value<Sound>());
-        return out;
-    }
+    QList<Sound> playedSounds() const { return feedback->sounds; }
     qsizetype m_logBaseline = 0;
     // "LEVEL message" of the lines logged since init(), oldest first.
     QStringList newLogLines()
@@ -94,19 +89,13 @@ class TstRecordingState : public QObject {
         }
         return out;
     }
-    OverlayPhase::Kind capsule() const { return OverlayPanelManager::shared().state().phase().kind; }
+    Capsule capsule() const { return feedback->capsule; }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qRegisterMetaType<LuxurySoundSynth::Sound>();
-        // The warning sound's gate would otherwise make the application's own engine.
-        OverlayPanelManager::shared().setSoundGate([] { return true; });
-    }
-
     void init()
     {
-        engine = std::make_unique<AudioCapture>(false);
+        feedback = std::make_unique<RecordingFeedback>();
+        engine = std::make_unique<AudioCapture>(EngineLinks { .feedback = feedback.get() });
         capture = std::make_shared<FakeCaptureControl>();
         runs = std::make_shared<std::atomic<int>>(0);
         handedPath = std::make_shared<QString>();
@@ -122,8 +111,6 @@ private Q_SLOTS:
             ++*counter;
         };
         r.frontmostApplication = [] { return std::nullopt; };
-        sounds = std::make_unique<QSignalSpy>(&LuxurySoundSynth::shared(), &LuxurySoundSynth::played);
-        OverlayPanelManager::shared().hideOverlay();
         QCoreApplication::processEvents();
         m_logBaseline = AppLogger::shared().entries().size();
     }
@@ -134,6 +121,7 @@ private Q_SLOTS:
             engine->cancelRecording();
         QThreadPool::globalInstance()->waitForDone();
         engine.reset();
+        feedback.reset();
     }
 
     void recordsConvertedAudioAndHandsItOver()
@@ -152,21 +140,19 @@ private Q_SLOTS:
         QCOMPARE(capture->starts, 1);
         QCOMPARE(capture->lastDeviceUid, QStringLiteral("usb_mic"));
         QCOMPARE(playedSounds(), QList<Sound> { Sound::Start });
-        QCOMPARE(capsule(), OverlayPhase::Kind::Recording);
+        QCOMPARE(capsule(), Capsule::Recording);
 
         // Half a second of loud 48 kHz stereo, in 10 ms blocks.
         for (int i = 0; i < 50; ++i)
             capture->feed(toneBlock(480, i * 480, 0.9), deviceFormat());
         // The level reaches the capsule through the 20 Hz tick.
-        QTRY_VERIFY(*std::max_element(OverlayPanelManager::shared().state().samples().begin(),
-                        OverlayPanelManager::shared().state().samples().end())
-            > 0.5f);
+        QTRY_VERIFY(feedback->loudestBarSeen > 0.5f);
 
         engine->toggleRecording();
         // At once, within this turn of the event loop.
         QVERIFY(!engine->isRecording());
         QVERIFY(engine->isProcessingFile());
-        QCOMPARE(capsule(), OverlayPhase::Kind::Idle);
+        QCOMPARE(capsule(), Capsule::Idle);
         QCOMPARE(capture->stops, 1);
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(runs->load(), 1);
@@ -196,7 +182,7 @@ private Q_SLOTS:
 
     void refusesWhileATranscriptionRuns()
     {
-        engine->setIsProcessingFile(true);
+        AudioCaptureTestAccess::setIsProcessingFile(*engine, true);
         engine->toggleRecording();
         QVERIFY(!engine->isRecording());
         QCOMPARE(capture->starts, 0);
@@ -204,7 +190,7 @@ private Q_SLOTS:
 
         engine->setSoundEnabled(false);
         engine->toggleRecording();
-        QCOMPARE(sounds->size(), 1);
+        QCOMPARE(feedback->sounds.size(), 1);
         engine->setSoundEnabled(true);
     }
 
@@ -238,8 +224,8 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(!engine->isRecording());
         QVERIFY(!engine->isProcessingFile());
-        QVERIFY(sounds->isEmpty());
-        QCOMPARE(capsule(), OverlayPhase::Kind::Idle);
+        QVERIFY(feedback->sounds.isEmpty());
+        QCOMPARE(capsule(), Capsule::Idle);
         QVERIFY(!engine->recordingState().captureSession);
         QVERIFY(!engine->recordingState().timer || !engine->recordingState().timer->isActive());
         QCOMPARE(capture->starts, failStart ? 1 : 0);
@@ -250,7 +236,7 @@ private Q_SLOTS:
     {
         engine->toggleRecording();
         QVERIFY(engine->isRecording());
-        sounds->clear();
+        feedback->sounds.clear();
 
         // Esc on our own window is seen by both monitors: one cancel.
         engine->cancelRecording();
@@ -258,20 +244,20 @@ private Q_SLOTS:
         QCOMPARE(playedSounds(), QList<Sound> { Sound::Cancel });
         QCOMPARE(capture->stops, 1);
         QTRY_VERIFY(!engine->isRecording());
-        QCOMPARE(capsule(), OverlayPhase::Kind::Idle);
+        QCOMPARE(capsule(), Capsule::Idle);
         QVERIFY(!engine->isProcessingFile());
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(runs->load(), 0);
 
         // Esc with no recording: nothing.
         engine->cancelRecording();
-        QCOMPARE(sounds->size(), 1);
+        QCOMPARE(feedback->sounds.size(), 1);
     }
 
     void doublePressStartsOneTranscription()
     {
         engine->toggleRecording();
-        sounds->clear();
+        feedback->sounds.clear();
         engine->toggleRecording();
         engine->toggleRecording();
         QThreadPool::globalInstance()->waitForDone();
@@ -301,7 +287,7 @@ private Q_SLOTS:
         QFETCH(QString, removed);
         QFETCH(bool, cancels);
         engine->toggleRecording();
-        sounds->clear();
+        feedback->sounds.clear();
         PulseSource gone;
         gone.name = removed;
         gone.description = QStringLiteral("Gone");
@@ -312,6 +298,7 @@ private Q_SLOTS:
         QCOMPARE(playedSounds(), cancels ? QList<Sound> { Sound::Cancel } : QList<Sound> {});
         QCOMPARE(newLogLines().contains(QStringLiteral("WARN Микрофон отключён во время записи — запись отменена")),
             cancels);
+        QCOMPARE(feedback->reports.eventNames().contains(QStringLiteral("mic_disconnected_mid_recording")), cancels);
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(runs->load(), 0);
     }
@@ -344,7 +331,7 @@ private Q_SLOTS:
             engine->startRecording([held] { return *held; });
         QCOMPARE(pending->size(), answers);
         QVERIFY(!engine->isRecording());
-        QVERIFY(sounds->isEmpty());
+        QVERIFY(feedback->sounds.isEmpty());
 
         *held = heldAtAnswer;
         if (granted)

@@ -6,7 +6,7 @@
 #include "common/Preferences.h"
 #include "platform/ActiveWindow.h"
 #include "platform/x11/X11HotKeyGrabber.h"
-#include "support/FakeReporter.h"
+#include "support/RecordingReporter.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -46,8 +46,8 @@ private Q_SLOTS:
         p.setValue(QStringLiteral("hotkey.useFn"), false);
         p.setValue(QStringLiteral("hotkey.keyCode"), 40.0); // K
         p.setValue(QStringLiteral("hotkey.modifiers"), 4096.0 + 2048.0);
-        auto reports = std::make_shared<FakeReports>();
-        NativeHotKeyManager manager(std::make_unique<X11HotKeyGrabber>(), fakeReporter(reports));
+        RecordingReporter reports;
+        NativeHotKeyManager manager(std::make_unique<X11HotKeyGrabber>(), reports);
         int pressed = 0;
         manager.setOnHotKeyPressed([&] { ++pressed; });
         manager.registerHotKey();

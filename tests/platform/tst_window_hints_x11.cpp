@@ -188,7 +188,8 @@ private Q_SLOTS:
     void theCapsuleAndTheDropdownAskForThem()
     {
         OverlayPanelManager::shared().setSoundGate([] { return false; });
-        OverlayPanelWindow::install(PlatformServices::shared().windowHints());
+        OverlayPanelManager::shared().setPanelFactory(
+            OverlayPanelWindow::factory(PlatformServices::shared().windowHints()));
         OverlayPanelPresenter::showRecording();
         QWidget* capsule = dynamic_cast<OverlayPanelWindow*>(OverlayPanelManager::shared().panel());
         QVERIFY(capsule);

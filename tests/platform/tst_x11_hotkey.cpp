@@ -4,7 +4,7 @@
 #include "common/Preferences.h"
 #include "platform/HotKeyModifiers.h"
 #include "platform/x11/X11HotKeyGrabber.h"
-#include "support/FakeReporter.h"
+#include "support/RecordingReporter.h"
 
 #include <QtTest>
 #include <X11/XKBlib.h>
@@ -18,8 +18,8 @@ constexpr quint32 kKeyK = 40;
 constexpr quint32 kCtrlAlt = HotKeyModifiers::Control | HotKeyModifiers::Option;
 
 struct Rig {
-    std::shared_ptr<FakeReports> reports = std::make_shared<FakeReports>();
-    NativeHotKeyManager manager { std::make_unique<X11HotKeyGrabber>(), fakeReporter(reports) };
+    std::shared_ptr<RecordingReporter> reports = std::make_shared<RecordingReporter>();
+    NativeHotKeyManager manager { std::make_unique<X11HotKeyGrabber>(), *reports };
     int pressed = 0;
     int released = 0;
     Rig()
@@ -152,7 +152,7 @@ private Q_SLOTS:
         Rig rig;
         rig.manager.registerHotKey();
         QVERIFY(rig.manager.isFnWatched());
-        QCOMPARE(rig.manager.displayName(), QStringLiteral("Правый Ctrl"));
+        QCOMPARE(rig.manager.displayName(), QStringLiteral("Fn (правый Ctrl)"));
         key(XK_Control_L, true);
         key(XK_Control_L, false);
         key(XK_Control_R, true);

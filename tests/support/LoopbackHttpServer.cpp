@@ -14,22 +14,42 @@ namespace {
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 206: return "Partial Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 206:
+        return "Partial Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 304:
+        return "Not Modified";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -99,13 +119,79 @@ private:
         }
         if (!hasType)
             head += "Content-Type: application/octet-stream\r\n";
-        const qint64 announced = res.announcedLength >= 0 ? res.announcedLength : res.body.size();
-        head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
-        head += "Connection: keep-alive\r\n\r\n";
+        if (!res.omitLength && res.repeatTo != LoopbackHttpServer::Response::kEndless) {
+            const qint64 announced = res.announcedLength >= 0 ? res.announcedLength : total(res);
+            head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
+            head += "Connection: keep-alive\r\n\r\n";
+        } else {
+            head += "Connection: close\r\n\r\n";
+        }
         m_socket->write(head);
         m_pending = res;
         m_sent = 0;
-        writeBody();
+        if (res.repeatTo >= 0)
+            writeRepeated();
+        else
+            writeBody();
+    }
+
+    static qint64 total(const LoopbackHttpServer::Response& res)
+    {
+        return res.repeatTo >= 0 ? res.repeatTo : res.body.size();
+    }
+
+    // The bytes [from, from + n) of the body repeated without end.
+    QByteArray repeatedPiece(qint64 from, qint64 n) const
+    {
+        const QByteArray& body = m_pending.body;
+        QByteArray out;
+        out.reserve(n);
+        while (n > 0) {
+            const qint64 at = from % body.size();
+            const qint64 take = qMin(n, body.size() - at);
+            out.append(body.constData() + at, take);
+            from += take;
+            n -= take;
+        }
+        return out;
+    }
+
+    // Writes a repeated body while the socket holds little unsent, and goes on as the client takes it.
+    void writeRepeated()
+    {
+        const auto& res = m_pending;
+        qint64 limit = res.repeatTo;
+        if (res.dropAfterBytes >= 0)
+            limit = qMin(limit, res.dropAfterBytes);
+        const bool paced = res.chunkSize > 0 && res.chunkDelayMs > 0;
+        const qint64 piece = paced ? res.chunkSize : 256 * 1024;
+        while (m_sent < limit && m_socket->bytesToWrite() < 1024 * 1024 && !res.body.isEmpty()) {
+            const qint64 n = qMin(piece, limit - m_sent);
+            m_socket->write(repeatedPiece(m_sent, n));
+            m_sent += n;
+            if (paced)
+                break;
+        }
+        if (m_sent < limit && !res.body.isEmpty()) {
+            if (paced) {
+                QTimer::singleShot(res.chunkDelayMs, this, [this] {
+                    if (m_socket->state() == QAbstractSocket::ConnectedState)
+                        writeRepeated();
+                });
+            } else if (!m_waitingForDrain) {
+                m_waitingForDrain = true;
+                connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+                    if (m_socket->bytesToWrite() >= 1024 * 1024)
+                        return;
+                    disconnect(m_socket, &QTcpSocket::bytesWritten, this, nullptr);
+                    m_waitingForDrain = false;
+                    if (m_socket->state() == QAbstractSocket::ConnectedState)
+                        writeRepeated();
+                });
+            }
+            return;
+        }
+        finishBody();
     }
 
     void writeBody()
@@ -131,7 +217,14 @@ private:
             m_socket->write(res.body.mid(0, limit));
             m_sent = limit;
         }
-        if (res.dropAfterBytes >= 0 || (res.announcedLength >= 0 && res.announcedLength != res.body.size())) {
+        finishBody();
+    }
+
+    void finishBody()
+    {
+        const auto& res = m_pending;
+        if (res.dropAfterBytes >= 0 || res.omitLength || res.repeatTo == LoopbackHttpServer::Response::kEndless
+            || (res.announcedLength >= 0 && res.announcedLength != total(res))) {
             // Close once every byte written so far has gone out: aborting could throw away the tail
             // still in the socket's buffer, and the client would see a shorter body than the test set.
             m_socket->disconnectFromHost();
@@ -148,6 +241,7 @@ private:
     bool m_busy = false;
     LoopbackHttpServer::Response m_pending;
     qint64 m_sent = 0;
+    bool m_waitingForDrain = false;
 };
 
 } // namespace
@@ -186,6 +280,13 @@ LoopbackHttpServer::Response LoopbackHttpServer::Response::text(const QByteArray
     r.status = status;
     r.body = body;
     r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/plain; charset=utf-8")));
+    return r;
+}
+
+LoopbackHttpServer::Response LoopbackHttpServer::Response::redirect(const QByteArray& location, int status)
+{
+    Response r = text("", status);
+    r.headers.append(qMakePair(QByteArray("Location"), location));
     return r;
 }
 

@@ -7,8 +7,8 @@
 #include <QPair>
 #include <QThread>
 #include <QUrl>
-
 #include <functional>
+#include <limits>
 #include <memory>
 
 // A real HTTP/1.1 server on 127.0.0.1 for the network clients' tests. It runs on its own thread, so a
@@ -19,7 +19,7 @@ public:
     struct Request {
         QByteArray method;
         QByteArray target; // path with query, as sent
-        QByteArray path;   // path without query
+        QByteArray path; // path without query
         QMap<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
         QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
@@ -39,9 +39,19 @@ public:
         qint64 announcedLength = -1;
         // Waits this long before answering at all.
         int delayMs = 0;
+        // Sends no Content-Length: the body ends when the server closes the connection, so a body cut
+        // short cannot be told from a whole one.
+        bool omitLength = false;
+        // Sends `body` over and over until this many bytes went out (-1: the body once), paced by what
+        // the client takes, so a huge body costs the server no memory. kEndless never stops (and
+        // announces no length).
+        qint64 repeatTo = -1;
+        static constexpr qint64 kEndless = std::numeric_limits<qint64>::max();
 
         static Response json(const QByteArray& body, int status = 200);
         static Response text(const QByteArray& body, int status = 200);
+        // A redirect (301, 302, 307, 308) to `location`.
+        static Response redirect(const QByteArray& location, int status = 307);
         Response& header(const QByteArray& name, const QByteArray& value)
         {
             headers.append(qMakePair(name, value));

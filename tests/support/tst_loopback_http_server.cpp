@@ -23,9 +23,8 @@ private Q_SLOTS:
     {
         LoopbackHttpServer server;
         server.route("GET", "/a", LoopbackHttpServer::Response::json(R"({"ok":true})").header("ETag", "\"v1\""));
-        server.route("POST", "/b", [](const LoopbackHttpServer::Request& r) {
-            return LoopbackHttpServer::Response::text(r.body + "!", 201);
-        });
+        server.route("POST", "/b",
+            [](const LoopbackHttpServer::Request& r) { return LoopbackHttpServer::Response::text(r.body + "!", 201); });
         QNetworkAccessManager nam;
         QScopedPointer<QNetworkReply> a(wait(nam.get(QNetworkRequest(server.url(QStringLiteral("/a?x=1"))))));
         QCOMPARE(a->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
@@ -65,6 +64,51 @@ private Q_SLOTS:
         QVERIFY(progressEvents > 2);
         QScopedPointer<QNetworkReply> d(wait(nam.get(QNetworkRequest(server.url(QStringLiteral("/drop"))))));
         QVERIFY(d->error() != QNetworkReply::NoError);
+    }
+
+    // Bodies of no announced length, repeated bodies and bodies without end, which no real file is.
+    void unannouncedRepeatedAndEndlessBodies()
+    {
+        LoopbackHttpServer server;
+        LoopbackHttpServer::Response unannounced = LoopbackHttpServer::Response::text("whole");
+        unannounced.omitLength = true;
+        server.route("GET", "/unannounced", unannounced);
+        LoopbackHttpServer::Response repeated;
+        repeated.body = "abc";
+        repeated.repeatTo = 3 * 1024 * 1024 + 1;
+        server.route("GET", "/repeated", repeated);
+        LoopbackHttpServer::Response endless;
+        endless.body = "z";
+        endless.repeatTo = LoopbackHttpServer::Response::kEndless;
+        server.route("GET", "/endless", endless);
+        QNetworkAccessManager nam;
+
+        QScopedPointer<QNetworkReply> u(wait(nam.get(QNetworkRequest(server.url(QStringLiteral("/unannounced"))))));
+        QCOMPARE(u->error(), QNetworkReply::NoError);
+        QVERIFY(!u->header(QNetworkRequest::ContentLengthHeader).isValid());
+        QCOMPARE(u->readAll(), QByteArray("whole"));
+
+        QScopedPointer<QNetworkReply> r(wait(nam.get(QNetworkRequest(server.url(QStringLiteral("/repeated"))))));
+        QCOMPARE(r->error(), QNetworkReply::NoError);
+        QCOMPARE(r->header(QNetworkRequest::ContentLengthHeader).toLongLong(), repeated.repeatTo);
+        const QByteArray body = r->readAll();
+        QCOMPARE(body.size(), repeated.repeatTo);
+        QVERIFY(body.startsWith("abcabc"));
+        QVERIFY(body.endsWith("bca"));
+
+        // The client ends an endless body; the server goes on serving others.
+        QScopedPointer<QNetworkReply> e(nam.get(QNetworkRequest(server.url(QStringLiteral("/endless")))));
+        qint64 seen = 0;
+        connect(e.data(), &QNetworkReply::readyRead, this, [&] {
+            seen += e->readAll().size();
+            if (seen > 8 * 1024 * 1024)
+                e->abort();
+        });
+        wait(e.data());
+        QCOMPARE(e->error(), QNetworkReply::OperationCanceledError);
+        QVERIFY(seen > 8 * 1024 * 1024);
+        QScopedPointer<QNetworkReply> again(wait(nam.get(QNetworkRequest(server.url(QStringLiteral("/unannounced"))))));
+        QCOMPARE(again->readAll(), QByteArray("whole"));
     }
 };
 

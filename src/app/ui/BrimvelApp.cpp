@@ -2,22 +2,32 @@
 
 #include "ai/AIService.h"
 #include "app/AppDelegate.h"
+#include "app/AppFeedback.h"
+#include "app/AppReporter.h"
 #include "app/AppTranslator.h"
 #include "app/LanguageSettings.h"
+#include "app/LuxurySoundSynth.h"
+#include "app/NativeHotKeyManager.h"
+#include "app/OverlayPanelManager.h"
+#include "app/PermissionManager.h"
+#include "app/StartupTasks.h"
 #include "app/Telemetry.h"
 #include "app/ui/AppCommands.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/OverlayPanelWindow.h"
+#include "app/update/UpdateController.h"
+#include "common/AppLogger.h"
 #include "common/Preferences.h"
+#include "dashboard/DashboardStatsStore.h"
 #include "dictation/AudioCapture.h"
-#include "dictation/ui/FileSavePanel.h"
-#include "dictation/ui/MediaFileDialog.h"
+#include "dictation/ModelStore.h"
+#include "dictation/NoteFiles.h"
+#include "dictation/ui/DesktopFilePanels.h"
 #include "platform/PlatformServices.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -28,33 +38,72 @@ static void initBrimvelResources()
     Q_INIT_RESOURCE(brimvel);
 }
 
-// The engine is created after the widget hooks it reaches are in place: the import's open panel, the
-// export's save panel and the recording capsule.
-static AudioCapture& engineAfterHooks()
-{
-    MediaFileDialog::install();
-    FileSavePanel::install();
-    OverlayPanelWindow::install(PlatformServices::shared().windowHints());
-    return AudioCapture::shared();
-}
-
 BrimvelApp::BrimvelApp(QObject* parent)
     : QObject(parent)
-    , m_engine(engineAfterHooks())
 {
     initBrimvelResources();
-    m_delegate = new AppDelegate(m_engine, this);
+    buildServices();
+    m_delegate = new AppDelegate(*m_engine, *m_permissions, *m_hotKey, this);
     LanguageSettings::shared(); // applies the stored language when made
     AppTranslator::install(LanguageSettings::currentInterfaceLanguage(Preferences::shared()));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/brimvel.svg")));
     // The product's AI service learns the installation's anonymous identifier from the telemetry client.
-    AIService::shared().setDeviceIDSource([] { return Telemetry::shared().deviceID(); });
+    Telemetry* telemetry = m_telemetry.get();
+    AIService::shared().setDeviceIDSource([telemetry] { return telemetry->deviceID(); });
 
-    m_commands = new AppCommands(m_engine, this);
-    m_window = new MainWindow;
+    m_commands = new AppCommands(*m_engine, this);
+    NativeHotKeyManager* hotKey = m_hotKey.get();
+    m_window = new MainWindow(*m_engine, [hotKey] { return hotKey->displayName(); });
     m_commands->setMainWindow(m_window);
     m_commands->populateMenuBar(m_window->menuBar());
     createTrayIcon();
+}
+
+void BrimvelApp::buildServices()
+{
+    // The preferences and the log come first: every service below reads or writes them. The desktop's
+    // services (X11) come next.
+    Preferences& preferences = Preferences::shared();
+    AppLogger& log = AppLogger::shared();
+    PlatformServices& platform = PlatformServices::shared();
+
+    m_telemetry.reset(Telemetry::createForApplication());
+    Telemetry::setShared(m_telemetry.get());
+    m_reporter = std::make_unique<AppReporter>(log, *m_telemetry);
+
+    m_sounds = std::make_unique<LuxurySoundSynth>();
+    LuxurySoundSynth::setShared(m_sounds.get());
+    m_capsule = std::make_unique<OverlayPanelManager>(OverlayPanelWindow::factory(platform.windowHints()));
+    OverlayPanelManager::setShared(m_capsule.get());
+    m_hotKey = std::make_unique<NativeHotKeyManager>(platform.createHotKeyBackend(), *m_reporter);
+    NativeHotKeyManager::setShared(m_hotKey.get());
+    // Its creation checks both permissions.
+    m_permissions = std::make_unique<PermissionManager>();
+    PermissionManager::setShared(m_permissions.get());
+
+    // The microphone store is made at its first use (MicrophoneStore::shared()): asking the sound server
+    // for its devices here would hold the window back.
+    m_models = std::make_unique<ModelStore>(*m_reporter);
+    ModelStore::setShared(m_models.get());
+    m_updates = std::make_unique<UpdateController>();
+
+    // Before any run can start: what a killed run left in the temporary and Audio folders goes.
+    NoteFiles::removeLeftovers();
+    m_filePanels = std::make_unique<DesktopFilePanels>();
+    m_feedback = std::make_unique<AppFeedback>(*m_reporter, *m_capsule, *m_sounds, *m_hotKey);
+    m_engine = std::make_unique<AudioCapture>(
+        EngineLinks { .feedback = m_feedback.get(), .filePanels = m_filePanels.get(), .updates = m_updates.get() });
+    AudioCapture::setShared(m_engine.get());
+    AudioCapture* engine = m_engine.get();
+    m_capsule->setSoundGate([engine] { return engine->soundEnabled(); });
+
+    m_dashboard = std::make_unique<DashboardStatsStore>();
+    DashboardStatsStore::setShared(m_dashboard.get());
+    m_dashboard->follow(*m_engine);
+
+    StartupTasks::schedule(this,
+        StartupTasks::applicationSteps(
+            *m_updates, preferences, *m_permissions, *m_models, *m_reporter, *m_dashboard, *m_engine));
 }
 
 BrimvelApp::~BrimvelApp()
@@ -62,6 +111,30 @@ BrimvelApp::~BrimvelApp()
     delete m_tray;
     delete m_trayMenu;
     delete m_window;
+    delete m_commands;
+    delete m_delegate;
+
+    // The services go in reverse order, each unregistered before it goes.
+    DashboardStatsStore::setShared(nullptr);
+    m_dashboard.reset();
+    AudioCapture::setShared(nullptr);
+    m_engine.reset();
+    m_feedback.reset();
+    m_filePanels.reset();
+    m_updates.reset();
+    ModelStore::setShared(nullptr);
+    m_models.reset();
+    PermissionManager::setShared(nullptr);
+    m_permissions.reset();
+    NativeHotKeyManager::setShared(nullptr);
+    m_hotKey.reset();
+    OverlayPanelManager::setShared(nullptr);
+    m_capsule.reset();
+    LuxurySoundSynth::setShared(nullptr);
+    m_sounds.reset();
+    m_reporter.reset();
+    Telemetry::setShared(nullptr);
+    m_telemetry.reset();
 }
 
 void BrimvelApp::createTrayIcon()
@@ -76,26 +149,29 @@ void BrimvelApp::createTrayIcon()
     m_trayMenu = new QMenu;
     m_commands->populateTrayMenu(m_trayMenu);
     m_tray = new QSystemTrayIcon(menuBarIcon());
-    m_tray->setToolTip(QStringLiteral("Brimvel"));
+    m_tray->setToolTip(trayToolTip(m_hotKey->displayName()));
     m_tray->setContextMenu(m_trayMenu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
             showMainWindow();
+    });
+    // A hot key chosen in the settings shows in the tooltip at once.
+    connect(&Preferences::shared(), &Preferences::changed, m_tray, [this](const QString& key) {
+        if (key.startsWith(QLatin1String("hotkey.")))
+            m_tray->setToolTip(trayToolTip(m_hotKey->displayName()));
     });
     m_tray->show();
 }
 
 QIcon BrimvelApp::menuBarIcon()
 {
-    QPixmap pixmap(22, 22);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QApplication::palette().color(QPalette::WindowText));
-    painter.drawEllipse(QRectF(2, 2, 18, 18));
-    painter.end();
-    return QIcon(pixmap);
+    return QIcon(QStringLiteral(":/icons/brimvel.svg"));
+}
+
+QString BrimvelApp::trayToolTip(const QString& hotKeyName)
+{
+    return QCoreApplication::translate("Brimvel", "Бримвел") + QLatin1Char('\n')
+        + QCoreApplication::translate("Brimvel", "Горячая клавиша: %1").arg(hotKeyName);
 }
 
 void BrimvelApp::launch()

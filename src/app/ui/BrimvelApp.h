@@ -2,21 +2,35 @@
 
 #include <QIcon>
 #include <QObject>
+#include <memory>
 
 class AppCommands;
 class AppDelegate;
+class AppFeedback;
+class AppReporter;
 class AudioCapture;
+class DashboardStatsStore;
+class DesktopFilePanels;
+class LuxurySoundSynth;
 class MainWindow;
+class ModelStore;
+class NativeHotKeyManager;
+class OverlayPanelManager;
+class PermissionManager;
 class QMenu;
 class QSystemTrayIcon;
+class Telemetry;
+class UpdateController;
 
-// The application: the shared engine, the interface language, the main window with its menu bar and
-// the tray item, and the delegate that finishes the launch. One per process, made after QApplication.
+// The application and its composition root: it builds every service in order, passes each the ones it
+// needs, and registers each as its class's shared() instance; then the interface language, the main
+// window with its menu bar and the tray item, and the delegate that finishes the launch. One per
+// process, made after QApplication; the services go with it, in reverse order.
 class BrimvelApp : public QObject {
     Q_OBJECT
 public:
-    // Takes the engine (which schedules its start-up tasks), applies the stored interface language and
-    // loads its string table, then builds the window, its menus and the tray item.
+    // Builds the services (the engine's start-up tasks are scheduled from here), applies the stored
+    // interface language and loads its string table, then builds the window, its menus and the tray item.
     explicit BrimvelApp(QObject* parent = nullptr);
     ~BrimvelApp() override;
 
@@ -24,22 +38,39 @@ public:
     // and the hot key.
     void launch();
 
+    AudioCapture& engine() const { return *m_engine; }
     MainWindow* mainWindow() const { return m_window; }
     AppCommands* commands() const { return m_commands; }
     AppDelegate* delegate() const { return m_delegate; }
     QSystemTrayIcon* trayIcon() const { return m_tray; }
 
-    // The tray item's image: a filled circle of 18 px in a 22 px square, in the palette's text colour
-    // (the tray of most desktops does not tint images itself).
+    // The tray item's image: the application's mark, a light figure on a saturated square that reads on
+    // light and dark panels alike (most trays do not tint images to match the panel).
     static QIcon menuBarIcon();
+    // The tray item's tooltip: the program's name and the hot key that starts a dictation.
+    static QString trayToolTip(const QString& hotKeyName);
 
 public Q_SLOTS:
     void showMainWindow();
 
 private:
+    void buildServices();
     void createTrayIcon();
 
-    AudioCapture& m_engine;
+    // The services, in the order they are built.
+    std::unique_ptr<Telemetry> m_telemetry;
+    std::unique_ptr<AppReporter> m_reporter;
+    std::unique_ptr<LuxurySoundSynth> m_sounds;
+    std::unique_ptr<OverlayPanelManager> m_capsule;
+    std::unique_ptr<NativeHotKeyManager> m_hotKey;
+    std::unique_ptr<PermissionManager> m_permissions;
+    std::unique_ptr<ModelStore> m_models;
+    std::unique_ptr<UpdateController> m_updates;
+    std::unique_ptr<DesktopFilePanels> m_filePanels;
+    std::unique_ptr<AppFeedback> m_feedback;
+    std::unique_ptr<AudioCapture> m_engine;
+    std::unique_ptr<DashboardStatsStore> m_dashboard;
+
     AppDelegate* m_delegate = nullptr;
     AppCommands* m_commands = nullptr;
     MainWindow* m_window = nullptr;

@@ -26,10 +26,9 @@ OverlayPanelWindow::OverlayPanelWindow(OverlayPanelState* state, WindowHints& hi
     updateMask();
 }
 
-void OverlayPanelWindow::install(WindowHints& hints)
+OverlayPanelManager::PanelFactory OverlayPanelWindow::factory(WindowHints& hints)
 {
-    OverlayPanelManager::setPanelFactory(
-        [&hints](OverlayPanelState* state) { return new OverlayPanelWindow(state, hints); });
+    return [&hints](OverlayPanelState* state) { return new OverlayPanelWindow(state, hints); };
 }
 
 void OverlayPanelWindow::updateMask()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/OverlayPanelHost.h"
+#include "app/OverlayPanelManager.h"
 
 #include <QWidget>
 
@@ -15,9 +16,9 @@ class OverlayPanelWindow : public QWidget, public OverlayPanelHost {
 public:
     OverlayPanelWindow(OverlayPanelState* state, WindowHints& hints);
 
-    // Lets the capsule's manager create this panel on its first present(), with the platform's hints
+    // Makes this panel for the capsule's manager at its first present(), with the platform's hints
     // (which must outlive it).
-    static void install(WindowHints& hints);
+    static OverlayPanelManager::PanelFactory factory(WindowHints& hints);
 
     FloatingWidgetView* view() const { return m_view; }
 

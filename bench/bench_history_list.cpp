@@ -1,0 +1,219 @@
+// The main window's history list at 50,000 notes: the first paint of the list after the history is
+// published, scrolling, and one search after the typing pause (its whole time and the main thread's
+// share of it). Runs offscreen in private temporary folders.
+#include "common/Appearance.h"
+#include "common/TextFolding.h"
+#include "dictation/AudioCapture.h"
+#include "interface/main_window/ContentView.h"
+#include "interface/main_window/SidebarView.h"
+#include "interface/main_window/model/HistoryListModel.h"
+#include "interface/main_window/model/MainWindowState.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+QList<TranscriptionItem> makeHistory(int count)
+{
+    QRandomGenerator rng(42);
+    const QStringList words { "сегодня", "мы", "обсуждали", "проект", "и", "решили", "что", "Brimvel", "работает",
+        "быстро", "—", "«отлично»", "ёжик", "созвон", "клиент", "отчёт", "пятница", "Ещё", "встреча", "заметка" };
+    QList<TranscriptionItem> history;
+    QDateTime at = QDateTime::currentDateTime();
+    for (int i = 0; i < count; ++i) {
+        const int n = 5 + int(rng.bounded(150)); // about 600 characters on average
+        QString text;
+        for (int k = 0; k < n; ++k)
+            text += words[int(rng.bounded(words.size()))] + (k % 12 == 11 ? QStringLiteral(". ") : QStringLiteral(" "));
+        if (i % 997 == 0)
+            text += QStringLiteral("Йогурт и кефир");
+        const int secs = 3 + int(rng.bounded(600));
+        const QString duration
+            = secs < 60 ? QStringLiteral("%1 сек").arg(secs) : QStringLiteral("%1 мин").arg(secs / 60);
+        history.append(TranscriptionItem { QUuid::createUuid(), at.toString(QStringLiteral("dd.MM.yyyy, HH:mm")), text,
+            duration, std::nullopt, i < 3 ? std::optional<bool>(true) : std::nullopt });
+        at = at.addSecs(-qint64(rng.bounded(4 * 3600)));
+    }
+    return history;
+}
+
+// Times the next paint of a widget.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* w) { w->installEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir root;
+    for (const char* var : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" })
+        qputenv(var, (root.path() + QLatin1Char('/') + QString::fromLatin1(var)).toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Appearance::shared().setOverride(Appearance::Scheme::Light);
+    const int count = 50000;
+    const QList<TranscriptionItem> history = makeHistory(count);
+    qint64 chars = 0;
+    for (const TranscriptionItem& item : history)
+        chars += item.text.size();
+
+    AudioCapture engine;
+    ContentView view(engine, [] { return QStringLiteral("Fn"); });
+    view.resize(990, 710);
+    view.show();
+    QTest::qWaitForWindowExposed(&view);
+    QListView* list = view.sidebar()->listView();
+
+    // First paint of the list after the history is published.
+    PaintWatch watch(list->viewport());
+    QElapsedTimer t;
+    t.start();
+    engine.setHistory(history);
+    const double publishMs = t.nsecsElapsed() / 1e6;
+    while (!watch.painted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double firstPaintMs = t.nsecsElapsed() / 1e6;
+
+    // Scrolling: one page further, painted at once.
+    std::vector<double> scroll;
+    for (int i = 0; i < 60; ++i) {
+        QElapsedTimer s;
+        s.start();
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + list->viewport()->height());
+        list->viewport()->repaint();
+        scroll.push_back(s.nsecsElapsed() / 1e6);
+    }
+    QElapsedTimer jump;
+    jump.start();
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+    list->viewport()->repaint();
+    const double jumpMs = jump.nsecsElapsed() / 1e6;
+
+    // A note added at the top of 50,000.
+    QElapsedTimer add;
+    add.start();
+    engine.addNote(QStringLiteral("Новая заметка"));
+    const double addMs = add.nsecsElapsed() / 1e6;
+
+    // A note read in place (the same notes, one changed): the list repaints that row only.
+    QElapsedTimer read;
+    read.start();
+    engine.markAsRead(engine.history().at(1).id);
+    const double readMs = read.nsecsElapsed() / 1e6;
+
+    // The list model's own share of those two changes.
+    HistoryListModel model;
+    model.setItems(history);
+    QList<TranscriptionItem> changed = history;
+    changed[1].isUnread = false;
+    QElapsedTimer own;
+    own.start();
+    model.setItems(changed);
+    const double ownChangeMs = own.nsecsElapsed() / 1e6;
+    QList<TranscriptionItem> added = changed;
+    added.prepend(TranscriptionItem { QUuid::createUuid(), QStringLiteral("01.01.2025, 10:00"), QStringLiteral("x"),
+        QStringLiteral("1 сек"), std::nullopt, std::nullopt });
+    own.restart();
+    model.setItems(added);
+    const double ownAddMs = own.nsecsElapsed() / 1e6;
+
+    // Searches: from the end of the typing pause to the result applied; the main thread's share is
+    // the start (snapshot, hand-off) plus the apply (model and list).
+    MainWindowState& state = view.state();
+    HistorySearch& search = state.search();
+    auto runSearch = [&](const QString& query, double& totalMs, double& mainMs, int& found) {
+        QElapsedTimer total;
+        double startMs = 0;
+        bool done = false;
+        QMetaObject::Connection c2
+            = QObject::connect(&search, &HistorySearch::filteredResultsChanged, [&] { done = true; });
+        state.setSearchText(query);
+        // Skip the pause itself: run the waiting search now, as its timer would.
+        total.start();
+        QElapsedTimer mainStart;
+        mainStart.start();
+        search.performSearch(query);
+        startMs = mainStart.nsecsElapsed() / 1e6;
+        double applyMs = 0;
+        while (!done) {
+            QElapsedTimer turn;
+            turn.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            if (done)
+                applyMs = turn.nsecsElapsed() / 1e6;
+        }
+        totalMs = total.nsecsElapsed() / 1e6;
+        mainMs = startMs + applyMs;
+        found = int(search.filteredResults().size());
+        QObject::disconnect(c2);
+        state.setSearchText(QString());
+        QCoreApplication::processEvents();
+    };
+
+    QElapsedTimer tableTimer;
+    tableTimer.start();
+    TextFolding::fold(QStringLiteral("x")); // the one-time folding table
+    const double tableMs = tableTimer.nsecsElapsed() / 1e6;
+
+    QElapsedTimer foldTimer;
+    foldTimer.start();
+    for (const TranscriptionItem& item : history)
+        TextFolding::fold(item.text);
+    const double foldAllMs = foldTimer.nsecsElapsed() / 1e6;
+
+    double coldTotal = 0, coldMain = 0;
+    int coldFound = 0;
+    runSearch(QStringLiteral("иогурт"), coldTotal, coldMain, coldFound);
+    std::vector<double> warmTotals, warmMains;
+    int warmFound = 0;
+    for (const char* q : { "йогурт", "ОТЧЕТ", "созвон клиент", "кефир", "zzz" }) {
+        double a = 0, b = 0;
+        runSearch(QString::fromUtf8(q), a, b, warmFound);
+        warmTotals.push_back(a);
+        warmMains.push_back(b);
+    }
+
+    std::printf("history: %d notes, %.1f M characters\n", count, chars / 1e6);
+    std::printf("publish (setHistory, list model updated): %.1f ms\n", publishMs);
+    std::printf("first list paint after publishing: %.1f ms\n", firstPaintMs);
+    std::printf("scroll one page, repainted: median %.2f ms, max %.2f ms; jump to the middle %.2f ms\n", median(scroll),
+        *std::max_element(scroll.begin(), scroll.end()), jumpMs);
+    std::printf("note added at the top: %.1f ms\n", addMs);
+    std::printf("note marked read in place: %.1f ms\n", readMs);
+    std::printf("list model's share: change in place %.2f ms, note added %.2f ms\n", ownChangeMs, ownAddMs);
+    std::printf("folding table, once per process: %.1f ms\n", tableMs);
+    std::printf("folding every note on one thread: %.1f ms\n", foldAllMs);
+    std::printf(
+        "first search (folds every note): %.1f ms, main thread %.2f ms, %d found\n", coldTotal, coldMain, coldFound);
+    std::printf("later searches: median %.1f ms (max %.1f), main thread median %.2f ms (max %.2f)\n",
+        median(warmTotals), *std::max_element(warmTotals.begin(), warmTotals.end()), median(warmMains),
+        *std::max_element(warmMains.begin(), warmMains.end()));
+    engine.flushHistory();
+    return 0;
+}

@@ -1,0 +1,1 @@
+brimvel_bench(bench_history_list UI LIBS Qt6::Test)

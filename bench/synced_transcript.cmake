@@ -1,0 +1,1 @@
+brimvel_bench(bench_synced_transcript UI)

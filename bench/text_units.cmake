@@ -1,0 +1,1 @@
+brimvel_bench(bench_text_units)

@@ -1,0 +1,195 @@
+#include "interface/main_window/ContentView.h"
+
+#include "common/Palette.h"
+#include "dictation/AudioCapture.h"
+#include "interface/kit/Kit.h"
+#include "interface/kit/UICard.h"
+#include "interface/main_window/FileDropOverlay.h"
+#include "interface/main_window/SidebarView.h"
+#include "interface/main_window/WelcomePane.h"
+#include "interface/main_window/model/DroppedFiles.h"
+#include "interface/main_window/model/MainWindowState.h"
+
+#include <QDragEnterEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The frame of a pane whose screen is not part of the window yet.
+QWidget* paneFrame(const QString& name)
+{
+    auto* pane = new QWidget;
+    pane->setObjectName(name);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addWidget(new UICard);
+    return pane;
+}
+
+class VerticalDivider : public QWidget {
+public:
+    VerticalDivider() { setFixedWidth(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Palette::uiHairline().resolved()); }
+};
+
+} // namespace
+
+ContentView::ContentView(AudioCapture& engine, std::function<QString()> hotKeyName, QWidget* parent)
+    : QWidget(parent)
+    , m_engine(engine)
+    , m_state(std::make_unique<MainWindowState>(engine))
+{
+    Kit::ensureRepaintOnAppearanceChange();
+    setAcceptDrops(true);
+    setMinimumSize(840, 520);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sidebar = new SidebarView(*m_state, this);
+    row->addWidget(m_sidebar);
+    row->addWidget(new VerticalDivider);
+
+    m_tabs = new QStackedWidget(this);
+    m_historyPane = new QStackedWidget;
+    auto* welcomeHolder = new QWidget;
+    auto* welcomeLayout = new QVBoxLayout(welcomeHolder);
+    welcomeLayout->setContentsMargins(12, 12, 12, 12);
+    m_welcome = new WelcomePane(*m_state, std::move(hotKeyName), welcomeHolder);
+    welcomeLayout->addWidget(m_welcome);
+    m_historyPane->addWidget(welcomeHolder);
+    m_noteFrame = paneFrame(QStringLiteral("notePane"));
+    m_historyPane->addWidget(m_noteFrame);
+    m_tabs->addWidget(m_historyPane);
+    m_tabs->addWidget(paneFrame(QStringLiteral("dashboardPane")));
+    m_tabs->addWidget(paneFrame(QStringLiteral("settingsPane")));
+    row->addWidget(m_tabs, 1);
+
+    m_overlay = new FileDropOverlay(this);
+    m_overlayOpacity = new QGraphicsOpacityEffect(m_overlay);
+    m_overlayOpacity->setOpacity(0);
+    m_overlay->setGraphicsEffect(m_overlayOpacity);
+    m_overlayFade = new QPropertyAnimation(m_overlayOpacity, "opacity", this);
+    m_overlayFade->setDuration(160);
+    m_overlayFade->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_overlayFade, &QPropertyAnimation::finished, this, [this] {
+        if (!m_state->isFileDropTargeted())
+            m_overlay->hide();
+    });
+    m_overlay->hide();
+
+    // Ctrl+Esc closes the transcript find while it is shown; plain Esc is left alone.
+    auto* closeSearch = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Escape), this);
+    closeSearch->setContext(Qt::WindowShortcut);
+    connect(closeSearch, &QShortcut::activated, this, [this] {
+        if (m_state->isSearchBarVisible())
+            m_state->closeSearchBar();
+    });
+
+    connect(m_state.get(), &MainWindowState::currentTabChanged, this, &ContentView::refreshPanes);
+    connect(m_state.get(), &MainWindowState::selectedItemIdChanged, this, &ContentView::refreshPanes);
+    connect(&m_engine, &AudioCapture::historyChanged, this, &ContentView::refreshPanes);
+    connect(m_state.get(), &MainWindowState::fileDropTargetedChanged, this,
+        [this] { showOverlay(m_state->isFileDropTargeted()); });
+    refreshPanes();
+}
+
+ContentView::~ContentView() = default;
+
+QWidget* ContentView::currentPane() const
+{
+    QWidget* tab = m_tabs->currentWidget();
+    if (tab == m_historyPane)
+        return m_historyPane->currentIndex() == 0 ? static_cast<QWidget*>(m_welcome) : m_noteFrame;
+    return tab;
+}
+
+void ContentView::refreshPanes()
+{
+    m_tabs->setCurrentIndex(int(m_state->currentTab()));
+    // The welcome pane shows while the selection matches no note of the history (also after the shown
+    // note was deleted).
+    m_historyPane->setCurrentIndex(m_state->selectedItem() ? 1 : 0);
+}
+
+void ContentView::showOverlay(bool on)
+{
+    m_overlay->setGeometry(rect());
+    m_overlay->raise();
+    if (on)
+        m_overlay->show();
+    m_overlayFade->stop();
+    m_overlayFade->setStartValue(m_overlayOpacity->opacity());
+    m_overlayFade->setEndValue(on ? 1.0 : 0.0);
+    m_overlayFade->start();
+}
+
+bool ContentView::handleDroppedMimeData(const QMimeData* mime)
+{
+    const QList<QUrl> urls = DroppedFiles::localFileUrls(mime);
+    if (urls.isEmpty())
+        return false;
+    QPointer<AudioCapture> engine(&m_engine);
+    QMetaObject::invokeMethod(
+        this,
+        [engine, urls] {
+            if (engine)
+                engine->importFiles(urls);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void ContentView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFiles::accepts(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    m_state->setFileDropTargeted(true);
+}
+
+void ContentView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (DroppedFiles::accepts(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ContentView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    m_state->setFileDropTargeted(false);
+    QWidget::dragLeaveEvent(event);
+}
+
+void ContentView::dropEvent(QDropEvent* event)
+{
+    m_state->setFileDropTargeted(false);
+    if (handleDroppedMimeData(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ContentView::resizeEvent(QResizeEvent* event)
+{
+    m_overlay->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+void ContentView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Palette::uiCanvas().resolved());
+}

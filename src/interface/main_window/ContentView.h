@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class AudioCapture;
+class FileDropOverlay;
+class MainWindowState;
+class QGraphicsOpacityEffect;
+class QMimeData;
+class QPropertyAnimation;
+class QStackedWidget;
+class SidebarView;
+class WelcomePane;
+
+// The main window's content: the sidebar beside the pane of the current tab, the window-wide
+// reactions (held by MainWindowState), the hidden Ctrl+Esc that closes the transcript find, and the
+// drop target for media files with its overlay. The screens that other parts of the program build
+// (the note pane, the dashboard, the settings) show their frame until they arrive.
+class ContentView : public QWidget {
+    Q_OBJECT
+public:
+    // `hotKeyName` names the dictation hot key for the welcome pane.
+    ContentView(AudioCapture& engine, std::function<QString()> hotKeyName, QWidget* parent = nullptr);
+    ~ContentView() override;
+
+    MainWindowState& state() const { return *m_state; }
+    SidebarView* sidebar() const { return m_sidebar; }
+    WelcomePane* welcomePane() const { return m_welcome; }
+    FileDropOverlay* dropOverlay() const { return m_overlay; }
+    // The widget of the current tab's pane (for tests): the welcome pane, or a frame.
+    QWidget* currentPane() const;
+
+    // The drop's decision: true when it carries local files, which then go to the import (on the next
+    // turn of the event loop, so the drop returns at once).
+    bool handleDroppedMimeData(const QMimeData* mime);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refreshPanes();
+    void showOverlay(bool on);
+
+    AudioCapture& m_engine;
+    std::unique_ptr<MainWindowState> m_state;
+    SidebarView* m_sidebar = nullptr;
+    QStackedWidget* m_tabs = nullptr;
+    QStackedWidget* m_historyPane = nullptr;
+    WelcomePane* m_welcome = nullptr;
+    QWidget* m_noteFrame = nullptr;
+    FileDropOverlay* m_overlay = nullptr;
+    QGraphicsOpacityEffect* m_overlayOpacity = nullptr;
+    QPropertyAnimation* m_overlayFade = nullptr;
+};

@@ -1,0 +1,138 @@
+#include "interface/main_window/model/HistoryListModel.h"
+
+HistoryListModel::HistoryListModel(QObject* parent)
+    : QAbstractListModel(parent)
+{
+}
+
+namespace {
+
+bool sameIds(const QList<TranscriptionItem>& a, qsizetype aFrom, const QList<TranscriptionItem>& b, qsizetype bFrom,
+    qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i)
+        if (a.at(aFrom + i).id != b.at(bFrom + i).id)
+            return false;
+    return true;
+}
+
+bool sameString(const QString& a, const QString& b)
+{
+    // Unchanged notes share their texts with the previous list: no characters to compare.
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+bool sameItem(const TranscriptionItem& a, const TranscriptionItem& b)
+{
+    return a.id == b.id && a.isUnread == b.isUnread && a.speedup == b.speedup && sameString(a.text, b.text)
+        && sameString(a.date, b.date) && sameString(a.duration, b.duration);
+}
+
+} // namespace
+
+void HistoryListModel::setItems(const QList<TranscriptionItem>& items)
+{
+    const QList<TranscriptionItem> old = m_items;
+    const qsizetype oldSize = old.size();
+    const qsizetype newSize = items.size();
+
+    // The same list object (a shared copy): nothing to do.
+    if (old.constData() == items.constData() && oldSize == newSize)
+        return;
+
+    // Notes added at the top (a new dictation or note), the rest in the same order.
+    if (newSize > oldSize && sameIds(items, newSize - oldSize, old, 0, oldSize)) {
+        const qsizetype added = newSize - oldSize;
+        beginInsertRows({}, 0, int(added - 1));
+        m_items = items;
+        endInsertRows();
+        return;
+    }
+    // One note removed.
+    if (newSize + 1 == oldSize) {
+        qsizetype gone = 0;
+        while (gone < newSize && old.at(gone).id == items.at(gone).id)
+            ++gone;
+        if (sameIds(old, gone + 1, items, gone, newSize - gone)) {
+            beginRemoveRows({}, int(gone), int(gone));
+            m_items = items;
+            endRemoveRows();
+            return;
+        }
+    }
+    // The same notes in the same order, some of them changed (read, edited).
+    if (newSize == oldSize && sameIds(old, 0, items, 0, newSize)) {
+        m_items = items;
+        qsizetype first = -1, last = -1;
+        for (qsizetype i = 0; i < newSize; ++i) {
+            if (!sameItem(old.at(i), items.at(i))) {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+        }
+        if (first >= 0)
+            Q_EMIT dataChanged(index(int(first)), index(int(last)));
+        return;
+    }
+    beginResetModel();
+    m_items = items;
+    endResetModel();
+}
+
+int HistoryListModel::rowOf(const QUuid& id) const
+{
+    if (id.isNull())
+        return -1;
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        if (m_items.at(i).id == id)
+            return int(i);
+    return -1;
+}
+
+void HistoryListModel::setSelectedId(const QUuid& id)
+{
+    if (id == m_selectedId)
+        return;
+    const int oldRow = rowOf(m_selectedId);
+    m_selectedId = id;
+    const int newRow = rowOf(id);
+    if (oldRow >= 0)
+        Q_EMIT dataChanged(index(oldRow), index(oldRow), { SelectedRole });
+    if (newRow >= 0)
+        Q_EMIT dataChanged(index(newRow), index(newRow), { SelectedRole });
+}
+
+int HistoryListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+QVariant HistoryListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_items.size())
+        return {};
+    const TranscriptionItem& item = m_items.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return item.text;
+    case IdRole:
+        return item.id;
+    case DateRole:
+        return item.date;
+    case DurationRole:
+        return item.duration;
+    case UnreadRole:
+        return item.isUnread.value_or(false);
+    case SelectedRole:
+        return !m_selectedId.isNull() && item.id == m_selectedId;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> HistoryListModel::roleNames() const
+{
+    return { { Qt::DisplayRole, "text" }, { IdRole, "id" }, { DateRole, "date" }, { DurationRole, "duration" },
+        { UnreadRole, "isUnread" }, { SelectedRole, "isSelected" } };
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "dictation/TranscriptionItem.h"
+
+#include <QHash>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+// The sidebar's history search. Each change of the text restarts a 0.22 s wait; only the last text of
+// a burst of typing is searched. The filter runs on a pool thread over a snapshot of the history and
+// keeps, in history order, the notes whose text contains the query with case and diacritics folded
+// (TextFolding); the text is used exactly as typed. A result is applied only while its text is still
+// the search text and no later search has started, so a late or stale result is dropped. Each note's
+// folded text is computed once and kept until the note's text changes. When the history changes while
+// a text is present, the search runs again at once, so a deleted note is never listed and a new one
+// never hidden.
+class HistorySearch : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
+
+public:
+    using HistorySource = std::function<QList<TranscriptionItem>()>;
+
+    explicit HistorySearch(HistorySource history, QObject* parent = nullptr);
+    ~HistorySearch() override;
+
+    QString searchText() const { return m_searchText; }
+    // Every assignment of a different text schedules (or resets) the search.
+    void setSearchText(const QString& text);
+    bool isSearching() const { return m_isSearching; }
+    const QList<TranscriptionItem>& filteredResults() const { return m_filteredResults; }
+
+    // The list to show: the last result while the text is not empty, else the whole history.
+    QList<TranscriptionItem> displayedHistory() const;
+
+    // The debounce wait (0.22 s); tests and the benchmark may read it.
+    static constexpr int debounceMs = 220;
+
+    // The engine's history changed: search again for the present text, if any.
+    void historyChanged();
+
+    // The steps, public for the tests.
+    void scheduleSearch(const QString& query);
+    void performSearch(const QString& query);
+
+    // The filter itself (pool thread): the notes of `history` whose folded text contains the folded
+    // `query`. `cache` maps a note id to (text, folded text) and is refreshed for the notes seen.
+    using FoldCache = QHash<QUuid, std::pair<QString, QString>>;
+    static QList<TranscriptionItem> filter(
+        const QList<TranscriptionItem>& history, const QString& query, const FoldCache& cache, FoldCache* newCache);
+
+Q_SIGNALS:
+    void searchTextChanged();
+    void isSearchingChanged();
+    void filteredResultsChanged();
+    // A search began filtering (after the wait), for `query`.
+    void searchStarted(const QString& query);
+    // A finished search was dropped because the text changed or a later search started.
+    void resultDropped(const QString& query);
+
+private:
+    void setIsSearching(bool on);
+    void apply(quint64 serial, const QString& query, const QList<TranscriptionItem>& results,
+        std::shared_ptr<const FoldCache> cache);
+
+    HistorySource m_history;
+    QString m_searchText;
+    bool m_isSearching = false;
+    QList<TranscriptionItem> m_filteredResults;
+    QTimer m_debounce;
+    QString m_pendingQuery;
+    quint64 m_serial = 0;
+    std::shared_ptr<const FoldCache> m_cache;
+};

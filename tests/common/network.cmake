@@ -1,0 +1,1 @@
+brimvel_test(tst_bounded_reply LIBS Qt6::Network)

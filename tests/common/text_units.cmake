@@ -1,0 +1,1 @@
+brimvel_test(tst_text_units LIBS Qt6::Concurrent)

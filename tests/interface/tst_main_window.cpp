@@ -1,0 +1,368 @@
+#include "Screenshot.h"
+#include "app/AppTranslator.h"
+#include "app/update/UpdateController.h"
+#include "common/AppEvents.h"
+#include "common/Appearance.h"
+#include "common/Preferences.h"
+#include "dictation/AudioCapture.h"
+#include "interface/main_window/ContentView.h"
+#include "interface/main_window/FileDropOverlay.h"
+#include "interface/main_window/HeroActionRow.h"
+#include "interface/main_window/HistoryCard.h"
+#include "interface/main_window/SidebarTabButton.h"
+#include "interface/main_window/SidebarView.h"
+#include "interface/main_window/WelcomePane.h"
+#include "interface/main_window/model/DroppedFiles.h"
+#include "interface/main_window/model/HistoryListModel.h"
+#include "interface/main_window/model/MainWindowState.h"
+#include "support/AnsweringFilePanels.h"
+#include "support/AudioCaptureTestAccess.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/RecordingFeedback.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGraphicsOpacityEffect>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Types text into a field one key event at a time (Cyrillic through QTest::keyClicks aborts).
+void typeInto(QWidget* field, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+QMimeData* filesMime(const QList<QUrl>& urls)
+{
+    auto* mime = new QMimeData;
+    mime->setUrls(urls);
+    return mime;
+}
+
+} // namespace
+
+class TstMainWindow : public QObject {
+    Q_OBJECT
+    // What the engine told the shell (sounds among it), the file panel it asked, and the update check
+    // the window asks for on becoming active.
+    std::unique_ptr<RecordingFeedback> m_feedback;
+    AnsweringFilePanels m_panels;
+    std::unique_ptr<UpdateController> m_updates;
+    std::unique_ptr<AudioCapture> m_engine;
+    std::unique_ptr<ContentView> m_view;
+    QTemporaryDir m_files;
+    // The release feed: every update check of this test program goes here, never outside.
+    LoopbackHttpServer m_releases;
+
+    MainWindowState& state() { return m_view->state(); }
+    SidebarView* sidebar() { return m_view->sidebar(); }
+
+    void seed()
+    {
+        const struct {
+            const char* date;
+            const char* text;
+            const char* duration;
+            bool unread;
+        } notes[] = {
+            { "16.12.2024, 17:05",
+                "Созвон с командой: обсудили релиз, решили перенести демо на пятницу. Ёлка в офисе — за Машей, "
+                "подарки — за Петей. Надо ещё раз проверить отчёт перед отправкой.",
+                "4 мин", true },
+            { "15.12.2024, 09:12", "Купить молоко, хлеб и яйца", "8 сек", false },
+            { "02.11.2024, 21:40", "Идея для статьи: как локальное распознавание речи меняет работу с заметками.",
+                "1 мин", false },
+            { "вчера", "", "—", false },
+        };
+        QList<TranscriptionItem> items;
+        for (const auto& n : notes) {
+            TranscriptionItem item;
+            item.id = QUuid::createUuid();
+            item.date = QString::fromUtf8(n.date);
+            item.text = QString::fromUtf8(n.text);
+            item.duration = QString::fromUtf8(n.duration);
+            if (n.unread)
+                item.isUnread = true;
+            items << item;
+        }
+        m_engine->setHistory(items);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+        qputenv("BRIMVEL_RELEASE_API_URL", m_releases.baseUrl().toUtf8());
+        // The window as a Russian user sees it: the string table and the locale of dates.
+        QVERIFY(AppTranslator::install(QStringLiteral("ru")));
+    }
+    void init()
+    {
+        Appearance::shared().setOverride(Appearance::Scheme::Light);
+        m_feedback = std::make_unique<RecordingFeedback>();
+        m_updates = std::make_unique<UpdateController>();
+        m_engine = std::make_unique<AudioCapture>(
+            EngineLinks { .feedback = m_feedback.get(), .filePanels = &m_panels, .updates = m_updates.get() });
+        m_engine->clearAllHistory();
+        m_view = std::make_unique<ContentView>(*m_engine, [] { return QStringLiteral("Fn 🌐"); });
+        m_view->resize(990, 710);
+    }
+    void cleanup()
+    {
+        m_view.reset();
+        AudioCaptureTestAccess::setIsProcessingFile(*m_engine, false);
+        m_engine->flushHistory();
+        m_engine.reset();
+        m_updates.reset();
+        m_feedback.reset();
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void screenshots()
+    {
+        QFETCH(bool, dark);
+        Appearance::shared().setOverride(dark ? Appearance::Scheme::Dark : Appearance::Scheme::Light);
+        seed();
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        const QString suffix = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        QVERIFY(!Screenshot::save(m_view.get(), QStringLiteral("main_window_welcome_") + suffix).isEmpty());
+
+        state().chooseNote(m_engine->history().at(1).id);
+        state().setSearchText(QStringLiteral("ё"));
+        QTRY_VERIFY(!state().search().isSearching());
+        QVERIFY(!Screenshot::save(m_view.get(), QStringLiteral("main_window_search_") + suffix).isEmpty());
+
+        state().setFileDropTargeted(true);
+        QTRY_VERIFY(m_view->dropOverlay()->isVisible());
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(m_view->dropOverlay()->graphicsEffect());
+        QVERIFY(fade);
+        QTRY_COMPARE(fade->opacity(), 1.0); // the picture after the fade-in
+        QVERIFY(!Screenshot::save(m_view.get(), QStringLiteral("main_window_drop_") + suffix).isEmpty());
+        state().setFileDropTargeted(false);
+        QTRY_VERIFY(!m_view->dropOverlay()->isVisible());
+    }
+
+    void englishScreenshot()
+    {
+        QVERIFY(AppTranslator::install(QStringLiteral("en")));
+        m_view = std::make_unique<ContentView>(*m_engine, [] { return QStringLiteral("Right Ctrl"); });
+        m_view->resize(990, 710);
+        seed();
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QCOMPARE(m_view->welcomePane()->transcribeRow()->badge(), QStringLiteral("Ctrl + O"));
+        QVERIFY(!Screenshot::save(m_view.get(), QStringLiteral("main_window_welcome_english")).isEmpty());
+        QVERIFY(AppTranslator::install(QStringLiteral("ru")));
+    }
+
+    void listAndSearchInTheSidebar()
+    {
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QCOMPARE(sidebar()->listFace(), 1);
+        QCOMPARE(sidebar()->emptyText(), QStringLiteral("История пуста"));
+        seed();
+        QCOMPARE(sidebar()->listFace(), 2);
+        QListView* list = sidebar()->listView();
+        QVERIFY(list->uniformItemSizes());
+        QCOMPARE(list->model()->rowCount(), 4);
+
+        // A click on a card opens the note and marks it read.
+        const QRect first = list->visualRect(list->model()->index(0, 0));
+        auto* delegate = qobject_cast<HistoryCardDelegate*>(list->itemDelegate());
+        QVERIFY(delegate);
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(delegate->pressedRow(), 0); // the pressed look while the button is down
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(delegate->pressedRow(), -1);
+        QCOMPARE(state().selectedItemId(), m_engine->history().at(0).id);
+        QVERIFY(!m_engine->history().at(0).isUnread.value_or(false));
+        QCOMPARE(m_view->currentPane()->objectName(), QStringLiteral("notePane"));
+
+        // Typing: skeletons and the spinner while the search waits, then the matches.
+        QLineEdit* field = sidebar()->searchField();
+        QSignalSpy started(&state().search(), &HistorySearch::searchStarted);
+        typeInto(field, QStringLiteral("ЕЛКА"));
+        QCOMPARE(state().searchText(), QStringLiteral("ЕЛКА"));
+        QCOMPARE(sidebar()->listFace(), 0);
+        QTRY_COMPARE(sidebar()->listFace(), 2);
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(list->model()->rowCount(), 1);
+        typeInto(field, QStringLiteral("ЩЩ"));
+        QTRY_COMPARE(sidebar()->listFace(), 1);
+        QCOMPARE(sidebar()->emptyText(), QStringLiteral("Ничего не найдено"));
+        // The clear button empties the field and lists the whole history at once.
+        state().setSearchText(QString());
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(sidebar()->listFace(), 2);
+        QCOMPARE(list->model()->rowCount(), 4);
+
+        // The history tab clears the selection: the welcome pane returns.
+        sidebar()->tabButton(int(MainTab::History))->click();
+        QCOMPARE(m_view->currentPane(), static_cast<QWidget*>(m_view->welcomePane()));
+        sidebar()->tabButton(int(MainTab::Settings))->click();
+        QVERIFY(sidebar()->tabButton(int(MainTab::Settings))->isActive());
+        QVERIFY(!sidebar()->listView()->isVisible());
+        QCOMPARE(m_view->currentPane()->objectName(), QStringLiteral("settingsPane"));
+
+        // "AutoSelectNote" brings the history tab back with the new note open.
+        const QUuid id = m_engine->addNote(QStringLiteral("Новая диктовка"));
+        Q_EMIT AppEvents::shared().autoSelectNote(id);
+        QVERIFY(sidebar()->listView()->isVisible());
+        QCOMPARE(m_view->currentPane()->objectName(), QStringLiteral("notePane"));
+        // Deleting the shown note brings the welcome pane back.
+        m_engine->deleteItem(0);
+        QCOMPARE(m_view->currentPane(), static_cast<QWidget*>(m_view->welcomePane()));
+
+        // The footer follows the recording state.
+        QCOMPARE(sidebar()->statusText(), QStringLiteral("Готов к работе"));
+        AudioCaptureTestAccess::setIsRecording(*m_engine, true);
+        QCOMPARE(sidebar()->statusText(), QStringLiteral("Запись..."));
+        AudioCaptureTestAccess::setIsRecording(*m_engine, false);
+    }
+
+    void ctrlEscapeClosesTheTranscriptFind()
+    {
+        seed();
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        state().chooseNote(m_engine->history().at(0).id);
+        Q_EMIT AppEvents::shared().toggleTranscriptSearch();
+        QVERIFY(state().isSearchBarVisible());
+        QTest::keyClick(m_view.get(), Qt::Key_Escape); // plain Escape is not bound
+        QVERIFY(state().isSearchBarVisible());
+        QTest::keyClick(m_view.get(), Qt::Key_Escape, Qt::ControlModifier);
+        QVERIFY(!state().isSearchBarVisible());
+        QTest::keyClick(m_view.get(), Qt::Key_Escape, Qt::ControlModifier); // without a bar: nothing
+        QVERIFY(!state().isSearchBarVisible());
+    }
+
+    void welcomePaneActions()
+    {
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        WelcomePane* pane = m_view->welcomePane();
+        QCOMPARE(pane->dictateRow()->badge(), QStringLiteral("Fn 🌐"));
+
+        m_panels.mediaFilters.clear();
+        pane->transcribeRow()->click();
+        QCOMPARE(m_panels.mediaFilters.size(), 1);
+
+        // While a file is imported both main actions only play the cancel sound.
+        QList<EngineFeedback::Sound>& played = m_feedback->sounds;
+        played.clear();
+        AudioCaptureTestAccess::setIsProcessingFile(*m_engine, true);
+        pane->dictateRow()->click();
+        pane->transcribeRow()->click();
+        QCOMPARE(played.count(), 2);
+        QCOMPARE(played.at(0), EngineFeedback::Sound::Cancel);
+        QVERIFY(!m_engine->isRecording());
+        AudioCaptureTestAccess::setIsProcessingFile(*m_engine, false);
+
+        QSignalSpy account(&AppEvents::shared(), &AppEvents::scrollToAccount);
+        state().setSearchText(QStringLiteral("x"));
+        pane->planRow()->click();
+        QCOMPARE(state().currentTab(), MainTab::Settings);
+        QVERIFY(state().searchText().isEmpty());
+        QTRY_COMPARE(account.count(), 1);
+    }
+
+    void becomingActiveAsksForAnUpdateCheck()
+    {
+        m_releases.route("*", "*", LoopbackHttpServer::Response::json("{}", 404));
+        LoopbackHttpServer& server = m_releases;
+        Preferences::shared().remove(QStringLiteral("lastUpdateCheckAt")); // no recent check to reuse
+        // The platform's switch to active, as the application object announces it.
+        auto announce = [](Qt::ApplicationState state) {
+            return QMetaObject::invokeMethod(
+                qApp, "applicationStateChanged", Qt::DirectConnection, Q_ARG(Qt::ApplicationState, state));
+        };
+        server.clearRequests();
+        QVERIFY(announce(Qt::ApplicationInactive));
+        QCoreApplication::processEvents();
+        QCOMPARE(server.requestCount(), 0);
+        QVERIFY(announce(Qt::ApplicationActive));
+        QVERIFY(server.waitForRequests(1));
+        QVERIFY(server.requests().constFirst().path.contains("/releases"));
+    }
+
+    void drops()
+    {
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(QDir(m_files.path()).mkdir(QStringLiteral("folder")));
+        const QUrl audio = QUrl::fromLocalFile(m_files.filePath(QStringLiteral("a.mp3")));
+        const QUrl video = QUrl::fromLocalFile(m_files.filePath(QStringLiteral("b.mp4")));
+        const QUrl third = QUrl::fromLocalFile(m_files.filePath(QStringLiteral("c.wav")));
+        const QUrl folder = QUrl::fromLocalFile(m_files.filePath(QStringLiteral("folder")));
+
+        // Files keep the order of the drag; other kinds of URL are left out.
+        std::unique_ptr<QMimeData> three(
+            filesMime({ third, audio, QUrl(QStringLiteral("https://example.com/x.mp3")), video }));
+        QCOMPARE(DroppedFiles::localFileUrls(three.get()), (QList<QUrl> { third, audio, video }));
+
+        QList<EngineFeedback::Sound>& played = m_feedback->sounds;
+        auto dragEnter = [&](QMimeData* mime) {
+            QDragEnterEvent enter(QPoint(500, 300), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(m_view.get(), &enter);
+            return enter.isAccepted();
+        };
+        auto drop = [&](QMimeData* mime) {
+            QDropEvent event(QPointF(500, 300), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(m_view.get(), &event);
+            return event.isAccepted();
+        };
+
+        // Text alone, or a web address, does not target the window.
+        QMimeData text;
+        text.setText(QStringLiteral("просто текст"));
+        QVERIFY(!dragEnter(&text));
+        QVERIFY(!state().isFileDropTargeted());
+        QVERIFY(!drop(&text));
+        std::unique_ptr<QMimeData> web(filesMime({ QUrl(QStringLiteral("https://example.com/talk.mp3")) }));
+        QVERIFY(!dragEnter(web.get()));
+
+        // A folder alone is accepted, handed on, and the import keeps nothing: no sound, no work.
+        std::unique_ptr<QMimeData> onlyFolder(filesMime({ folder }));
+        QVERIFY(dragEnter(onlyFolder.get()));
+        QVERIFY(state().isFileDropTargeted());
+        QTRY_VERIFY(m_view->dropOverlay()->isVisible());
+        QVERIFY(drop(onlyFolder.get()));
+        QVERIFY(!state().isFileDropTargeted());
+        QCoreApplication::processEvents(); // the queued hand-off to the import
+        QVERIFY(!m_engine->isProcessingFile());
+        QCOMPARE(played.count(), 0);
+
+        // Files together with text, while an import runs: accepted, handed to the import, which
+        // refuses them with the cancel sound.
+        AudioCaptureTestAccess::setIsProcessingFile(*m_engine, true);
+        std::unique_ptr<QMimeData> mixed(filesMime({ audio, folder }));
+        mixed->setText(QStringLiteral("и текст"));
+        QVERIFY(dragEnter(mixed.get()));
+        QVERIFY(drop(mixed.get()));
+        QCOMPARE(played.count(), 0); // the drop returns before the import is asked
+        QTRY_COMPARE(played.count(), 1);
+        QCOMPARE(played.at(0), EngineFeedback::Sound::Cancel);
+        QTRY_VERIFY(!m_view->dropOverlay()->isVisible());
+    }
+};
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_main_window.moc"
