@@ -139,18 +139,41 @@ private Q_SLOTS:
         QCOMPARE(spareKeyCodes(), spareBefore);
     }
 
+    void manyDistinctCharactersReuseSpareCodes_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("Qt field") << qEnvironmentVariable("BRIMVEL_TEST_TEXTFIELD") << QStringList();
+        // Far behind the keys, as on a loaded machine: a code lent again (or given back) before the
+        // target handled the keys of its earlier symbol would type the wrong character, or nothing.
+        QTest::newRow("Qt field lagging behind") << qEnvironmentVariable(
+            "BRIMVEL_TEST_TEXTFIELD") << QStringList { QStringLiteral("--busy-per-key"), QStringLiteral("10") };
+        QTest::newRow("GTK entry") << QStringLiteral(
+            "/usr/bin/python3") << QStringList { QStringLiteral(BRIMVEL_TEST_SUPPORT_DIR "/textfield/gtk_entry.py") };
+    }
+
     void manyDistinctCharactersReuseSpareCodes()
     {
-        // More distinct characters than spare key codes: the codes are lent out again, in order.
+        // More distinct characters than spare key codes: the codes are lent out again, in rounds.
+        QFETCH(QString, program);
+        QFETCH(QStringList, args);
+        if (program.endsWith(QLatin1String("python3"))
+            && QProcess::execute(
+                   program, { QStringLiteral("-c"), QStringLiteral("import gi; gi.require_version('Gtk', '3.0')") })
+                != 0)
+            QSKIP("python3-gi with GTK 3 is not installed");
+        // Both toolkits answer pings: the map must never change on a guess.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("did not answer a ping")));
         TextFieldHelper a(QStringLiteral("a"));
-        QVERIFY(a.start());
+        QVERIFY(a.startProgram(program, args));
         QString text;
         for (char32_t c = 0x4E00; text.size() < 2 * spareKeyCodes() + 30; ++c)
             text += QString::fromUcs4(&c, 1);
         text += QStringLiteral("AbC ÄÖÜ äöü ß");
         QString result;
-        DirectDictationInput::insert(text, a.window(), false, this, [&](const QString& r) { result = r; });
-        QTRY_COMPARE(result, QStringLiteral("Unicode keyboard events"));
+        // Typed as for a web editor: never inserted through the accessibility bus (GTK has one of its own).
+        DirectDictationInput::insert(text, a.window(), true, this, [&](const QString& r) { result = r; });
+        QTRY_COMPARE_WITH_TIMEOUT(result, QStringLiteral("Unicode keyboard events"), 20000);
         QTRY_COMPARE(a.text(), text);
     }
 
@@ -171,7 +194,7 @@ private Q_SLOTS:
             text, a.window(), false, this, [&](const QString& r) { result = r; },
             [other] { return std::make_unique<SwitchingInput>(other, 3); });
         QTRY_COMPARE(result, QStringLiteral("focus changed"));
-        QTRY_VERIFY(a.text().size() >= 40);
+        QTRY_VERIFY2(a.text().size() >= 40, qPrintable(a.text()));
         QVERIFY(text.startsWith(a.text()));
         QVERIFY(a.text().size() <= 60);
         QCOMPARE(spareKeyCodes(), spareBefore);

@@ -5,21 +5,29 @@
 #include <QSet>
 #include <QThread>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <algorithm>
+#include <poll.h>
 
 namespace {
 
-// Clients read a changed keyboard map some time after the change notice, not in step with the key
-// events behind it: keys that arrive before the new map is read come out as nothing. So keys wait a
-// moment after each change, and a key code is not remapped again (or given back) until the target has
-// had time to read the map its earlier presses were typed with.
-// Measured with Qt targets under Xvfb: 20 ms after a change still lost the first keys now and then
-// (reading the map compiles a keymap), 50 ms did not. A Qt field works through the keys sent before
-// a change at well over a key per millisecond (500 keys in about 300 ms); a millisecond a key is allowed.
+// A client translates a key event with the keyboard map it holds when it handles that event, and it
+// fetches a changed map from the server when it handles the change notice, getting whatever the map
+// is by then. The notices and keys reach it in order, so the keys after a change come out right as
+// long as the map is not changed again before the client has worked through them. Hence the rule:
+// after keys were sent, the map changes again (a code lent to another symbol, or the codes given back)
+// only once the target has proved that it handled them. A window that takes part in the EWMH ping
+// answers a ping after everything queued before it: that answer is the proof.
+// A loaded target lags far behind the keys (seen: well over 100 ms for 38 keys), so the proof has no
+// deadline short of a target that has stopped answering.
+constexpr int kCatchUpTimeoutMs = 5000;
+
+// Targets that cannot be pinged get timed waits instead: a moment after each change, and a pause
+// after typing that grows with the number of keys. Measured with Qt targets under Xvfb without load.
 constexpr int kMapSettleMs = 50;
 constexpr int kSettleMs = 50;
 constexpr int kSettlePerKeyMs = 1;
@@ -190,11 +198,124 @@ void XTestKeyboard::settleSinceTyping(int ms)
         QThread::msleep(quint64(left));
 }
 
+std::optional<unsigned long> XTestKeyboard::focusedPingWindow()
+{
+    Display* d = m_x.display();
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    // Keys then go to the window under the pointer, which is not worth chasing.
+    if (focus == None || focus == PointerRoot)
+        return std::nullopt;
+    if (m_pingFocus && *m_pingFocus == focus)
+        return m_pingWindow;
+    // The focus may sit on a child of the application's window; the protocols are on the top one.
+    X11ErrorTrap trap(d);
+    const Window root = DefaultRootWindow(d);
+    const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+    std::optional<unsigned long> found;
+    for (Window w = focus; w && w != root && !found;) {
+        Atom* protocols = nullptr;
+        int count = 0;
+        if (XGetWMProtocols(d, w, &protocols, &count)) {
+            for (int i = 0; i < count; ++i) {
+                if (protocols[i] == ping)
+                    found = w;
+            }
+            XFree(protocols);
+        }
+        Window rootReturn = None, parent = None;
+        Window* children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(d, w, &rootReturn, &parent, &children, &n))
+            break;
+        if (children)
+            XFree(children);
+        w = parent;
+    }
+    if (trap.sync() != 0)
+        found.reset();
+    m_pingFocus = focus;
+    m_pingWindow = found;
+    return found;
+}
+
+bool XTestKeyboard::ping(unsigned long window, int timeoutMs)
+{
+    Display* d = m_x.display();
+    const Window root = DefaultRootWindow(d);
+    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+    // The answer carries our number back in place of a timestamp; 31 bits keep it clear of sign extension.
+    const unsigned long token = ++m_pingSerial & 0x7fffffffUL;
+    {
+        X11ErrorTrap trap(d);
+        // The answer goes to the root window, under one of these masks depending on the toolkit (Qt:
+        // structure, GTK: substructure); selected before the ping goes out, it cannot be missed.
+        XSelectInput(d, root, StructureNotifyMask | SubstructureNotifyMask);
+        XEvent ev {};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = window;
+        ev.xclient.message_type = protocols;
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = long(ping);
+        ev.xclient.data.l[1] = long(token);
+        ev.xclient.data.l[2] = long(window);
+        XSendEvent(d, window, False, NoEventMask, &ev);
+        if (trap.sync() != 0) {
+            XSelectInput(d, root, NoEventMask);
+            return false;
+        }
+    }
+    QElapsedTimer t;
+    t.start();
+    bool answered = false;
+    while (!answered) {
+        while (!answered && XPending(d) > 0) {
+            XEvent ev;
+            XNextEvent(d, &ev);
+            answered = ev.type == ClientMessage && ev.xclient.message_type == protocols && ev.xclient.format == 32
+                && (static_cast<unsigned long>(ev.xclient.data.l[0]) & 0xffffffffUL) == ping
+                && (static_cast<unsigned long>(ev.xclient.data.l[1]) & 0xffffffffUL) == token;
+        }
+        const qint64 left = timeoutMs - t.elapsed();
+        if (answered || left <= 0)
+            break;
+        pollfd p { ConnectionNumber(d), POLLIN, 0 };
+        poll(&p, 1, int(left));
+    }
+    XSelectInput(d, root, NoEventMask);
+    XFlush(d);
+    return answered;
+}
+
+void XTestKeyboard::waitForTargetToCatchUp()
+{
+    if (m_typedSinceChange == 0)
+        return;
+    bool proved = !m_typedIntoUnpingable;
+    for (unsigned long w : std::as_const(m_typedInto)) {
+        if (proved && !ping(w, kCatchUpTimeoutMs)) {
+            qWarning("XTestKeyboard: the target window did not answer a ping; falling back to a timed wait");
+            proved = false;
+        }
+    }
+    if (!proved)
+        settleSinceTyping(kSettleMs + kSettlePerKeyMs * m_typedSinceChange);
+    m_typedInto.clear();
+    m_typedIntoUnpingable = false;
+    m_typedSinceChange = 0;
+}
+
 void XTestKeyboard::typeKeys(const QList<Key>& keys)
 {
     if (keys.isEmpty())
         return;
     Display* d = m_x.display();
+    if (const auto w = focusedPingWindow())
+        m_typedInto.insert(*w);
+    else
+        m_typedIntoUnpingable = true;
     const unsigned int shift = XKeysymToKeycode(d, XK_Shift_L);
     for (const Key& k : keys) {
         const bool shifted = k.level == 1 && shift;
@@ -239,13 +360,10 @@ std::optional<XTestKeyboard::Key> XTestKeyboard::borrowSlot(unsigned long keysym
 void XTestKeyboard::loadRound()
 {
     // Codes are lent out in rounds: everything the coming text needs, as far as the codes go, in one
-    // change of the map. A code changed twice in quick succession (one level, then the other) was
-    // seen to type nothing.
-    if (m_typedSinceChange > 0 || !m_codeSyms.isEmpty()) {
-        settleSinceTyping(kSettleMs + kSettlePerKeyMs * m_typedSinceChange);
-        m_assigned.clear();
-        m_codeSyms.clear();
-    }
+    // change of the map, so the target catches up once per round rather than once per character.
+    waitForTargetToCatchUp();
+    m_assigned.clear();
+    m_codeSyms.clear();
     QSet<unsigned int> changed;
     for (qsizetype i = m_cursor; i < m_upcoming.size(); ++i) {
         const unsigned long sym = keysymForCodePoint(m_upcoming.at(i));
@@ -265,8 +383,10 @@ void XTestKeyboard::loadRound()
         applyMappings(changed.values());
         trap.sync();
     }
-    m_typedSinceChange = 0;
-    QThread::msleep(kMapSettleMs);
+    // A target that answers pings fetches the map when it handles the notice, which it does before the
+    // keys that follow: they need no head start. Any other target gets a moment to read the map.
+    if (!focusedPingWindow())
+        QThread::msleep(kMapSettleMs);
 }
 
 void XTestKeyboard::preload(const QString& text)
@@ -312,14 +432,14 @@ void XTestKeyboard::restoreKeymap()
 {
     if (m_touched.isEmpty() || !m_x.display())
         return;
-    settleSinceTyping(kSettleMs + kSettlePerKeyMs * m_typedSinceChange);
+    // Given back only once the target has typed every key with the map that lent them.
+    waitForTargetToCatchUp();
     m_codeSyms.clear();
     X11ErrorTrap trap(m_x.display());
     applyMappings(m_touched.values());
     trap.sync();
     m_touched.clear();
     m_assigned.clear();
-    m_typedSinceChange = 0;
     m_upcoming.clear();
     m_cursor = 0;
 }

@@ -12,8 +12,10 @@
 // Synthetic keys through XTest, on a connection of its own (use it from one thread at a time).
 // Characters already on the keyboard map are typed with their key (and Shift for the second level);
 // any other character borrows one of the two levels of a spare key code (one with no symbols), in
-// rounds: one change of the map serves as much of the coming text as the codes hold. Codes are given
-// back when the keyboard is destroyed or restoreKeymap() runs.
+// rounds: one change of the map serves as much of the coming text as the codes hold. The map changes
+// again (next round, or the codes given back) only after the target proved, by answering a ping, that
+// it handled the keys typed so far. Codes are given back when the keyboard is destroyed or
+// restoreKeymap() runs.
 class XTestKeyboard {
 public:
     XTestKeyboard();
@@ -32,7 +34,7 @@ public:
     bool typeText(const QString& text);
     // Lends codes to the characters of `text` that will need them, in one change of the map.
     void preload(const QString& text);
-    // Gives every borrowed key code back (after a short wait, so the target has read the map it typed with).
+    // Gives every borrowed key code back, once the target has handled the keys typed with them.
     void restoreKeymap();
 
     int spareKeyCodeCount() const { return int(m_spare.size()); }
@@ -49,6 +51,13 @@ private:
     void loadRound();
     void applyMappings(const QList<unsigned int>& codes);
     void settleSinceTyping(int ms);
+    // The window (the focus or its ancestor) that answers _NET_WM_PING, if any.
+    std::optional<unsigned long> focusedPingWindow();
+    // Pings `window` and waits for its answer; false on no answer within `timeoutMs`.
+    bool ping(unsigned long window, int timeoutMs);
+    // Returns once every window that got keys since the last change handled them (or after a timed
+    // wait where that cannot be proved).
+    void waitForTargetToCatchUp();
 
     X11Connection m_x;
     bool m_usable = false;
@@ -60,6 +69,11 @@ private:
     QSet<unsigned int> m_touched; // every code remapped since the last restore
     QElapsedTimer m_lastTyping;
     int m_typedSinceChange = 0;
+    QSet<unsigned long> m_typedInto; // windows that got keys since the last change and answer pings
+    bool m_typedIntoUnpingable = false; // keys went where no ping can reach
+    std::optional<unsigned long> m_pingFocus; // the focus window focusedPingWindow() last looked at
+    std::optional<unsigned long> m_pingWindow;
+    unsigned long m_pingSerial = 0;
     QList<uint> m_upcoming; // the text being typed, as announced or as given
     qsizetype m_cursor = 0;
 };

@@ -1,12 +1,15 @@
 // The "other application" of the delivery tests: one window with a text field that writes everything
 // it holds to a file after each change.
-//   brimvel_test_textfield --output FILE [--title TEXT] [--terminal]
+//   brimvel_test_textfield --output FILE [--title TEXT] [--terminal] [--busy-per-key MS]
 // With --terminal it pastes on Ctrl+Shift+V (as terminal emulators do) and ignores Ctrl+V.
+// With --busy-per-key it spends MS ms on every key press, as an application on a loaded machine
+// does: it falls behind the keys sent to it.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -38,6 +41,26 @@ private:
     QLineEdit* m_field;
 };
 
+class BusyKeys : public QObject {
+public:
+    BusyKeys(QObject* parent, int ms)
+        : QObject(parent)
+        , m_ms(ms)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            QThread::msleep(quint64(m_ms));
+        return false;
+    }
+
+private:
+    int m_ms;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -48,6 +71,8 @@ int main(int argc, char** argv)
         { QStringLiteral("output"), QStringLiteral("File that receives the text."), QStringLiteral("file") });
     parser.addOption({ QStringLiteral("title"), QStringLiteral("Window title."), QStringLiteral("title") });
     parser.addOption({ QStringLiteral("terminal"), QStringLiteral("Paste with Ctrl+Shift+V only.") });
+    parser.addOption(
+        { QStringLiteral("busy-per-key"), QStringLiteral("Time spent on every key press."), QStringLiteral("ms") });
     parser.process(app);
     const QString output = parser.value(QStringLiteral("output"));
 
@@ -64,6 +89,9 @@ int main(int argc, char** argv)
         // Ctrl+V must not paste here: a terminal would send a control character instead.
         field->installEventFilter(new TerminalKeys(field));
     }
+
+    if (const int busy = parser.value(QStringLiteral("busy-per-key")).toInt(); busy > 0)
+        field->installEventFilter(new BusyKeys(field, busy));
 
     auto write = [output](const QString& text) {
         if (output.isEmpty())
