@@ -10,6 +10,7 @@
 #include "dictation/RecordingMeter.h"
 #include "dictation/RecordingState.h"
 #include "support/AudioCaptureTestAccess.h"
+#include "support/PulseTools.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,14 +26,6 @@
 #include <malloc.h>
 
 namespace {
-
-QString pactl(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("pactl"), args);
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 // The anonymous part of the resident size (heap, stacks): the mapped libraries' pages come and go with
 // the machine's other work and would hide a slow growth.
@@ -112,7 +105,7 @@ int main(int argc, char** argv)
 
     const QString fifo = QDir(QDir::tempPath())
                              .filePath(QStringLiteral("brimvel-bench-%1.fifo").arg(QCoreApplication::applicationPid()));
-    const QString module = pactl({ QStringLiteral("load-module"), QStringLiteral("module-pipe-source"),
+    const QString module = PulseTools::pactl({ QStringLiteral("load-module"), QStringLiteral("module-pipe-source"),
         QStringLiteral("file=") + fifo, QStringLiteral("source_name=bench_mic"), QStringLiteral("format=s16le"),
         QStringLiteral("rate=16000"), QStringLiteral("channels=1") });
     QProcess feeder;
@@ -128,7 +121,7 @@ int main(int argc, char** argv)
     }
 
     // The tone played into the null sink, heard through a remapped monitor (Qt hides monitors).
-    const QString remap = pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+    const QString remap = PulseTools::pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
         QStringLiteral("master=brimvel_null.monitor"), QStringLiteral("source_name=bench_card"),
         QStringLiteral("channels=1") });
     QProcess tone, player;
@@ -251,10 +244,10 @@ int main(int argc, char** argv)
     tone.waitForFinished();
     player.waitForFinished();
     if (!remap.isEmpty())
-        pactl({ QStringLiteral("unload-module"), remap });
+        PulseTools::pactl({ QStringLiteral("unload-module"), remap });
     feeder.kill();
     feeder.waitForFinished();
     if (!module.isEmpty())
-        pactl({ QStringLiteral("unload-module"), module });
+        PulseTools::pactl({ QStringLiteral("unload-module"), module });
     return 0;
 }

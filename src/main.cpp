@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 #include "app/ui/BrimvelApp.h"
+#include "common/SerialQueue.h"
 
 #include <QApplication>
 
@@ -19,5 +20,8 @@ int main(int argc, char* argv[])
     BrimvelApp brimvel;
     QObject::connect(&instance, &SingleInstance::activationRequested, &brimvel, &BrimvelApp::showMainWindow);
     brimvel.launch();
-    return app.exec();
+    const int status = app.exec();
+    // What changed while closing down still reaches the files.
+    SerialQueue::drainAll();
+    return status;
 }

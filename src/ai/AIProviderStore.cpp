@@ -14,9 +14,9 @@
 
 namespace {
 
-const QString kProviderKey = QStringLiteral("ai.providerID");
-const QString kBaseURLKey = QStringLiteral("ai.baseURL");
-const QString kModelKey = QStringLiteral("ai.model");
+constexpr auto kProviderKey = PreferenceKeys::aiProvider;
+constexpr auto kBaseURLKey = PreferenceKeys::aiBaseURL;
+constexpr auto kModelKey = PreferenceKeys::aiModel;
 const QString kApiKeyName = QStringLiteral("ai.apiKey");
 const QString kLogSource = QStringLiteral("AI");
 
@@ -60,12 +60,12 @@ AIProviderStore::AIProviderStore(
     , m_service(service)
     , m_accountToken(std::move(accountToken))
 {
-    const auto storedID = m_preferences.optionalString(kProviderKey);
+    const auto storedID = m_preferences.stored(kProviderKey);
     const AIProviderPreset fallback
         = AIProviderPresets::preset(storedID.value_or(QString())).value_or(AIProviderPresets::all().first());
     m_providerID = storedID.value_or(fallback.id);
-    m_baseURL = m_preferences.optionalString(kBaseURLKey).value_or(fallback.baseURL);
-    m_model = m_preferences.optionalString(kModelKey).value_or(fallback.defaultModel);
+    m_baseURL = m_preferences.stored(kBaseURLKey).value_or(fallback.baseURL);
+    m_model = m_preferences.stored(kModelKey).value_or(fallback.defaultModel);
 }
 
 void AIProviderStore::loadStoredKey()
@@ -77,21 +77,21 @@ void AIProviderStore::loadStoredKey()
 void AIProviderStore::setProviderID(const QString& id)
 {
     m_providerID = id;
-    m_preferences.setValue(kProviderKey, id);
+    m_preferences.set(kProviderKey, id);
     Q_EMIT providerIDChanged();
 }
 
 void AIProviderStore::setBaseURL(const QString& url)
 {
     m_baseURL = url;
-    m_preferences.setValue(kBaseURLKey, url);
+    m_preferences.set(kBaseURLKey, url);
     Q_EMIT baseURLChanged();
 }
 
 void AIProviderStore::setModel(const QString& model)
 {
     m_model = model;
-    m_preferences.setValue(kModelKey, model);
+    m_preferences.set(kModelKey, model);
     Q_EMIT modelChanged();
 }
 

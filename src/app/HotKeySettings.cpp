@@ -51,7 +51,7 @@ HotKeySettings::~HotKeySettings()
 void HotKeySettings::setMode(HotKeyMode mode)
 {
     m_mode = mode;
-    Preferences::shared().setValue(QStringLiteral("hotkey.mode"), HotKeyModes::rawValue(mode));
+    Preferences::shared().set(PreferenceKeys::hotKeyMode, HotKeyModes::rawValue(mode));
     Q_EMIT modeChanged();
 }
 

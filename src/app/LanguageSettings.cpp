@@ -8,8 +8,8 @@
 #include <QTimer>
 
 namespace {
-const QString kAppLanguage = QStringLiteral("appLanguage");
-const QString kAppleLanguages = QStringLiteral("AppleLanguages");
+constexpr auto kAppLanguage = PreferenceKeys::appLanguage;
+constexpr auto kAppleLanguages = PreferenceKeys::appleLanguages;
 } // namespace
 
 LanguageSettings& LanguageSettings::shared()
@@ -25,7 +25,7 @@ LanguageSettings::LanguageSettings(Preferences& preferences, std::function<void(
     , m_relaunch(std::move(relaunch))
 {
     connect(&m_preferences, &Preferences::changed, this, [this](const QString& key) {
-        if (key == kAppLanguage)
+        if (key == kAppLanguage.key())
             Q_EMIT rawLanguageChanged();
     });
     apply();
@@ -33,18 +33,17 @@ LanguageSettings::LanguageSettings(Preferences& preferences, std::function<void(
 
 QString LanguageSettings::rawLanguage() const
 {
-    const auto stored = m_preferences.optionalString(kAppLanguage);
-    return stored ? *stored : QStringLiteral("system");
+    return m_preferences.get(kAppLanguage);
 }
 
 void LanguageSettings::apply()
 {
     switch (language()) {
     case AppLanguage::Ru:
-        m_preferences.setValue(kAppleLanguages, QStringList { QStringLiteral("ru") });
+        m_preferences.set(kAppleLanguages, QStringList { QStringLiteral("ru") });
         break;
     case AppLanguage::En:
-        m_preferences.setValue(kAppleLanguages, QStringList { QStringLiteral("en") });
+        m_preferences.set(kAppleLanguages, QStringList { QStringLiteral("en") });
         break;
     case AppLanguage::System:
         m_preferences.remove(kAppleLanguages);
@@ -56,7 +55,7 @@ void LanguageSettings::select(AppLanguage language)
 {
     if (this->language() == language)
         return;
-    m_preferences.setValue(kAppLanguage, AppLanguages::rawValue(language));
+    m_preferences.set(kAppLanguage, AppLanguages::rawValue(language));
     apply();
     if (m_relaunch)
         m_relaunch();
@@ -80,7 +79,7 @@ QString LanguageSettings::interfaceLanguage(const QStringList& overrideList, con
 
 QString LanguageSettings::currentInterfaceLanguage(Preferences& preferences)
 {
-    return interfaceLanguage(preferences.stringList(kAppleLanguages), QLocale::system().uiLanguages());
+    return interfaceLanguage(preferences.get(kAppleLanguages), QLocale::system().uiLanguages());
 }
 
 void LanguageSettings::relaunchApplication()

@@ -16,9 +16,10 @@ constexpr int kMainSlot = 1;
 constexpr int kTrialSlot = 2;
 
 // A stored number that fits the unsigned 32-bit range, else nothing (the program writes only such values).
-std::optional<quint32> storedU32(const QString& key)
+std::optional<quint32> storedU32(const IntegerPreference& preference)
 {
     Preferences& p = Preferences::shared();
+    const QString key = preference.key();
     if (!p.contains(key))
         return std::nullopt;
     const QVariant v = p.value(key);
@@ -111,9 +112,9 @@ bool NativeHotKeyManager::setHotKey(quint32 code, quint32 modifiers)
         return false;
     m_backend->ungrab(kTrialSlot);
     Preferences& p = Preferences::shared();
-    p.setValue(QStringLiteral("hotkey.useFn"), false);
-    p.setValue(QStringLiteral("hotkey.keyCode"), double(code));
-    p.setValue(QStringLiteral("hotkey.modifiers"), double(modifiers));
+    p.set(PreferenceKeys::hotKeyUsesFn, false);
+    p.set(PreferenceKeys::hotKeyCode, code);
+    p.set(PreferenceKeys::hotKeyModifiers, modifiers);
     registerHotKey();
     return true;
 }
@@ -144,22 +145,22 @@ QString NativeHotKeyManager::displayName() const
 
 HotKeyMode NativeHotKeyManager::mode() const
 {
-    return HotKeyModes::fromRawValue(Preferences::shared().string(QStringLiteral("hotkey.mode")));
+    return HotKeyModes::fromRawValue(Preferences::shared().get(PreferenceKeys::hotKeyMode));
 }
 
 bool NativeHotKeyManager::usesFn() const
 {
-    return Preferences::shared().objectAsBool(QStringLiteral("hotkey.useFn"), true);
+    return Preferences::shared().get(PreferenceKeys::hotKeyUsesFn);
 }
 
 quint32 NativeHotKeyManager::keyCode() const
 {
-    return storedU32(QStringLiteral("hotkey.keyCode")).value_or(DefaultKeyCode);
+    return storedU32(PreferenceKeys::hotKeyCode).value_or(DefaultKeyCode);
 }
 
 quint32 NativeHotKeyManager::modifierFlags() const
 {
-    const quint32 m = storedU32(QStringLiteral("hotkey.modifiers")).value_or(0);
+    const quint32 m = storedU32(PreferenceKeys::hotKeyModifiers).value_or(0);
     return m == 0 ? DefaultModifiers : m;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/HotKeyMode.h"
+#include "common/PreferenceKeys.h"
 #include "common/Reporter.h"
 #include "platform/HotKeyBackend.h"
 
@@ -55,8 +56,8 @@ public:
     void setCaptureSettings(HotKeySettings* settings) { m_captureSettings = settings; }
 
     // The stored forms of the preferences (also used by the settings page's capture).
-    static constexpr quint32 DefaultKeyCode = 49; // Space
-    static constexpr quint32 DefaultModifiers = 2048; // Option
+    static constexpr quint32 DefaultKeyCode = quint32(PreferenceKeys::hotKeyCode.fallback); // Space
+    static constexpr quint32 DefaultModifiers = quint32(PreferenceKeys::hotKeyModifiers.fallback); // Option
 
 private:
     void handleFn(bool down);

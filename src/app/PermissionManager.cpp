@@ -2,7 +2,7 @@
 
 #include "common/Preferences.h"
 #include "common/SharedInstance.h"
-#include "platform/pulse/PulseInputProbe.h"
+#include "platform/pulse/PulseSources.h"
 #include "platform/x11/X11Connection.h"
 
 #include <QCoreApplication>
@@ -11,7 +11,7 @@
 
 PermissionManager::Probes PermissionManager::Probes::standard()
 {
-    return { [] { return PulseInputProbe::canOpenInput(); },
+    return { [] { return PulseSources::shared().defaultSourceIsInput(); },
         [] {
             X11Connection x;
             return x.hasXTest();
@@ -31,18 +31,32 @@ void PermissionManager::setShared(PermissionManager* permissions)
 PermissionManager::PermissionManager(Probes probes, QObject* parent)
     : QObject(parent)
     , m_probes(std::move(probes))
-    , m_onboardingCompleted(Preferences::shared().boolValue(QStringLiteral("onboardingCompleted")))
+    , m_onboardingCompleted(Preferences::shared().get(PreferenceKeys::onboardingCompleted))
 {
-    checkPermissions();
-    // Without a microphone the onboarding is shown again at this start.
-    if (!m_isMicGranted)
-        setOnboardingCompleted(false);
+    setIsAccessibilityGranted(m_probes.accessibility());
+    // The sound server is asked off the main thread: its connect may take a while. Without a microphone
+    // the onboarding is shown again at this start.
+    QPointer<PermissionManager> self(this);
+    const auto probe = m_probes.microphone;
+    QThreadPool::globalInstance()->start([self, probe] {
+        const bool mic = probe();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, mic] {
+                if (!self)
+                    return;
+                self->setIsMicGranted(mic);
+                if (!mic)
+                    self->setOnboardingCompleted(false);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void PermissionManager::setOnboardingCompleted(bool on)
 {
     m_onboardingCompleted = on;
-    Preferences::shared().setValue(QStringLiteral("onboardingCompleted"), on);
+    Preferences::shared().set(PreferenceKeys::onboardingCompleted, on);
     Q_EMIT onboardingCompletedChanged();
 }
 

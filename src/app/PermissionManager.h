@@ -23,6 +23,8 @@ public:
         std::function<bool()> accessibility;
         static Probes standard();
     };
+    // Reads accessibility at once and the microphone off the main thread; its answer (and the onboarding's
+    // reset when there is no microphone) is published on the main thread.
     explicit PermissionManager(Probes probes = Probes::standard(), QObject* parent = nullptr);
 
     bool isMicGranted() const { return m_isMicGranted; }

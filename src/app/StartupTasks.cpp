@@ -26,8 +26,8 @@ void schedule(QObject* owner, Steps steps)
 
 qint64 countLaunch(Preferences& preferences)
 {
-    const qint64 count = preferences.integerValue(QStringLiteral("launch_count")) + 1;
-    preferences.setValue(QStringLiteral("launch_count"), count);
+    const qint64 count = preferences.get(PreferenceKeys::launchCount) + 1;
+    preferences.set(PreferenceKeys::launchCount, count);
     return count;
 }
 

@@ -19,7 +19,6 @@
 #include <mutex>
 
 namespace {
-const QString kDeviceIDKey = QStringLiteral("anonymous_device_id");
 constexpr qsizetype kRequeueCap = 200;
 constexpr int kRequestTimeoutMs = 10'000;
 // The answer's body is never used; a server that sends more than this is cut off.
@@ -163,7 +162,7 @@ void Telemetry::shutdown()
 
 bool Telemetry::isEnabled() const
 {
-    return Preferences::shared().objectAsBool(QStringLiteral("analyticsEnabled"), true);
+    return Preferences::shared().get(PreferenceKeys::analyticsEnabled);
 }
 
 QString Telemetry::deviceID()
@@ -172,10 +171,10 @@ QString Telemetry::deviceID()
     static std::mutex creation;
     std::lock_guard lock(creation);
     Preferences& prefs = Preferences::shared();
-    if (const auto stored = prefs.optionalString(kDeviceIDKey))
+    if (const auto stored = prefs.stored(PreferenceKeys::deviceID))
         return *stored;
     const QString id = UuidText::toText(QUuid::createUuid());
-    prefs.setValue(kDeviceIDKey, id);
+    prefs.set(PreferenceKeys::deviceID, id);
     return id;
 }
 

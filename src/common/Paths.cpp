@@ -93,11 +93,12 @@ QString resourcesDir()
     const QByteArray env = qgetenv("BRIMVEL_RESOURCES_DIR");
     if (!env.isEmpty())
         return QDir::cleanPath(QString::fromLocal8Bit(env));
-    const QString pref = Preferences::shared().string(QStringLiteral("resourcesDir"));
+    const QString pref = Preferences::shared().get(PreferenceKeys::resourcesDir);
     if (!pref.isEmpty())
         return QDir::cleanPath(pref);
     if (QCoreApplication::instance()) {
-        const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/brimvel"));
+        const QString beside
+            = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/brimvel"));
         if (QFileInfo(beside).isDir())
             return beside;
     }

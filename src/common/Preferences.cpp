@@ -66,12 +66,26 @@ void Preferences::load()
     m_values = doc.object();
 }
 
-void Preferences::saveLocked()
+void Preferences::scheduleWriteLocked()
 {
-    if (m_path.isEmpty() || m_keepFile)
+    if (m_path.isEmpty() || m_keepFile || m_writeQueued)
         return;
+    m_writeQueued = true;
+    m_writer.enqueue([this] {
+        QJsonObject snapshot;
+        {
+            QMutexLocker lock(&m_mutex);
+            snapshot = m_values;
+            m_writeQueued = false;
+        }
+        write(snapshot);
+    });
+}
+
+void Preferences::write(const QJsonObject& values)
+{
     const WriteResult result
-        = writeFileAtomically(m_path, QJsonDocument(m_values).toJson(QJsonDocument::Indented), kOwnerOnly);
+        = writeFileAtomically(m_path, QJsonDocument(values).toJson(QJsonDocument::Indented), kOwnerOnly);
     // The values stay in memory either way, and the next change writes them all again. One line per run of
     // failures: on a full disk every change would fail the same way.
     if (!result.ok() && !m_writeFailing) {
@@ -82,6 +96,11 @@ void Preferences::saveLocked()
         m_writeFailing = false;
         AppLogger::shared().info(QStringLiteral("Preferences"), QStringLiteral("Настройки снова сохраняются"));
     }
+}
+
+void Preferences::flush()
+{
+    m_writer.drain();
 }
 
 QJsonValue Preferences::toJson(const QVariant& v)
@@ -164,10 +183,10 @@ void Preferences::setValue(const QString& key, const QVariant& value)
         QMutexLocker lock(&m_mutex);
         const QJsonValue json = toJson(value);
         // Many assignments repeat the stored value (flags, the version seen, the language): the file then
-        // already says the same, and rewriting it would cost a sync on the caller's thread.
+        // already says the same, and rewriting it would cost a sync.
         if (!m_values.contains(key) || m_values.value(key) != json) {
             m_values.insert(key, json);
-            saveLocked();
+            scheduleWriteLocked();
         }
     }
     Q_EMIT changed(key);
@@ -180,9 +199,39 @@ void Preferences::remove(const QString& key)
         if (!m_values.contains(key))
             return;
         m_values.remove(key);
-        saveLocked();
+        scheduleWriteLocked();
     }
     Q_EMIT changed(key);
+}
+
+bool Preferences::get(const BoolPreference& key) const
+{
+    return key.fallback ? objectAsBool(key.key(), true) : boolValue(key.key());
+}
+
+QString Preferences::get(const TextPreference& key) const
+{
+    return optionalString(key.key()).value_or(key.fallbackText());
+}
+
+qint64 Preferences::get(const IntegerPreference& key) const
+{
+    return contains(key.key()) ? integerValue(key.key()) : key.fallback;
+}
+
+QDateTime Preferences::get(const DatePreference& key) const
+{
+    return date(key.key());
+}
+
+QByteArray Preferences::get(const DataPreference& key) const
+{
+    return data(key.key());
+}
+
+QStringList Preferences::get(const TextListPreference& key) const
+{
+    return stringList(key.key());
 }
 
 bool Preferences::objectAsBool(const QString& key, bool fallback) const

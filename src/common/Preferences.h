@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/PreferenceKeys.h"
+#include "common/SerialQueue.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
@@ -11,8 +14,9 @@
 #include <optional>
 
 // The user preferences: one JSON file ($XDG_CONFIG_HOME/Brimvel/preferences.json) that keeps the type of
-// every value (boolean, number, text, list, date, data). Safe to use from any thread; every change is
-// written atomically before the setter returns.
+// every value (boolean, number, text, list, date, data). Safe to use from any thread. A change is seen by
+// readers and signalled at once; the file is written afterwards on the preferences' writer queue, from a
+// snapshot of the values, atomically, and a burst of changes makes one write. The queue is drained at quit.
 class Preferences : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +33,27 @@ public:
     QVariant value(const QString& key) const;
     void setValue(const QString& key, const QVariant& value);
     void remove(const QString& key);
+
+    // The keys of the table (common/PreferenceKeys.h), read with their defaults.
+    bool get(const BoolPreference& key) const;
+    QString get(const TextPreference& key) const;
+    qint64 get(const IntegerPreference& key) const;
+    QDateTime get(const DatePreference& key) const;
+    QByteArray get(const DataPreference& key) const;
+    QStringList get(const TextListPreference& key) const;
+    // The stored text, or nothing when absent or not a text (for keys whose default is not fixed).
+    std::optional<QString> stored(const TextPreference& key) const { return optionalString(key.key()); }
+    void set(const BoolPreference& key, bool value) { setValue(key.key(), value); }
+    void set(const TextPreference& key, const QString& value) { setValue(key.key(), value); }
+    void set(const IntegerPreference& key, qint64 value) { setValue(key.key(), double(value)); }
+    void set(const DatePreference& key, const QDateTime& value) { setValue(key.key(), value); }
+    void set(const DataPreference& key, const QByteArray& value) { setValue(key.key(), value); }
+    void set(const TextListPreference& key, const QStringList& value) { setValue(key.key(), value); }
+    template <typename Key> bool contains(const Key& key) const { return contains(key.key()); }
+    template <typename Key> void remove(const Key& key) { remove(key.key()); }
+
+    // Blocks until every change made so far is in the file (tests; the queue is also drained at quit).
+    void flush();
 
     // "Stored object taken as a boolean": the stored boolean, else `fallback` (absent, or another type).
     bool objectAsBool(const QString& key, bool fallback) const;
@@ -55,7 +80,9 @@ Q_SIGNALS:
 
 private:
     void load();
-    void saveLocked();
+    // Schedules one write of the values as they are when it runs; m_mutex is held.
+    void scheduleWriteLocked();
+    void write(const QJsonObject& values);
     QVariant fromJson(const QJsonValue& v) const;
     static QJsonValue toJson(const QVariant& v);
 
@@ -64,6 +91,11 @@ private:
     QJsonObject m_values;
     // The file could be neither read nor set aside: it is never overwritten.
     bool m_keepFile = false;
+    // A write is queued and has not taken its snapshot yet: later changes ride along with it.
+    bool m_writeQueued = false;
     // The last write failed: the failure was logged once and is not logged again until a write succeeds.
+    // Only the writer queue touches it.
     bool m_writeFailing = false;
+    // Last: destroyed first, so the pending write runs while the rest is still there.
+    SerialQueue m_writer { QStringLiteral("Preferences") };
 };

@@ -41,7 +41,7 @@ AudioCapture::AudioCapture(EngineLinks links, QObject* parent)
 {
     readPreferences();
     m_tempAudioURL = Paths::tempFile(QStringLiteral("temp_record.wav"));
-    if (!Preferences::shared().contains(QStringLiteral("analyticsEnabled")))
+    if (!Preferences::shared().contains(PreferenceKeys::analyticsEnabled))
         setAnalyticsEnabled(true);
     loadHistory();
     if (m_updates) {
@@ -56,54 +56,54 @@ AudioCapture::~AudioCapture() = default;
 void AudioCapture::readPreferences()
 {
     Preferences& p = Preferences::shared();
-    m_soundEnabled = p.objectAsBool(QStringLiteral("soundEnabled"), true);
-    m_autoPasteEnabled = p.objectAsBool(QStringLiteral("autoPasteEnabled"), true);
-    m_copyTranscriptionEnabled = p.boolValue(QStringLiteral("copyTranscriptionEnabled"));
-    m_analyticsEnabled = p.objectAsBool(QStringLiteral("analyticsEnabled"), true);
-    m_launchAtLoginEnabled = p.boolValue(QStringLiteral("launchAtLoginEnabled"));
-    m_autoOpenNoteEnabled = p.objectAsBool(QStringLiteral("autoOpenNoteEnabled"), true);
+    m_soundEnabled = p.get(PreferenceKeys::soundEnabled);
+    m_autoPasteEnabled = p.get(PreferenceKeys::autoPasteEnabled);
+    m_copyTranscriptionEnabled = p.get(PreferenceKeys::copyTranscriptionEnabled);
+    m_analyticsEnabled = p.get(PreferenceKeys::analyticsEnabled);
+    m_launchAtLoginEnabled = p.get(PreferenceKeys::launchAtLoginEnabled);
+    m_autoOpenNoteEnabled = p.get(PreferenceKeys::autoOpenNoteEnabled);
 }
 
 // Every assignment publishes, then writes the key, also for an unchanged value.
-void AudioCapture::assignFlag(bool& member, bool on, void (AudioCapture::*changed)(), const QString& key)
+void AudioCapture::assignFlag(bool& member, bool on, void (AudioCapture::*changed)(), const BoolPreference& key)
 {
     member = on;
     Q_EMIT(this->*changed)();
-    Preferences::shared().setValue(key, on);
+    Preferences::shared().set(key, on);
 }
 
 void AudioCapture::setSoundEnabled(bool on)
 {
-    assignFlag(m_soundEnabled, on, &AudioCapture::soundEnabledChanged, QStringLiteral("soundEnabled"));
+    assignFlag(m_soundEnabled, on, &AudioCapture::soundEnabledChanged, PreferenceKeys::soundEnabled);
 }
 
 void AudioCapture::setAutoPasteEnabled(bool on)
 {
-    assignFlag(m_autoPasteEnabled, on, &AudioCapture::autoPasteEnabledChanged, QStringLiteral("autoPasteEnabled"));
+    assignFlag(m_autoPasteEnabled, on, &AudioCapture::autoPasteEnabledChanged, PreferenceKeys::autoPasteEnabled);
 }
 
 void AudioCapture::setCopyTranscriptionEnabled(bool on)
 {
     assignFlag(m_copyTranscriptionEnabled, on, &AudioCapture::copyTranscriptionEnabledChanged,
-        QStringLiteral("copyTranscriptionEnabled"));
+        PreferenceKeys::copyTranscriptionEnabled);
 }
 
 void AudioCapture::setAnalyticsEnabled(bool on)
 {
-    assignFlag(m_analyticsEnabled, on, &AudioCapture::analyticsEnabledChanged, QStringLiteral("analyticsEnabled"));
+    assignFlag(m_analyticsEnabled, on, &AudioCapture::analyticsEnabledChanged, PreferenceKeys::analyticsEnabled);
 }
 
 void AudioCapture::setLaunchAtLoginEnabled(bool on)
 {
     assignFlag(
-        m_launchAtLoginEnabled, on, &AudioCapture::launchAtLoginEnabledChanged, QStringLiteral("launchAtLoginEnabled"));
+        m_launchAtLoginEnabled, on, &AudioCapture::launchAtLoginEnabledChanged, PreferenceKeys::launchAtLoginEnabled);
     PlatformServices::shared().autostart().setEnabled(on);
 }
 
 void AudioCapture::setAutoOpenNoteEnabled(bool on)
 {
     assignFlag(
-        m_autoOpenNoteEnabled, on, &AudioCapture::autoOpenNoteEnabledChanged, QStringLiteral("autoOpenNoteEnabled"));
+        m_autoOpenNoteEnabled, on, &AudioCapture::autoOpenNoteEnabledChanged, PreferenceKeys::autoOpenNoteEnabled);
 }
 
 void AudioCapture::setIsRecording(bool v)

@@ -18,6 +18,7 @@ class EngineFeedback;
 class FilePanels;
 class QAudioFormat;
 class UpdateService;
+struct BoolPreference;
 struct RecordingState;
 struct TranscriptionState;
 struct ImportState;
@@ -193,7 +194,7 @@ private:
     void setIsPlayerPlaying(bool v);
 
     void readPreferences();
-    void assignFlag(bool& member, bool on, void (AudioCapture::*changed)(), const QString& key);
+    void assignFlag(bool& member, bool on, void (AudioCapture::*changed)(), const BoolPreference& key);
     void loadHistory();
     void saveHistory();
     // Set up by the recording area at its first start: the observer of the microphone's disconnection.

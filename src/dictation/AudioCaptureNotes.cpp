@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kLegacyHistoryKey = QStringLiteral("transcription_history");
 const QString kLogSource = QStringLiteral("History");
 
 // "Brimvel/history.json" in the data folder (created on the way); empty when there is no data folder.
@@ -229,7 +228,7 @@ void AudioCapture::loadHistory()
     bool migrated = false;
     Preferences& prefs = Preferences::shared();
     if (!QFileInfo::exists(path)) {
-        const QByteArray legacy = prefs.data(kLegacyHistoryKey);
+        const QByteArray legacy = prefs.get(PreferenceKeys::legacyHistory);
         if (!legacy.isEmpty()) {
             if (auto decoded = historyFromJson(legacy)) {
                 items = std::move(*decoded);
@@ -280,7 +279,7 @@ void AudioCapture::loadHistory()
         if (migrated) {
             // The old preference goes only once its notes are safely in "history.json".
             std::lock_guard lock(m_notes->mutex);
-            m_notes->afterWrite.push_back([] { Preferences::shared().remove(kLegacyHistoryKey); });
+            m_notes->afterWrite.push_back([] { Preferences::shared().remove(PreferenceKeys::legacyHistory); });
         }
         saveHistory();
     }

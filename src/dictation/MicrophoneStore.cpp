@@ -9,9 +9,6 @@
 
 namespace {
 
-const QString kModeKey = QStringLiteral("micMode");
-const QString kSpecificKey = QStringLiteral("micSpecificDeviceUID");
-
 MicrophoneDevice fromSource(const PulseSource& s)
 {
     return MicrophoneDevice { s.name, s.description, s.bus, s.formFactor };
@@ -49,15 +46,16 @@ MicrophoneStore::MicrophoneStore(Backend backend, PulseSources* serverEvents, QO
     , m_backend(std::move(backend))
 {
     Preferences& p = Preferences::shared();
-    m_mode = MicrophoneModes::fromRawValue(p.string(kModeKey)).value_or(MicrophoneMode::SystemDefault);
-    m_specificDeviceUID = p.string(kSpecificKey);
-    if (m_specificDeviceUID.isNull())
-        m_specificDeviceUID = QString(QLatin1String(""));
+    m_mode
+        = MicrophoneModes::fromRawValue(p.get(PreferenceKeys::microphoneMode)).value_or(MicrophoneMode::SystemDefault);
+    m_specificDeviceUID = p.get(PreferenceKeys::microphoneDevice);
     refreshDevices();
     if (serverEvents) {
         // Monitor sources come and go with sinks; they are never offered, but a refresh costs little.
         connect(serverEvents, &PulseSources::sourceAdded, this, [this] { refreshDevices(); });
         connect(serverEvents, &PulseSources::sourceRemoved, this, [this] { refreshDevices(); });
+        // Made before the sound server was connected, the list fills once it is.
+        connect(serverEvents, &PulseSources::connected, this, [this] { refreshDevices(); });
     }
 }
 
@@ -65,14 +63,14 @@ void MicrophoneStore::setMode(MicrophoneMode mode)
 {
     m_mode = mode;
     Q_EMIT modeChanged();
-    Preferences::shared().setValue(kModeKey, MicrophoneModes::rawValue(mode));
+    Preferences::shared().set(PreferenceKeys::microphoneMode, MicrophoneModes::rawValue(mode));
 }
 
 void MicrophoneStore::setSpecificDeviceUID(const QString& uid)
 {
     m_specificDeviceUID = uid;
     Q_EMIT specificDeviceUIDChanged();
-    Preferences::shared().setValue(kSpecificKey, uid);
+    Preferences::shared().set(PreferenceKeys::microphoneDevice, uid);
 }
 
 void MicrophoneStore::refreshDevices()

@@ -17,8 +17,7 @@
 #include <QThread>
 
 namespace {
-const QString kActiveModelKey = QStringLiteral("recognized.activeModel");
-const QString kDefaultModelID = QStringLiteral("ru_giga");
+const QString kDefaultModelID = PreferenceKeys::activeModel.fallbackText();
 const QString kSource = QStringLiteral("Models");
 const QString kConnecting = QString::fromLatin1(QT_TRANSLATE_NOOP("Brimvel", "DownloadStatus.Connecting"));
 const QString kReady = QString::fromLatin1(QT_TRANSLATE_NOOP("Brimvel", "DownloadStatus.Ready"));
@@ -125,7 +124,7 @@ QList<RecognitionModel> ModelStore::catalog()
 
 QString ModelStore::activeModelID() const
 {
-    return Preferences::shared().optionalString(kActiveModelKey).value_or(kDefaultModelID);
+    return Preferences::shared().get(PreferenceKeys::activeModel);
 }
 
 std::optional<RecognitionModel> ModelStore::model(const QString& idOrName) const
@@ -399,6 +398,6 @@ void ModelStore::remove(const QString& id)
     if (QFileInfo::exists(path))
         QFile::remove(path);
     if (activeModelID() == m->id || activeModelID() == id)
-        Preferences::shared().setValue(kActiveModelKey, kDefaultModelID);
+        Preferences::shared().set(PreferenceKeys::activeModel, kDefaultModelID);
     Q_EMIT changed();
 }

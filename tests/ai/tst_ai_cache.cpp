@@ -3,6 +3,7 @@
 #include "common/Json.h"
 #include "common/Paths.h"
 #include "common/UuidText.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,19 +14,6 @@ namespace {
 QString cachePath()
 {
     return Paths::dataFile(QStringLiteral("ai_cache.json"));
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QByteArray& bytes)
-{
-    QFile f(cachePath());
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 QUuid note(int n)
@@ -105,7 +93,7 @@ private Q_SLOTS:
         cache.waitForWrites();
         AICache reloaded;
         QCOMPARE(reloaded.entries(), cache.entries());
-        QVERIFY(readFile(cachePath()).contains("\"noteID\":\"00000000-0000-0000-0000-000000000001\""));
+        QVERIFY(TestFiles::read(cachePath()).contains("\"noteID\":\"00000000-0000-0000-0000-000000000001\""));
     }
 
     void invalidation()
@@ -116,16 +104,16 @@ private Q_SLOTS:
             cache.store({ note(2), t, QStringLiteral("sel_0_1") }, QStringLiteral("a"), QStringLiteral("r"));
         }
         cache.waitForWrites();
-        const QByteArray before = readFile(cachePath());
+        const QByteArray before = TestFiles::read(cachePath());
         cache.invalidate(QStringLiteral("polish"));
         cache.waitForWrites();
-        QCOMPARE(readFile(cachePath()), before);
+        QCOMPARE(TestFiles::read(cachePath()), before);
         cache.invalidate(QStringLiteral("summary"));
         QCOMPARE(cache.entries().size(), size_t(2));
         for (const auto& [key, entry] : cache.entries())
             QCOMPARE(key.templateID, QStringLiteral("title"));
         cache.waitForWrites();
-        QVERIFY(!readFile(cachePath()).contains("summary"));
+        QVERIFY(!TestFiles::read(cachePath()).contains("summary"));
     }
 
     void loading_data()
@@ -161,7 +149,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, file);
         QFETCH(QStringList, expected);
         QFETCH(bool, setAside);
-        writeFile(file);
+        TestFiles::write(cachePath(), file);
         AICache cache;
         QStringList actual;
         for (const auto& [key, entry] : cache.entries()) {
@@ -174,12 +162,12 @@ private Q_SLOTS:
             = QDir(Paths::dataDir()).entryList({ QStringLiteral("ai_cache.json.unreadable-*") }, QDir::Files);
         QCOMPARE(aside.size(), setAside ? 1 : 0);
         if (setAside)
-            QCOMPARE(readFile(Paths::dataFile(aside.first())), file);
+            QCOMPARE(TestFiles::read(Paths::dataFile(aside.first())), file);
 
         // The rows left out are gone at the next write.
         cache.store({ note(500), QStringLiteral("t"), QString() }, QStringLiteral("s"), QStringLiteral("r"));
         cache.waitForWrites();
-        QCOMPARE(Json::parseArray(readFile(cachePath()))->size(), qsizetype(cache.entries().size()));
+        QCOMPARE(Json::parseArray(TestFiles::read(cachePath()))->size(), qsizetype(cache.entries().size()));
     }
 };
 

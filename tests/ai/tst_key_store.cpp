@@ -86,6 +86,7 @@ private Q_SLOTS:
         QCOMPARE(restarted.apiKey(), m_noKeyring ? QString() : QString::fromLatin1(apiKey));
 
         AppLogger::shared().waitForWrites();
+        Preferences::shared().flush();
         QVERIFY(QFileInfo::exists(Preferences::shared().filePath()));
         QCOMPARE(filesContaining(apiKey), QStringList());
         QCOMPARE(filesContaining(token), QStringList());

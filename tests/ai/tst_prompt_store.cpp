@@ -2,6 +2,7 @@
 #include "ai/AIPromptDefaults.h"
 #include "ai/PromptStore.h"
 #include "common/Paths.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,19 +14,6 @@ namespace {
 QString promptsPath()
 {
     return Paths::dataFile(QStringLiteral("prompts.json"));
-}
-
-void writeFile(const QByteArray& bytes)
-{
-    QFile f(promptsPath());
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QStringList idsOf(const QList<AIPromptTemplate>& templates)
@@ -174,18 +162,18 @@ private Q_SLOTS:
         QFETCH(bool, rewritten);
         QFETCH(bool, setAside);
         if (!file.isNull())
-            writeFile(file);
+            TestFiles::write(promptsPath(), file);
         PromptStore store(m_cache);
         store.waitForWrites();
         QCOMPARE(idsOf(store.templates()), ids);
-        const QByteArray now = readFile(promptsPath());
+        const QByteArray now = TestFiles::read(promptsPath());
         if (rewritten)
             QCOMPARE(now, templatesToJson(store.templates()));
         else
             QCOMPARE(now, file);
         QCOMPARE(setAsideFiles().size(), setAside ? 1 : 0);
         if (setAside)
-            QCOMPARE(readFile(Paths::dataFile(setAsideFiles().first())), file);
+            QCOMPARE(TestFiles::read(Paths::dataFile(setAsideFiles().first())), file);
     }
 
     void changes()

@@ -16,7 +16,7 @@ private Q_SLOTS:
     {
         const bool expected = qEnvironmentVariableIsSet("BRIMVEL_EXPECT_GRANTED");
         PermissionManager m;
-        QCOMPARE(m.isMicGranted(), expected);
+        QTRY_COMPARE(m.isMicGranted(), expected);
         QCOMPARE(m.isAccessibilityGranted(), expected);
         m.requestAccessibilityPermission();
         m.requestMicPermission();
@@ -45,6 +45,8 @@ private Q_SLOTS:
         if (stored.isValid())
             Preferences::shared().setValue(QStringLiteral("onboardingCompleted"), stored);
         PermissionManager m({ [mic] { return mic; }, [] { return false; } });
+        QSignalSpy granted(&m, &PermissionManager::isMicGrantedChanged);
+        QVERIFY(granted.wait());
         QCOMPARE(m.onboardingCompleted(), expected);
         // The reset is stored too, not only published.
         QCOMPARE(Preferences::shared().boolValue(QStringLiteral("onboardingCompleted")), expected);

@@ -214,6 +214,7 @@ private Q_SLOTS:
                     .match(ids.front())
                     .hasMatch());
         // A later run reads the same identifier from the preferences file.
+        Preferences::shared().flush();
         Preferences later(Preferences::shared().filePath());
         QCOMPARE(later.string(QStringLiteral("anonymous_device_id")), ids.front());
         QCOMPARE(Telemetry(std::nullopt).deviceID(), ids.front());

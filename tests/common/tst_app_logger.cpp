@@ -1,24 +1,12 @@
 #include "common/AppLogger.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // Runs the logger's file work and then its main-thread hand-offs.
 void settle(AppLogger& logger)
@@ -83,7 +71,7 @@ private Q_SLOTS:
         QCOMPARE(entries.first().message, QStringLiteral("last"));
         QCOMPARE(entries.first().level, LogLevel::Warn);
         QCOMPARE(entries.last().message, QStringLiteral("2"));
-        const QList<QByteArray> lines = readAll(path).split('\n');
+        const QList<QByteArray> lines = TestFiles::read(path).split('\n');
         QCOMPARE(lines.size(), 503); // 502 lines and the empty piece after the last line feed
         const QByteArray firstMessage = "\"message\":\"0\"";
         const QByteArray lastDetail = "\"detail\":\"d\"";
@@ -104,11 +92,11 @@ private Q_SLOTS:
         QFETCH(bool, restarts);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app.log"));
-        writeFile(path, QByteArray(size - 1, 'x') + '\n');
+        TestFiles::write(path, QByteArray(size - 1, 'x') + '\n');
         AppLogger logger(path);
         logger.error(QStringLiteral("Models"), QStringLiteral("новая строка"));
         settle(logger);
-        const QByteArray content = readAll(path);
+        const QByteArray content = TestFiles::read(path);
         QVERIFY(content.endsWith("\"message\":\"новая строка\"}\n"));
         if (restarts)
             QCOMPARE(content.count('\n'), 1);
@@ -118,7 +106,7 @@ private Q_SLOTS:
         if (!restarts) {
             logger.info(QStringLiteral("Models"), QStringLiteral("ещё"));
             settle(logger);
-            QCOMPARE(readAll(path).count('\n'), 1);
+            QCOMPARE(TestFiles::read(path).count('\n'), 1);
         }
     }
 
@@ -141,7 +129,7 @@ private Q_SLOTS:
         content += "{\"level\":\"ERROR\",\"message\":\"без источника\"}"
                    "\n";
         content += "not json at all\n\n";
-        writeFile(path, content);
+        TestFiles::write(path, content);
 
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
         AppLogger logger(path);
@@ -166,7 +154,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app.log"));
-        writeFile(path,
+        TestFiles::write(path,
             "{\"message\":\"m\"}"
             "\nnot json\n");
         {
@@ -174,7 +162,7 @@ private Q_SLOTS:
             settle(logger);
             QVERIFY(logger.entries().isEmpty());
         }
-        writeFile(path, "{\"source\":\"S\",\"message\":\"\xff\"}\n");
+        TestFiles::write(path, "{\"source\":\"S\",\"message\":\"\xff\"}\n");
         AppLogger logger(path);
         settle(logger);
         QVERIFY(logger.entries().isEmpty()); // not UTF-8
@@ -194,7 +182,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(path));
         logger.info(QStringLiteral("A"), QStringLiteral("три"));
         settle(logger);
-        const QByteArray content = readAll(path);
+        const QByteArray content = TestFiles::read(path);
         QCOMPARE(content.count('\n'), 1);
         QVERIFY(content.contains("три"));
     }
@@ -209,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(path));
         logger.info(QStringLiteral("A"), QStringLiteral("после"));
         settle(logger);
-        const QByteArray content = readAll(path);
+        const QByteArray content = TestFiles::read(path);
         QCOMPARE(content.count('\n'), 1);
         QVERIFY(content.contains("после"));
     }
@@ -223,7 +211,7 @@ private Q_SLOTS:
         AppLogger logger(path);
         logger.info(QStringLiteral("A"), QStringLiteral("до"));
         settle(logger);
-        const QByteArray before = readAll(path);
+        const QByteArray before = TestFiles::read(path);
         {
             FileSizeLimit full { rlim_t(before.size() + 20) };
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^AppLogger: cannot write ")));
@@ -232,11 +220,11 @@ private Q_SLOTS:
             QTest::failOnWarning(QRegularExpression(QStringLiteral("^AppLogger: ")));
             logger.warn(QStringLiteral("A"), QStringLiteral("и эта тоже не помещается"));
             settle(logger);
-            QCOMPARE(readAll(path), before);
+            QCOMPARE(TestFiles::read(path), before);
         }
         logger.info(QStringLiteral("A"), QStringLiteral("после"));
         settle(logger);
-        const QList<QByteArray> lines = readAll(path).split('\n');
+        const QList<QByteArray> lines = TestFiles::read(path).split('\n');
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.at(0) + '\n', before);
         QCOMPARE(AppLogger::entryFromLine(lines.at(1))->message, QStringLiteral("после"));
@@ -262,7 +250,7 @@ private Q_SLOTS:
         }
         settle(logger);
         QCOMPARE(logger.entries().size(), 200);
-        const QList<QByteArray> lines = readAll(path).split('\n');
+        const QList<QByteArray> lines = TestFiles::read(path).split('\n');
         QCOMPARE(lines.size(), 201);
         for (qsizetype i = 0; i < 200; ++i)
             QVERIFY(AppLogger::entryFromLine(lines.at(i)));

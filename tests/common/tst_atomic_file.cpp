@@ -1,27 +1,11 @@
 #include "common/AtomicFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writePlain(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-} // namespace
 
 class TstAtomicFile : public QObject {
     Q_OBJECT
@@ -48,10 +32,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("history.json"));
         const QByteArray old = "[{\"old\":true}]";
-        writePlain(target, old);
+        TestFiles::write(target, old);
         QTemporaryDir sourceDir;
         const QString source = sourceDir.filePath(QStringLiteral("source.wav"));
-        writePlain(source, QByteArray(newSize, 'n'));
+        TestFiles::write(source, QByteArray(newSize, 'n'));
 
         WriteResult result;
         {
@@ -63,7 +47,7 @@ private Q_SLOTS:
         QCOMPARE(result.status, WriteStatus::CannotWrite);
         QVERIFY(!result.ok());
         QVERIFY(!result.error.isEmpty());
-        QCOMPARE(readAll(target), old);
+        QCOMPARE(TestFiles::read(target), old);
         QCOMPARE(
             QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("history.json") });
 
@@ -71,7 +55,7 @@ private Q_SLOTS:
         result = how == u"copy" ? copyFileAtomically(source, target, kOwnerOnly)
                                 : writeFileAtomically(target, QByteArray(newSize, 'n'), kOwnerOnly);
         QVERIFY(result.ok());
-        QCOMPARE(readAll(target), QByteArray(newSize, 'n'));
+        QCOMPARE(TestFiles::read(target), QByteArray(newSize, 'n'));
     }
 
     void permissions()
@@ -83,12 +67,12 @@ private Q_SLOTS:
 
         // Without permissions given, a replaced file keeps its own (an export over a shared file).
         const QString shared = dir.filePath(QStringLiteral("shared.txt"));
-        writePlain(shared, "old");
+        TestFiles::write(shared, "old");
         const QFileDevice::Permissions open = kOwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser
             | QFileDevice::ReadGroup | QFileDevice::ReadOther;
         QVERIFY(QFile::setPermissions(shared, open));
         QVERIFY(writeFileAtomically(shared, "new").ok());
-        QCOMPARE(readAll(shared), QByteArray("new"));
+        QCOMPARE(TestFiles::read(shared), QByteArray("new"));
         QCOMPARE(QFile::permissions(shared), open);
 
         // A folder that cannot take a file: nothing is written, and the result says why.
@@ -101,7 +85,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app.log"));
         const QByteArray old = "{\"line\":1}\n{\"line\":2}\n";
-        writePlain(path, old);
+        TestFiles::write(path, old);
         QFile log(path);
         QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered));
         {
@@ -109,10 +93,10 @@ private Q_SLOTS:
             // Five bytes would fit: the kernel writes them, and the helper takes them back.
             const WriteResult result = appendToFile(log, "{\"line\":3}\n");
             QCOMPARE(result.status, WriteStatus::CannotWrite);
-            QCOMPARE(readAll(path), old);
+            QCOMPARE(TestFiles::read(path), old);
         }
         QVERIFY(appendToFile(log, "{\"line\":3}\n").ok());
-        QCOMPARE(readAll(path), old + "{\"line\":3}\n");
+        QCOMPARE(TestFiles::read(path), old + "{\"line\":3}\n");
     }
 };
 

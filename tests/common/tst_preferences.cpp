@@ -109,6 +109,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("preferences.json"));
         Preferences p(path);
         p.setValue(QStringLiteral("soundEnabled"), false);
+        p.flush();
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray before = f.readAll();
@@ -123,7 +124,9 @@ private Q_SLOTS:
         {
             FileSizeLimit full { rlim_t(before.size()) };
             p.setValue(QStringLiteral("language"), QStringLiteral("ru"));
+            p.flush();
             p.setValue(QStringLiteral("hotKey"), 42);
+            p.flush();
             QCOMPARE(failuresLogged(), 1);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), before);
@@ -132,11 +135,54 @@ private Q_SLOTS:
             QCOMPARE(p.integerValue(QStringLiteral("hotKey")), 42);
         }
         p.setValue(QStringLiteral("autoPasteEnabled"), true);
+        p.flush();
         Preferences reread(path);
         QCOMPARE(reread.value(QStringLiteral("soundEnabled")), QVariant(false));
         QCOMPARE(reread.string(QStringLiteral("language")), QStringLiteral("ru"));
         QCOMPARE(reread.integerValue(QStringLiteral("hotKey")), 42);
         QCOMPARE(reread.value(QStringLiteral("autoPasteEnabled")), QVariant(true));
+    }
+
+    // Readers and the change signal see a change at once; the file follows on the writer queue, and after a
+    // burst it holds the last value of every key.
+    void changesAreSeenAtOnceAndWrittenAfter()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.json"));
+        Preferences p(path);
+        QSignalSpy changed(&p, &Preferences::changed);
+        for (int i = 1; i <= 300; ++i) {
+            p.set(PreferenceKeys::launchCount, i);
+            QCOMPARE(p.get(PreferenceKeys::launchCount), qint64(i));
+        }
+        p.set(PreferenceKeys::activeModel, QStringLiteral("en_small"));
+        QCOMPARE(changed.count(), 301);
+        p.flush();
+        Preferences reread(path);
+        QCOMPARE(reread.get(PreferenceKeys::launchCount), qint64(300));
+        QCOMPARE(reread.get(PreferenceKeys::activeModel), QStringLiteral("en_small"));
+    }
+
+    // The table's defaults for absent keys, and a stored value of the wrong type: a boolean that is on by
+    // default stays on, one that is off reads the text as the platform does; a text key falls back.
+    void tableKeysReadWithTheirDefaults()
+    {
+        QTemporaryDir dir;
+        Preferences p(dir.filePath(QStringLiteral("p.json")));
+        QCOMPARE(p.get(PreferenceKeys::soundEnabled), true);
+        QCOMPARE(p.get(PreferenceKeys::copyTranscriptionEnabled), false);
+        QCOMPARE(p.get(PreferenceKeys::activeModel), QStringLiteral("ru_giga"));
+        QCOMPARE(p.get(PreferenceKeys::appLanguage), QStringLiteral("system"));
+        QCOMPARE(p.get(PreferenceKeys::hotKeyCode), qint64(49));
+        QVERIFY(p.get(PreferenceKeys::hotKeyMode).isNull());
+        p.setValue(QStringLiteral("soundEnabled"), QStringLiteral("no"));
+        p.setValue(QStringLiteral("copyTranscriptionEnabled"), QStringLiteral("yes"));
+        p.setValue(QStringLiteral("recognized.activeModel"), 5);
+        p.setValue(QStringLiteral("hotkey.keyCode"), QStringLiteral("12 keys"));
+        QCOMPARE(p.get(PreferenceKeys::soundEnabled), true);
+        QCOMPARE(p.get(PreferenceKeys::copyTranscriptionEnabled), true);
+        QCOMPARE(p.get(PreferenceKeys::activeModel), QStringLiteral("ru_giga"));
+        QCOMPARE(p.get(PreferenceKeys::hotKeyCode), qint64(12));
     }
 
     void unreadableFileIsKeptAside()

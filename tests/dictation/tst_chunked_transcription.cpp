@@ -9,6 +9,7 @@
 #include "dictation/WavFile.h"
 #include "support/AudioCaptureTestAccess.h"
 #include "support/RecordingFeedback.h"
+#include "support/TestFiles.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -20,13 +21,6 @@
 #include <vector>
 
 namespace {
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 // A mono 16 kHz float WAV whose sample n holds n / 1e6, so a chunk shows where it was cut from.
 void writeRamp(const QString& path, double seconds)
 {
@@ -66,7 +60,7 @@ class TstChunkedTranscription : public QObject {
     QTemporaryDir m_replies;
     QTemporaryDir m_work;
 
-    void reply(const QString& file, const QByteArray& bytes) { writeFile(m_replies.filePath(file), bytes); }
+    void reply(const QString& file, const QByteArray& bytes) { TestFiles::write(m_replies.filePath(file), bytes); }
 
     // Runs a dictation the way a stopped recording does: on a worker thread, with the engine busy.
     void dictate(AudioCapture& engine, const QString& wav, double seconds)
@@ -242,7 +236,7 @@ private Q_SLOTS:
     {
         auto engine = makeEngine();
         const QString bogus = m_work.filePath(QStringLiteral("bogus.wav"));
-        writeFile(bogus, "not audio at all");
+        TestFiles::write(bogus, "not audio at all");
         const qsizetype before = engine->history().size();
         dictate(*engine, bogus, 5.0);
         QCOMPARE(engine->history().size(), before);
@@ -332,14 +326,14 @@ private Q_SLOTS:
         auto engine = makeEngine();
         const qsizetype before = engine->history().size();
         const QString media = m_work.filePath(QStringLiteral("notes.mp3"));
-        writeFile(media, "plain text posing as audio");
+        TestFiles::write(media, "plain text posing as audio");
 
         // No converter could read it.
         engine->transcriptionState().convertToWorkingWav = [](const QString&, const QString&) { return false; };
         runImport(*engine, media);
         // A converter that claims success but leaves no readable audio.
         engine->transcriptionState().convertToWorkingWav = [](const QString&, const QString& output) {
-            writeFile(output, "garbage");
+            TestFiles::write(output, "garbage");
             return true;
         };
         runImport(*engine, media);

@@ -1,6 +1,7 @@
 #include "common/Paths.h"
 #include "common/UuidText.h"
 #include "dictation/WavFile.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,13 +12,6 @@
 #include <vector>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // Running (or stopped) and not yet a zombie: a killed tool re-parented to a process that does not reap
 // it stays a zombie, which is as dead as it gets.
@@ -79,13 +73,13 @@ private Q_SLOTS:
 
         // A note of a history that was set aside as unreadable: its files must survive every start.
         const QString kept = UuidText::toText(QUuid::createUuid());
-        writeFile(Paths::dataFile(QStringLiteral("history.json.unreadable-20260101T000000Z")), "[{");
-        writeFile(audio + QLatin1Char('/') + kept + QStringLiteral(".wav"), "RIFF");
-        writeFile(audio + QLatin1Char('/') + kept + QStringLiteral(".segments.json"), "{}");
+        TestFiles::write(Paths::dataFile(QStringLiteral("history.json.unreadable-20260101T000000Z")), "[{");
+        TestFiles::write(audio + QLatin1Char('/') + kept + QStringLiteral(".wav"), "RIFF");
+        TestFiles::write(audio + QLatin1Char('/') + kept + QStringLiteral(".segments.json"), "{}");
         // What an earlier kill left: a chunk with the whisper output beside it, a cut-short download.
-        writeFile(temp + QStringLiteral("/temp_chunk_7.wav"), "RIFF");
-        writeFile(temp + QStringLiteral("/temp_chunk_7.wav.json"), "{");
-        writeFile(temp + QStringLiteral("/Brimvel-2.0.0.AppImage.part"), "ELF");
+        TestFiles::write(temp + QStringLiteral("/temp_chunk_7.wav"), "RIFF");
+        TestFiles::write(temp + QStringLiteral("/temp_chunk_7.wav.json"), "{");
+        TestFiles::write(temp + QStringLiteral("/Brimvel-2.0.0.AppImage.part"), "ELF");
 
         // 40 s: two chunks. The first is recognised, the tool hangs on the second.
         const QString media = m_work.filePath(QStringLiteral("talk.wav"));
@@ -96,8 +90,8 @@ private Q_SLOTS:
             for (int i = 0; i < 40; ++i)
                 QVERIFY(w.write(second.data(), int64_t(second.size())));
         }
-        writeFile(m_replies.filePath(QStringLiteral("default.out")), "text: Раз.\n");
-        writeFile(m_replies.filePath(QStringLiteral("temp_chunk_1.sleep")), "");
+        TestFiles::write(m_replies.filePath(QStringLiteral("default.out")), "text: Раз.\n");
+        TestFiles::write(m_replies.filePath(QStringLiteral("temp_chunk_1.sleep")), "");
 
         QProcess probe;
         probe.setProcessEnvironment(probeEnvironment());

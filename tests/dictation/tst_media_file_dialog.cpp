@@ -130,7 +130,7 @@ private Q_SLOTS:
         });
         QCOMPARE(m_panels.chooseMediaFiles(MediaFileTypes::openPanelNameFilter()),
             QList<QUrl> { QUrl::fromLocalFile(chosen) });
-        QCOMPARE(Preferences::shared().string(MediaFileDialog::lastFolderKey()), m_dir.path());
+        QCOMPARE(Preferences::shared().get(PreferenceKeys::importLastFolder), m_dir.path());
 
         QString openedIn;
         whenDialogShows([&](QFileDialog* dialog) {
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(m_panels.chooseMediaFiles(MediaFileTypes::openPanelNameFilter()), QList<QUrl> {});
         QCOMPARE(openedIn, m_dir.path());
 
-        Preferences::shared().setValue(MediaFileDialog::lastFolderKey(), m_dir.filePath(QStringLiteral("gone")));
+        Preferences::shared().set(PreferenceKeys::importLastFolder, m_dir.filePath(QStringLiteral("gone")));
         QScopedPointer<QFileDialog> dialog(MediaFileDialog::create(QStringLiteral("*.mp3"), nullptr));
         QCOMPARE(dialog->directory().absolutePath(), QDir::homePath());
     }

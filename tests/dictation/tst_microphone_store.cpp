@@ -2,20 +2,13 @@
 #include "common/Preferences.h"
 #include "dictation/MicrophoneStore.h"
 #include "platform/pulse/PulseSources.h"
+#include "support/PulseTools.h"
 
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
-
-QString pactl(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("pactl"), args);
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 const MicrophoneDevice kBuiltIn { QStringLiteral("alsa_input.pci"), QStringLiteral("Built-in"), QStringLiteral("pci"),
     QStringLiteral("internal") };
@@ -147,6 +140,8 @@ private Q_SLOTS:
     void followsTheSoundServer()
     {
         MicrophoneStore store(MicrophoneStore::pulseBackend(), &PulseSources::shared());
+        // The connect happens on the libpulse thread; the list fills when it is done.
+        QTRY_VERIFY(PulseSources::shared().isConnected());
         QStringList uids;
         for (const MicrophoneDevice& d : store.devices())
             uids << d.uid;
@@ -157,15 +152,17 @@ private Q_SLOTS:
 
         // A Bluetooth headset as the default and a built-in microphone appear.
         QSignalSpy changed(&store, &MicrophoneStore::devicesChanged);
-        const QString sink = pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+        const QString sink = PulseTools::pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
             QStringLiteral("sink_name=fake_sink") });
-        const QString headset = pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
-            QStringLiteral("master=fake_sink.monitor"), QStringLiteral("source_name=fake_headset"),
-            QStringLiteral("source_properties=\"device.bus=bluetooth device.description=Headset\"") });
-        const QString builtIn = pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
-            QStringLiteral("master=fake_sink.monitor"), QStringLiteral("source_name=fake_builtin"),
-            QStringLiteral("source_properties=\"device.form_factor=internal device.description=Built-in\"") });
-        pactl({ QStringLiteral("set-default-source"), QStringLiteral("fake_headset") });
+        const QString headset
+            = PulseTools::pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+                QStringLiteral("master=fake_sink.monitor"), QStringLiteral("source_name=fake_headset"),
+                QStringLiteral("source_properties=\"device.bus=bluetooth device.description=Headset\"") });
+        const QString builtIn
+            = PulseTools::pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+                QStringLiteral("master=fake_sink.monitor"), QStringLiteral("source_name=fake_builtin"),
+                QStringLiteral("source_properties=\"device.form_factor=internal device.description=Built-in\"") });
+        PulseTools::pactl({ QStringLiteral("set-default-source"), QStringLiteral("fake_headset") });
         QTRY_VERIFY(std::any_of(store.devices().begin(), store.devices().end(),
             [](const MicrophoneDevice& d) { return d.uid == QLatin1String("fake_builtin"); }));
         QVERIFY(changed.size() >= 1);
@@ -179,14 +176,14 @@ private Q_SLOTS:
         store.setMode(MicrophoneMode::Specific);
         store.setSpecificDeviceUID(QStringLiteral("fake_builtin"));
         QCOMPARE(store.resolveDevice().value_or(MicrophoneDevice {}).uid, QStringLiteral("fake_builtin"));
-        pactl({ QStringLiteral("unload-module"), builtIn });
+        PulseTools::pactl({ QStringLiteral("unload-module"), builtIn });
         QTRY_VERIFY(std::none_of(store.devices().begin(), store.devices().end(),
             [](const MicrophoneDevice& d) { return d.uid == QLatin1String("fake_builtin"); }));
         QCOMPARE(store.resolveDevice().value_or(MicrophoneDevice {}).uid, QStringLiteral("fake_headset"));
 
-        pactl({ QStringLiteral("set-default-source"), QStringLiteral("brimvel_sine") });
-        pactl({ QStringLiteral("unload-module"), headset });
-        pactl({ QStringLiteral("unload-module"), sink });
+        PulseTools::pactl({ QStringLiteral("set-default-source"), QStringLiteral("brimvel_sine") });
+        PulseTools::pactl({ QStringLiteral("unload-module"), headset });
+        PulseTools::pactl({ QStringLiteral("unload-module"), sink });
         store.setMode(MicrophoneMode::SystemDefault);
     }
 };

@@ -2,6 +2,7 @@
 #include "common/Paths.h"
 #include "dictation/AudioCapture.h"
 #include "support/AnsweringFilePanels.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,12 +13,6 @@
 // The export as the main window runs it: the save panel (replaced here), the note's timing file, the
 // text formatter and the written bytes, against golden files. BRIMVEL_WRITE_GOLDEN=1 rewrites them.
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TranscriptionItem goldenNote()
 {
@@ -76,7 +71,7 @@ private:
         m_answer = m_out.filePath(QStringLiteral("out.") + format);
         QFile::remove(*m_answer);
         engine.exportTranscription(item, format);
-        return readAll(*m_answer);
+        return TestFiles::read(*m_answer);
     }
 
     QByteArray ffmpegAsSrt(const QString& path)
@@ -116,12 +111,12 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bytes);
         }
-        QCOMPARE(bytes, readAll(goldenPath));
+        QCOMPARE(bytes, TestFiles::read(goldenPath));
         // The format name's case changes only the proposed name.
         QCOMPARE(exportNote(engine, item, format.toUpper()), bytes);
         QCOMPARE(proposedName(), QStringLiteral("Заметка_16.12.2025, 14-05.") + format.toUpper());
         if (format == u"srt" || format == u"vtt")
-            QCOMPARE(ffmpegAsSrt(*m_answer), readAll(golden(QStringLiteral("note.srt"))));
+            QCOMPARE(ffmpegAsSrt(*m_answer), TestFiles::read(golden(QStringLiteral("note.srt"))));
     }
 
     // Where the subtitles' times come from: the timing file in seconds or milliseconds, else the text.
@@ -184,12 +179,12 @@ private Q_SLOTS:
         AudioCapture withoutPanels;
         withoutPanels.exportTranscription(goldenNote(), QStringLiteral("txt"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList { "keep.txt" });
-        QCOMPARE(readAll(existing), QByteArray("kept"));
+        QCOMPARE(TestFiles::read(existing), QByteArray("kept"));
 
         // An existing file chosen in the panel is replaced.
         m_answer = existing;
         engine.exportTranscription(goldenNote(), QStringLiteral("unknown"));
-        QVERIFY(readAll(existing).startsWith("Он сказал"));
+        QVERIFY(TestFiles::read(existing).startsWith("Он сказал"));
     }
 
     void writeFailureIsLogged()

@@ -1,6 +1,7 @@
 #include "common/AppLogger.h"
 #include "common/Paths.h"
 #include "dictation/AudioCapture.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,19 +9,6 @@
 #include <QtTest>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QList<LogEntry> timingLogEntries()
 {
@@ -46,7 +34,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_wav = m_source.filePath(QStringLiteral("take.wav"));
-        writeFile(m_wav, "RIFF-first");
+        TestFiles::write(m_wav, "RIFF-first");
     }
 
     void cleanup()
@@ -78,9 +66,9 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(*engine.timingsFileURL(id)));
 
         const QString second = m_source.filePath(QStringLiteral("second.wav"));
-        writeFile(second, "RIFF-second");
+        TestFiles::write(second, "RIFF-second");
         engine.saveAudioForNote(id, second);
-        QCOMPARE(readAll(*engine.audioFileURL(id)), QByteArray("RIFF-second"));
+        QCOMPARE(TestFiles::read(*engine.audioFileURL(id)), QByteArray("RIFF-second"));
 
         TranscriptionItem item;
         item.id = id;
@@ -100,7 +88,7 @@ private Q_SLOTS:
         const QList<TimedWord> words { { QStringLiteral("Раз"), 0.1, 0.4 }, { QStringLiteral("два"), 0.5, 0.95 } };
         const int before = timingLogEntries().size();
         engine.saveTimingsForNote(id, words, 3.25);
-        const auto payload = timingFilePayloadFromJson(readAll(*engine.timingsFileURL(id)));
+        const auto payload = timingFilePayloadFromJson(TestFiles::read(*engine.timingsFileURL(id)));
         QVERIFY(payload);
         QCOMPARE(payload->words, words);
         QCOMPARE(payload->duration, 3.25);
@@ -120,7 +108,7 @@ private Q_SLOTS:
     {
         AudioCapture engine;
         // A plain file where the folder should be: neither file can be written.
-        writeFile(Paths::dataFile(QStringLiteral("Audio")), "in the way");
+        TestFiles::write(Paths::dataFile(QStringLiteral("Audio")), "in the way");
         const QUuid id = QUuid::createUuid();
         const int before = timingLogEntries().size();
         engine.saveAudioForNote(id, m_wav);
@@ -150,11 +138,11 @@ private Q_SLOTS:
         AudioCapture engine;
         const QUuid id = QUuid::createUuid();
         engine.saveTimingsForNote(id, { { QStringLiteral("раз"), 0.1, 0.4 } }, 2.0);
-        const QByteArray before = readAll(*engine.timingsFileURL(id));
+        const QByteArray before = TestFiles::read(*engine.timingsFileURL(id));
         const int logged = timingLogEntries().size();
         engine.saveTimingsForNote(
             id, { { QStringLiteral("раз"), 0.1, 0.4 }, { QStringLiteral("два"), start, end } }, duration);
-        QCOMPARE(readAll(*engine.timingsFileURL(id)), before);
+        QCOMPARE(TestFiles::read(*engine.timingsFileURL(id)), before);
         QCOMPARE(timingLogEntries().size(), logged);
         const QList<LogEntry> entries = AppLogger::shared().entries();
         QCOMPARE(entries.first().message, QStringLiteral("Тайминги слов не сохранены"));

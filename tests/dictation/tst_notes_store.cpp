@@ -3,6 +3,7 @@
 #include "common/Preferences.h"
 #include "dictation/AudioCapture.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,19 +31,6 @@ QString autostartPath()
         + QStringLiteral("/autostart/brimvel.desktop");
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 TranscriptionItem note(const QString& text, std::optional<bool> unread = std::nullopt)
 {
     return TranscriptionItem { QUuid::createUuid(), QStringLiteral("16.12.2026, 10:00"), text, QStringLiteral("5 сек"),
@@ -51,7 +39,7 @@ TranscriptionItem note(const QString& text, std::optional<bool> unread = std::nu
 
 QList<TranscriptionItem> stored()
 {
-    return historyFromJson(readAll(historyPath())).value_or(QList<TranscriptionItem> {});
+    return historyFromJson(TestFiles::read(historyPath())).value_or(QList<TranscriptionItem> {});
 }
 
 QStringList asideFiles()
@@ -144,7 +132,7 @@ private Q_SLOTS:
         AudioCapture engine;
         engine.setLaunchAtLoginEnabled(true);
         QCOMPARE(Preferences::shared().value(QStringLiteral("launchAtLoginEnabled")), QVariant(true));
-        const QByteArray entry = readAll(autostartPath());
+        const QByteArray entry = TestFiles::read(autostartPath());
         QVERIFY(entry.startsWith("[Desktop Entry]\n"));
         const QByteArray exec = "\nExec=\"" + QCoreApplication::applicationFilePath().toUtf8() + "\"\n";
         QVERIFY(entry.contains(exec));
@@ -254,7 +242,7 @@ private Q_SLOTS:
         AudioCapture engine;
         QTemporaryDir source;
         const QString wav = source.filePath(QStringLiteral("a.wav"));
-        writeFile(wav, "RIFF");
+        TestFiles::write(wav, "RIFF");
         const QList<TranscriptionItem> items { note(QStringLiteral("один")), note(QStringLiteral("два")),
             note(QStringLiteral("три")) };
         for (const auto& item : items) {
@@ -284,7 +272,7 @@ private Q_SLOTS:
         engine.clearAllHistory();
         QCOMPARE(changes.count(), 3);
         engine.flushHistory();
-        QCOMPARE(readAll(historyPath()), QByteArray("[]"));
+        QCOMPARE(TestFiles::read(historyPath()), QByteArray("[]"));
         QVERIFY(QDir(Paths::audioDir()).isEmpty());
     }
 
@@ -300,7 +288,7 @@ private Q_SLOTS:
         const QString withBlankLine = long121 + QStringLiteral("\n\nЕщё.");
 
         const QList<TranscriptionItem> items { note(long121), note(long120), note(withBlankLine) };
-        writeFile(historyPath(), historyToJson(items));
+        TestFiles::write(historyPath(), historyToJson(items));
         AudioCapture engine;
         QVERIFY(engine.history().at(0).text.contains(QStringLiteral("\n\n")));
         QCOMPARE(engine.history().at(1).text, long120);
@@ -313,15 +301,15 @@ private Q_SLOTS:
     {
         QFile::copy(QStringLiteral(BRIMVEL_TEST_FIXTURES "/history/history.json"), historyPath());
         QFile::setPermissions(historyPath(), QFile::ReadOwner | QFile::WriteOwner);
-        const QByteArray before = readAll(historyPath());
+        const QByteArray before = TestFiles::read(historyPath());
         AudioCapture engine;
         QCOMPARE(engine.history().size(), 3);
         engine.flushHistory();
-        QCOMPARE(readAll(historyPath()), before);
+        QCOMPARE(TestFiles::read(historyPath()), before);
         // Written back without the optional keys it never had.
         engine.replaceNoteText(engine.history().at(2).id, QStringLiteral("Старая заметка"));
         engine.flushHistory();
-        QCOMPARE(readAll(historyPath()), before);
+        QCOMPARE(TestFiles::read(historyPath()), before);
     }
 
     void migrationFromThePreference()
@@ -358,11 +346,11 @@ private Q_SLOTS:
     void unreadableFileIsSetAsideBeforeTheNextSave()
     {
         QFETCH(QByteArray, content);
-        writeFile(historyPath(), content);
+        TestFiles::write(historyPath(), content);
         AudioCapture engine;
         QVERIFY(engine.history().isEmpty());
         engine.flushHistory();
-        QCOMPARE(readAll(historyPath()), content); // loading alone touches nothing
+        QCOMPARE(TestFiles::read(historyPath()), content); // loading alone touches nothing
         QVERIFY(asideFiles().isEmpty());
 
         const QUuid id = engine.addNote(QStringLiteral("новая"));
@@ -371,7 +359,7 @@ private Q_SLOTS:
         QCOMPARE(stored().first().id, id);
         const QStringList aside = asideFiles();
         QCOMPARE(aside.size(), 1);
-        QCOMPARE(readAll(Paths::dataFile(aside.first())), content);
+        QCOMPARE(TestFiles::read(Paths::dataFile(aside.first())), content);
 
         // Later saves overwrite only our own file.
         engine.replaceNoteText(id, QStringLiteral("правка"));
@@ -389,7 +377,7 @@ private Q_SLOTS:
         AudioCapture engine;
         QTemporaryDir source;
         const QString wav = source.filePath(QStringLiteral("a.wav"));
-        writeFile(wav, "RIFF");
+        TestFiles::write(wav, "RIFF");
         const QList<TranscriptionItem> items { note(QStringLiteral("один")), note(QStringLiteral("два")) };
         for (const auto& item : items) {
             engine.saveAudioForNote(item.id, wav);
@@ -397,7 +385,7 @@ private Q_SLOTS:
         }
         engine.setHistory(items);
         engine.flushHistory();
-        const QByteArray before = readAll(historyPath());
+        const QByteArray before = TestFiles::read(historyPath());
         const auto failuresLogged = [] {
             QCoreApplication::sendPostedEvents();
             const QList<LogEntry> entries = AppLogger::shared().entries();
@@ -413,10 +401,10 @@ private Q_SLOTS:
             FileSizeLimit full { rlim_t(before.size() + 16) };
             const QUuid added = engine.addNote(QStringLiteral("новая заметка ").repeated(40));
             engine.flushHistory();
-            QCOMPARE(readAll(historyPath()), before);
+            QCOMPARE(TestFiles::read(historyPath()), before);
             engine.deleteItem(2); // "два"
             engine.flushHistory();
-            QCOMPARE(readAll(historyPath()), before);
+            QCOMPARE(TestFiles::read(historyPath()), before);
             QCOMPARE(engine.history().size(), 2);
             QCOMPARE(engine.history().first().id, added);
             QVERIFY(engine.hasAudioFile(items[1].id));
@@ -430,12 +418,12 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(*engine.timingsFileURL(items[1].id)));
         QVERIFY(engine.hasAudioFile(items[0].id));
 
-        const QByteArray second = readAll(historyPath());
+        const QByteArray second = TestFiles::read(historyPath());
         {
             FileSizeLimit full { rlim_t(second.size()) };
             engine.replaceNoteText(items[0].id, QStringLiteral("правка длиннее прежнего текста"));
             engine.flushHistory();
-            QCOMPARE(readAll(historyPath()), second);
+            QCOMPARE(TestFiles::read(historyPath()), second);
             QCOMPARE(failuresLogged(), loggedBefore + 2); // a new run of failures
         }
         QTRY_COMPARE_WITH_TIMEOUT(stored(), engine.history(), 10000);

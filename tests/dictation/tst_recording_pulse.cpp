@@ -2,6 +2,8 @@
 #include "dictation/MicrophoneStore.h"
 #include "dictation/RecordingState.h"
 #include "dictation/WavFile.h"
+#include "platform/pulse/PulseSources.h"
+#include "support/PulseTools.h"
 #include "support/RecordingFeedback.h"
 
 #include <QProcess>
@@ -9,18 +11,6 @@
 #include <QtTest>
 #include <atomic>
 #include <cmath>
-
-namespace {
-
-QString pactl(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("pactl"), args);
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-} // namespace
 
 // Recording through the test run's own sound server: a pipe microphone fed in real time with a 440 Hz
 // tone of amplitude 0.5, and extra sources made here and removed in the middle of a recording.
@@ -54,7 +44,7 @@ private Q_SLOTS:
     {
         // Made before the media layer first lists the devices.
         const QString fifo = QDir(qEnvironmentVariable("BRIMVEL_TEST_ROOT")).filePath(QStringLiteral("mic.fifo"));
-        m_pipeModule = pactl(
+        m_pipeModule = PulseTools::pactl(
             { QStringLiteral("load-module"), QStringLiteral("module-pipe-source"), QStringLiteral("file=") + fifo,
                 QStringLiteral("source_name=pipe_mic"), QStringLiteral("format=s16le"), QStringLiteral("rate=16000"),
                 QStringLiteral("channels=1"), QStringLiteral("source_properties=device.description=PipeMic") });
@@ -67,16 +57,18 @@ private Q_SLOTS:
                 QStringLiteral("40"), QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ac"),
                 QStringLiteral("1"), QStringLiteral("-y"), fifo });
         QVERIFY(m_feeder.waitForStarted());
-        m_extraSinkModule = pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+        m_extraSinkModule = PulseTools::pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
             QStringLiteral("sink_name=extra_sink") });
-        m_extraMicModule = pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+        m_extraMicModule = PulseTools::pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
             QStringLiteral("master=extra_sink.monitor"), QStringLiteral("source_name=extra_mic"),
             QStringLiteral("source_properties=device.description=ExtraMic") });
-        m_otherSinkModule = pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+        m_otherSinkModule = PulseTools::pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
             QStringLiteral("sink_name=other_sink") });
-        m_otherMicModule = pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+        m_otherMicModule = PulseTools::pactl({ QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
             QStringLiteral("master=other_sink.monitor"), QStringLiteral("source_name=other_mic") });
         QVERIFY(!m_extraMicModule.isEmpty() && !m_otherMicModule.isEmpty());
+        // The sources are watched from the libpulse thread once its connect is done.
+        QTRY_VERIFY(PulseSources::shared().isConnected());
     }
 
     void theDefaultMicrophoneIsTheServerDefault()
@@ -127,7 +119,7 @@ private Q_SLOTS:
         Run run = makeEngine(QStringLiteral("extra_mic"));
         run.engine->startRecording();
         QVERIFY(run.engine->isRecording());
-        pactl({ QStringLiteral("unload-module"), m_otherMicModule });
+        PulseTools::pactl({ QStringLiteral("unload-module"), m_otherMicModule });
         QTest::qWait(300);
         QVERIFY(run.engine->isRecording());
         run.engine->cancelRecording();
@@ -141,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(run.engine->isRecording());
         QCOMPARE(run.engine->recordingState().currentDeviceUID.value_or(QString()), QStringLiteral("extra_mic"));
         QTest::qWait(200);
-        pactl({ QStringLiteral("unload-module"), m_extraMicModule });
+        PulseTools::pactl({ QStringLiteral("unload-module"), m_extraMicModule });
         QTRY_VERIFY_WITH_TIMEOUT(!run.engine->isRecording(), 5000);
         QVERIFY(!run.engine->recordingState().captureSession);
         QCOMPARE(run.feedback->capsule, RecordingFeedback::Capsule::Idle);
@@ -162,9 +154,9 @@ private Q_SLOTS:
     {
         m_feeder.kill();
         m_feeder.waitForFinished();
-        pactl({ QStringLiteral("unload-module"), m_pipeModule });
-        pactl({ QStringLiteral("unload-module"), m_extraSinkModule });
-        pactl({ QStringLiteral("unload-module"), m_otherSinkModule });
+        PulseTools::pactl({ QStringLiteral("unload-module"), m_pipeModule });
+        PulseTools::pactl({ QStringLiteral("unload-module"), m_extraSinkModule });
+        PulseTools::pactl({ QStringLiteral("unload-module"), m_otherSinkModule });
     }
 };
 

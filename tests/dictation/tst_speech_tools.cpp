@@ -4,6 +4,7 @@
 #include "common/Preferences.h"
 #include "dictation/SpeechTools.h"
 #include "dictation/WavFile.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,13 +34,6 @@ QList<TimedWord> words(const QString& described)
         list.append({ p.left(at), NumberText::parse(times[0]).value(), NumberText::parse(times[1]).value() });
     }
     return list;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
 }
 
 void writeSilence(const QString& path, double seconds)
@@ -79,7 +73,7 @@ class TstSpeechTools : public QObject {
         writeSilence(path, seconds);
         return path;
     }
-    void reply(const QString& file, const QByteArray& bytes) { writeFile(m_replies.filePath(file), bytes); }
+    void reply(const QString& file, const QByteArray& bytes) { TestFiles::write(m_replies.filePath(file), bytes); }
     QStringList recordedArgs(const QString& name)
     {
         QFile f(m_replies.filePath(name + QStringLiteral(".args")));
@@ -91,7 +85,7 @@ class TstSpeechTools : public QObject {
     QString installWhisperModel()
     {
         const QString path = Paths::modelsDir() + QStringLiteral("/ggml-large-v3-turbo-q8_0.bin");
-        writeFile(path, "stand-in whisper model");
+        TestFiles::write(path, "stand-in whisper model");
         return path;
     }
 
@@ -261,7 +255,7 @@ private Q_SLOTS:
         QFETCH(double, wavSeconds);
         QFETCH(QString, words);
         const QString wav = chunk(QStringLiteral("w.wav"), wavSeconds);
-        writeFile(wav + QStringLiteral(".json"), json);
+        TestFiles::write(wav + QStringLiteral(".json"), json);
         QCOMPARE(describe(SpeechTools::readWhisperWords(wav)), words);
         QVERIFY(!QFile::exists(wav + QStringLiteral(".json")));
     }
@@ -317,7 +311,7 @@ private Q_SLOTS:
 
         // Whisper's words still come from its JSON file.
         useModel(QStringLiteral("en_medium"));
-        writeFile(Paths::modelsDir() + QStringLiteral("/ggml-medium-q5_0.bin"), "stand-in");
+        TestFiles::write(Paths::modelsDir() + QStringLiteral("/ggml-medium-q5_0.bin"), "stand-in");
         reply(QStringLiteral("temp_chunk_0.out"), "Hello \xd0");
         reply(QStringLiteral("temp_chunk_0.json"),
             R"({"transcription":[{"tokens":[{"text":" Hello","offsets":{"from":0,"to":400}}]}]})");
@@ -371,8 +365,8 @@ private Q_SLOTS:
     void toolThatCannotStart()
     {
         QTemporaryDir resources;
-        writeFile(resources.filePath(QStringLiteral("gigaam.gguf")), "model");
-        writeFile(resources.filePath(QStringLiteral("transcribe-cli")), "#!/nonexistent/interpreter\n");
+        TestFiles::write(resources.filePath(QStringLiteral("gigaam.gguf")), "model");
+        TestFiles::write(resources.filePath(QStringLiteral("transcribe-cli")), "#!/nonexistent/interpreter\n");
         QFile::setPermissions(
             resources.filePath(QStringLiteral("transcribe-cli")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         qputenv("BRIMVEL_RESOURCES_DIR", resources.path().toLocal8Bit());

@@ -24,6 +24,7 @@
 #include "dictation/NoteFiles.h"
 #include "dictation/ui/DesktopFilePanels.h"
 #include "platform/PlatformServices.h"
+#include "platform/pulse/PulseSources.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -66,6 +67,8 @@ void BrimvelApp::buildServices()
     Preferences& preferences = Preferences::shared();
     AppLogger& log = AppLogger::shared();
     PlatformServices& platform = PlatformServices::shared();
+    // The sound server is connected on libpulse's thread while the rest is built.
+    PulseSources::shared().startConnecting();
 
     m_telemetry.reset(Telemetry::createForApplication());
     Telemetry::setShared(m_telemetry.get());
@@ -157,7 +160,7 @@ void BrimvelApp::createTrayIcon()
     });
     // A hot key chosen in the settings shows in the tooltip at once.
     connect(&Preferences::shared(), &Preferences::changed, m_tray, [this](const QString& key) {
-        if (key.startsWith(QLatin1String("hotkey.")))
+        if (key.startsWith(QLatin1String(PreferenceKeys::hotKeyPrefix)))
             m_tray->setToolTip(trayToolTip(m_hotKey->displayName()));
     });
     m_tray->show();

@@ -16,9 +16,9 @@
 
 namespace {
 
-const QString kLastCheck = QStringLiteral("lastUpdateCheckAt");
-const QString kCached = QStringLiteral("cachedUpdateInfo");
-const QString kETag = QStringLiteral("updateCheckETag");
+constexpr auto kLastCheck = PreferenceKeys::lastUpdateCheck;
+constexpr auto kCached = PreferenceKeys::cachedUpdateInfo;
+constexpr auto kETag = PreferenceKeys::updateCheckETag;
 constexpr qint64 kThrottleMs = 14400 * 1000;
 constexpr int kCheckTimeoutMs = 10000;
 // The download gives up when no data has arrived for this long.
@@ -56,7 +56,7 @@ void UpdateController::versionBookkeeping()
 {
     Preferences& p = Preferences::shared();
     const QString current = QCoreApplication::applicationVersion();
-    const auto last = p.optionalString(QStringLiteral("lastActiveVersion"));
+    const auto last = p.stored(PreferenceKeys::lastActiveVersion);
     if (last && *last != current) {
         p.remove(kCached);
         p.remove(kETag);
@@ -64,7 +64,7 @@ void UpdateController::versionBookkeeping()
         QMetaObject::invokeMethod(
             this, [this] { setUpdateInfo(std::nullopt); }, Qt::QueuedConnection);
     }
-    p.setValue(QStringLiteral("lastActiveVersion"), current);
+    p.set(PreferenceKeys::lastActiveVersion, current);
 }
 
 void UpdateController::setUpdateInfo(const std::optional<UpdateInfo>& v)
@@ -91,7 +91,7 @@ void UpdateController::publishCachedUpdate(const QString& running)
     Preferences& p = Preferences::shared();
     if (!p.contains(kCached))
         return;
-    const auto cached = updateInfoFromJson(p.data(kCached));
+    const auto cached = updateInfoFromJson(p.get(kCached));
     if (cached && UpdateCheck::compareVersions(cached->version, running) > 0) {
         setUpdateInfo(cached);
     } else {
@@ -104,7 +104,7 @@ void UpdateController::checkUpdates(bool force)
 {
     UpdateState& s = *m_state;
     Preferences& p = Preferences::shared();
-    const QDateTime last = p.date(kLastCheck);
+    const QDateTime last = p.get(kLastCheck);
     const QString running = QCoreApplication::applicationVersion();
 
     if (!force && last.isValid()) {
@@ -122,7 +122,7 @@ void UpdateController::checkUpdates(bool force)
     const QUrl url = ReleaseFeed::latestReleaseUrl();
     if (!url.isValid()) {
         AppLogger::shared().warn(QStringLiteral("Update"), QStringLiteral("Адрес ленты выпусков не настроен"));
-        p.setValue(kLastCheck, QDateTime::currentDateTimeUtc());
+        p.set(kLastCheck, QDateTime::currentDateTimeUtc());
         return;
     }
     QNetworkRequest request(url);
@@ -132,7 +132,7 @@ void UpdateController::checkUpdates(bool force)
     request.setRawHeader("Accept", "application/vnd.github+json");
     // The tag stands for the stored answer: without that answer a 304 would tell nothing, and a tag left
     // without one (stored from an error answer by an earlier version) would hide every new release.
-    if (const auto etag = p.optionalString(kETag); etag && p.contains(kCached))
+    if (const auto etag = p.stored(kETag); etag && p.contains(kCached))
         request.setRawHeader("If-None-Match", etag->toUtf8());
 
     QNetworkReply* reply = networkOf(this, s).get(request);
@@ -143,7 +143,7 @@ void UpdateController::checkUpdates(bool force)
         Preferences& p = Preferences::shared();
         const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
-        const auto stamp = [&p] { p.setValue(kLastCheck, QDateTime::currentDateTimeUtc()); };
+        const auto stamp = [&p] { p.set(kLastCheck, QDateTime::currentDateTimeUtc()); };
 
         if (status == 304) {
             // Nothing new since the stored answer: a newer release found by an earlier start stays offered.
@@ -186,9 +186,9 @@ void UpdateController::checkUpdates(bool force)
         std::optional<UpdateInfo> found;
         if (UpdateCheck::compareVersions(release->tagName, running) > 0) {
             found = UpdateInfo { release->tagName, release->codename, release->assetUrl, release->assetSha256 };
-            p.setValue(kCached, toJson(*found));
+            p.set(kCached, toJson(*found));
             if (reply->hasRawHeader("ETag"))
-                p.setValue(kETag, QString::fromUtf8(reply->rawHeader("ETag")));
+                p.set(kETag, QString::fromUtf8(reply->rawHeader("ETag")));
             else
                 p.remove(kETag);
         } else {

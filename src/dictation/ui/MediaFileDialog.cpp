@@ -9,12 +9,6 @@
 #include <QFileInfo>
 #include <QPointer>
 
-const QString& MediaFileDialog::lastFolderKey()
-{
-    static const QString key = QStringLiteral("importLastFolder");
-    return key;
-}
-
 QFileDialog* MediaFileDialog::create(const QString& patterns, QWidget* parent)
 {
     // No title or button text of our own: the dialog's defaults say enough.
@@ -27,7 +21,7 @@ QFileDialog* MediaFileDialog::create(const QString& patterns, QWidget* parent)
     dialog->setNameFilters(
         { QCoreApplication::translate("Brimvel", "Аудио и видео") + QStringLiteral(" (") + patterns + QLatin1Char(')'),
             QCoreApplication::translate("Brimvel", "Все файлы") + QStringLiteral(" (*)") });
-    const QString last = Preferences::shared().string(lastFolderKey());
+    const QString last = Preferences::shared().get(PreferenceKeys::importLastFolder);
     dialog->setDirectory(!last.isEmpty() && QDir(last).exists() ? last : QDir::homePath());
     return dialog;
 }
@@ -45,7 +39,8 @@ QList<QUrl> MediaFileDialog::choose(const QString& patterns)
             urls << QUrl::fromLocalFile(f);
         // The folder the files came from (a typed path may point away from the folder shown).
         if (!urls.isEmpty())
-            Preferences::shared().setValue(lastFolderKey(), QFileInfo(urls.first().toLocalFile()).absolutePath());
+            Preferences::shared().set(
+                PreferenceKeys::importLastFolder, QFileInfo(urls.first().toLocalFile()).absolutePath());
     }
     delete dialog;
     return urls;

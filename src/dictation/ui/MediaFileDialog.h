@@ -18,7 +18,4 @@ public:
     // The dialog as the import shows it, not yet shown. `patterns` are the file patterns of the media
     // filter, separated by blanks.
     static QFileDialog* create(const QString& patterns, QWidget* parent);
-
-    // The preference that keeps the folder of the last files chosen.
-    static const QString& lastFolderKey();
 };

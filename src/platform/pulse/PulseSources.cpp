@@ -1,5 +1,7 @@
 #include "platform/pulse/PulseSources.h"
 
+#include "common/MainThread.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMetaObject>
@@ -87,9 +89,46 @@ PulseSources::~PulseSources()
     disconnectLocked();
 }
 
-void PulseSources::contextStateCallback(pa_context*, void* self)
+void PulseSources::contextStateCallback(pa_context* c, void* selfPtr)
 {
-    pa_threaded_mainloop_signal(static_cast<PulseSources*>(self)->m_loop, 0);
+    auto* self = static_cast<PulseSources*>(selfPtr);
+    if (pa_context_get_state(c) == PA_CONTEXT_READY)
+        self->onReady(c);
+    pa_threaded_mainloop_signal(self->m_loop, 0);
+}
+
+void PulseSources::onReady(pa_context* c)
+{
+    pa_context_set_subscribe_callback(
+        c,
+        [](pa_context* ctx, pa_subscription_event_type_t t, uint32_t idx, void* p) {
+            subscribeCallback(ctx, int(t), idx, p);
+        },
+        this);
+    if (pa_operation* op = pa_context_subscribe(c, PA_SUBSCRIPTION_MASK_SOURCE, nullptr, nullptr))
+        pa_operation_unref(op);
+    // Asked after the subscription: a source that comes meanwhile is in the list or announced, or both.
+    m_firstList.clear();
+    pa_operation* op = pa_context_get_source_info_list(
+        c,
+        [](pa_context*, const pa_source_info* i, int eol, void* p) {
+            auto* me = static_cast<PulseSources*>(p);
+            if (!eol && i) {
+                me->m_firstList.append(fromInfo(i));
+                return;
+            }
+            if (eol < 0)
+                return;
+            me->m_cache = me->m_firstList;
+            me->m_firstList.clear();
+            me->m_listed = true;
+            pa_threaded_mainloop_signal(me->m_loop, 0);
+            QMetaObject::invokeMethod(
+                me, [me] { Q_EMIT me->connected(); }, Qt::QueuedConnection);
+        },
+        this);
+    if (op)
+        pa_operation_unref(op);
 }
 
 void PulseSources::subscribeCallback(pa_context* c, int type, quint32 index, void* selfPtr)
@@ -136,10 +175,28 @@ bool PulseSources::ensureConnectedLocked()
 {
     if (m_shutDown)
         return false;
-    if (m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY)
+    if (m_context && m_listed && pa_context_get_state(m_context) == PA_CONTEXT_READY)
         return true;
-    disconnectLocked();
+    // None yet, or the last one failed (the server went away or was not there): connect again.
+    if (!m_context || !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))) {
+        disconnectLocked();
+        if (!startConnectLocked())
+            return false;
+    }
+    // The connect goes on on the libpulse thread, and `connected` follows; the main thread never waits.
+    if (MainThread::isCurrent())
+        return false;
+    pa_threaded_mainloop_lock(m_loop);
+    QDeadlineTimer deadline(kQueryTimeoutMs);
+    while (!m_listed && PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)) && !deadline.hasExpired())
+        pa_threaded_mainloop_wait(m_loop);
+    const bool ready = m_listed && pa_context_get_state(m_context) == PA_CONTEXT_READY;
+    pa_threaded_mainloop_unlock(m_loop);
+    return ready;
+}
 
+bool PulseSources::startConnectLocked()
+{
     m_loop = pa_threaded_mainloop_new();
     if (!m_loop)
         return false;
@@ -157,38 +214,7 @@ bool PulseSources::ensureConnectedLocked()
         disconnectLocked();
         return false;
     }
-
-    pa_threaded_mainloop_lock(m_loop);
-    QDeadlineTimer deadline(kQueryTimeoutMs);
-    bool ready = false;
-    for (;;) {
-        const pa_context_state_t st = pa_context_get_state(m_context);
-        if (st == PA_CONTEXT_READY) {
-            ready = true;
-            break;
-        }
-        if (!PA_CONTEXT_IS_GOOD(st) || deadline.hasExpired())
-            break;
-        pa_threaded_mainloop_wait(m_loop);
-    }
-    if (ready) {
-        pa_context_set_subscribe_callback(
-            m_context,
-            [](pa_context* c, pa_subscription_event_type_t t, uint32_t idx, void* p) {
-                subscribeCallback(c, int(t), idx, p);
-            },
-            this);
-        pa_operation* op = pa_context_subscribe(
-            m_context, PA_SUBSCRIPTION_MASK_SOURCE,
-            [](pa_context*, int, void* p) { pa_threaded_mainloop_signal(static_cast<PulseSources*>(p)->m_loop, 0); },
-            this);
-        waitFor(m_loop, m_context, op);
-        fillCacheLocked();
-    }
-    pa_threaded_mainloop_unlock(m_loop);
-    if (!ready)
-        disconnectLocked();
-    return ready;
+    return true;
 }
 
 void PulseSources::fillCacheLocked()
@@ -215,6 +241,8 @@ void PulseSources::disconnectLocked()
     if (m_loop)
         pa_threaded_mainloop_stop(m_loop);
     if (m_context) {
+        pa_context_set_state_callback(m_context, nullptr, nullptr);
+        pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
         pa_context_disconnect(m_context);
         pa_context_unref(m_context);
         m_context = nullptr;
@@ -224,12 +252,34 @@ void PulseSources::disconnectLocked()
         m_loop = nullptr;
     }
     m_cache.clear();
+    m_firstList.clear();
+    m_listed = false;
 }
 
 bool PulseSources::isConnected()
 {
     QMutexLocker lock(&m_mutex);
     return ensureConnectedLocked();
+}
+
+void PulseSources::startConnecting()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_shutDown || (m_context && PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))))
+        return;
+    disconnectLocked();
+    startConnectLocked();
+}
+
+bool PulseSources::defaultSourceIsInput()
+{
+    const std::optional<QString> name = defaultSourceName();
+    if (!name)
+        return false;
+    for (const PulseSource& s : sources())
+        if (s.name == *name)
+            return !s.isMonitor;
+    return false;
 }
 
 QList<PulseSource> PulseSources::sources()
