@@ -305,7 +305,7 @@
     </message>
     <message>
         <source>Облачные модели на серверах Бримвела — по подписке</source>
-        <translation>Cloud models on Brimvel's servers, by subscription</translation>
+        <translation>Cloud models on Brimvel&apos;s servers, by subscription</translation>
     </message>
     <message>
         <source>Базовый</source>
@@ -321,7 +321,7 @@
     </message>
     <message>
         <source>Не удалось разобрать ответ сервера</source>
-        <translation>Could not read the server's reply</translation>
+        <translation>Could not read the server&apos;s reply</translation>
     </message>
     <message>
         <source>Токен отклонён сервером</source>
@@ -500,6 +500,412 @@
         <translation>Link</translation>
     </message>
     <message>
+        <source>%1 %2 %3 %4</source>
+        <translation>%1 %2 %3 %4</translation>
+    </message>
+    <message>
+        <source>30 дней</source>
+        <translation>30 days</translation>
+    </message>
+    <message>
+        <source>7 дней</source>
+        <translation>7 days</translation>
+    </message>
+    <message>
+        <source>АКТИВНОСТЬ</source>
+        <translation>ACTIVITY</translation>
+    </message>
+    <message>
+        <source>ВАШ ТЕМП</source>
+        <translation>YOUR PACE</translation>
+    </message>
+    <message>
+        <source>ВЫ ДОСТИГЛИ ВЕРШИНЫ</source>
+        <translation>YOU HAVE REACHED THE TOP</translation>
+    </message>
+    <message>
+        <source>Всё время</source>
+        <translation>All time</translation>
+    </message>
+    <message>
+        <source>ДИАПАЗОН</source>
+        <translation>RANGE</translation>
+    </message>
+    <message>
+        <source>ДО</source>
+        <translation>TO</translation>
+    </message>
+    <message>
+        <source>Доступна %1</source>
+        <translation>%1 available</translation>
+    </message>
+    <message>
+        <source>ЗАМЕТОК</source>
+        <translation>NOTES</translation>
+    </message>
+    <message>
+        <source>Заметки</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>КОГДА ВЫ ГОВОРИТЕ</source>
+        <translation>WHEN YOU SPEAK</translation>
+    </message>
+    <message>
+        <source>Минуты</source>
+        <translation>Minutes</translation>
+    </message>
+    <message>
+        <source>НАЧАЛО ПЕРИОДА</source>
+        <translation>START OF PERIOD</translation>
+    </message>
+    <message>
+        <source>НЕДЕЛЬНЫЙ ТРЕНД</source>
+        <translation>WEEKLY TREND</translation>
+    </message>
+    <message>
+        <source>Не удалось скачать. Повторить %1</source>
+        <translation>Download failed. Retry %1</translation>
+    </message>
+    <message>
+        <source>ОСТАЛОСЬ</source>
+        <translation>LEFT</translation>
+    </message>
+    <message>
+        <source>ПИК</source>
+        <translation>PEAK</translation>
+    </message>
+    <message>
+        <source>ПОСЛЕДНИЕ ЗАМЕТКИ</source>
+        <translation>RECENT NOTES</translation>
+    </message>
+    <message>
+        <source>ПРОГРЕСС К УРОВНЮ</source>
+        <translation>PROGRESS TO LEVEL</translation>
+    </message>
+    <message>
+        <source>РАЗМЕР ЗАМЕТКИ</source>
+        <translation>NOTE SIZE</translation>
+    </message>
+    <message>
+        <source>РИТМ НЕДЕЛИ</source>
+        <translation>WEEK RHYTHM</translation>
+    </message>
+    <message>
+        <source>Речь в текст, на вашем компьютере</source>
+        <translation>Speech to text, on your computer</translation>
+    </message>
+    <message>
+        <source>СЕЙЧАС</source>
+        <translation>NOW</translation>
+    </message>
+    <message>
+        <source>СИМВОЛОВ</source>
+        <translation>CHARACTERS</translation>
+    </message>
+    <message>
+        <source>Символы</source>
+        <translation>Characters</translation>
+    </message>
+    <message>
+        <source>Скачивание...</source>
+        <translation>Downloading...</translation>
+    </message>
+    <message>
+        <source>Скорость</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>УРОВЕНЬ:</source>
+        <translation>LEVEL:</translation>
+    </message>
+    <message>
+        <source>ЧАСОВ СОХРАНЕНО</source>
+        <translation>HOURS SAVED</translation>
+    </message>
+    <message>
+        <source>ЧАЩЕ</source>
+        <translation>MOST</translation>
+    </message>
+    <message>
+        <source>Автоматический ввод надиктованного текста и расшифровка аудиофайлов. Локальная обработка речи без передачи данных посторонним.</source>
+        <translation>Automatic typing of dictated text and transcription of audio files. Speech is processed locally, with no data passed to third parties.</translation>
+    </message>
+    <message>
+        <source>APPLE SILICON</source>
+        <translation>LINUX X11</translation>
+    </message>
+    <message>
+        <source>CORE ML</source>
+        <translation>CPU</translation>
+    </message>
+    <message>
+        <source>Сайт</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>Поддержка</source>
+        <translation>Support</translation>
+    </message>
+    <message>
+        <source>Релизы</source>
+        <translation>Releases</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Скачать</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>%1 МБ — Apple Metal</source>
+        <translation>%1 MB — CPU</translation>
+    </message>
+    <message>
+        <source>Логи приложения</source>
+        <translation>Application logs</translation>
+    </message>
+    <message>
+        <source>Пока нет записей</source>
+        <translation>No entries yet</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Открыть файл</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>Давайте начнём</source>
+        <translation>Let&apos;s get started</translation>
+    </message>
+    <message>
+        <source>Разрешите доступ к микрофону для записи речи.
+Остальные опции можно настроить позже.</source>
+        <translation>Allow microphone access to record speech.
+Everything else can be set up later.</translation>
+    </message>
+    <message>
+        <source>Разрешить</source>
+        <translation>Allow</translation>
+    </message>
+    <message>
+        <source>Включить</source>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <source>Доступ к микрофону</source>
+        <translation>Microphone access</translation>
+    </message>
+    <message>
+        <source>Требуется</source>
+        <translation>Required</translation>
+    </message>
+    <message>
+        <source>Запись голоса для распознавания моделью</source>
+        <translation>Records your voice for the recognition model</translation>
+    </message>
+    <message>
+        <source>Вставка под курсор</source>
+        <translation>Insert at cursor</translation>
+    </message>
+    <message>
+        <source>Опционально</source>
+        <translation>Optional</translation>
+    </message>
+    <message>
+        <source>Мгновенная вставка распознанного текста в активное окно</source>
+        <translation>Instantly inserts recognised text into the active window</translation>
+    </message>
+    <message>
+        <source>Делиться аналитикой</source>
+        <translation>Share analytics</translation>
+    </message>
+    <message>
+        <source>Автоматическая отправка данных диагностики поможет совершенствовать продукт</source>
+        <translation>Automatically sending diagnostic data helps improve the product</translation>
+    </message>
+    <message>
+        <source>Нажимая «Начать использовать», вы принимаете [Условия лицензии](%1) и [Политику конфиденциальности](%2).</source>
+        <translation>By clicking “Get started”, you accept the [Licence terms](%1) and the [Privacy policy](%2).</translation>
+    </message>
+    <message>
+        <source>Начать использование</source>
+        <translation>Get started</translation>
+    </message>
+    <message>
+        <source>Требуется доступ к микрофону</source>
+        <translation>Microphone access required</translation>
+    </message>
+    <message>
+        <source>Система</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Язык приложения</source>
+        <translation>App language</translation>
+    </message>
+    <message>
+        <source>Приложение перезапустится автоматически</source>
+        <translation>The app will restart automatically</translation>
+    </message>
+    <message>
+        <source>ОСНОВНЫЕ</source>
+        <translation>GENERAL</translation>
+    </message>
+    <message>
+        <source>Запуск при входе</source>
+        <translation>Launch at login</translation>
+    </message>
+    <message>
+        <source>Автоматически открывать в строке меню</source>
+        <translation>Start automatically in the system tray</translation>
+    </message>
+    <message>
+        <source>Авто-вставка текста</source>
+        <translation>Auto-paste text</translation>
+    </message>
+    <message>
+        <source>Разрешите доступ</source>
+        <translation>Allow access</translation>
+    </message>
+    <message>
+        <source>Копировать расшифровку в буфер обмена</source>
+        <translation>Copy transcription to clipboard</translation>
+    </message>
+    <message>
+        <source>Сразу открывать в истории</source>
+        <translation>Open in history right away</translation>
+    </message>
+    <message>
+        <source>Автоматически открывать свежую заметку по завершении расшифровки</source>
+        <translation>Open the new note automatically when transcription finishes</translation>
+    </message>
+    <message>
+        <source>Автоматическая отправка анонимных метрик производительности</source>
+        <translation>Automatically send anonymous performance metrics</translation>
+    </message>
+    <message>
+        <source>Системные звуки</source>
+        <translation>System sounds</translation>
+    </message>
+    <message>
+        <source>Акустический отклик при активации, копировании и ошибках</source>
+        <translation>Sound feedback on activation, copying and errors</translation>
+    </message>
+    <message>
+        <source>Печатать расшифровку прямо в место курсора</source>
+        <translation>Type the transcription right at the cursor</translation>
+    </message>
+    <message>
+        <source>Выдайте доступ в Универсальном доступе macOS</source>
+        <translation>Needs an X11 session with the XTEST extension</translation>
+    </message>
+    <message>
+        <source>УПРАВЛЕНИЕ</source>
+        <translation>CONTROLS</translation>
+    </message>
+    <message>
+        <source>Горячая клавиша</source>
+        <translation>Hot key</translation>
+    </message>
+    <message>
+        <source>Режим диктовки</source>
+        <translation>Dictation mode</translation>
+    </message>
+    <message>
+        <source>Отмена записи</source>
+        <translation>Cancel recording</translation>
+    </message>
+    <message>
+        <source>Изменить</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>МИКРОФОН</source>
+        <translation>MICROPHONE</translation>
+    </message>
+    <message>
+        <source>Микрофон записи</source>
+        <translation>Recording microphone</translation>
+    </message>
+    <message>
+        <source>Устройство, с которого Бримвел пишет звук</source>
+        <translation>The device Brimvel records from</translation>
+    </message>
+    <message>
+        <source>Устройство</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>ДВИЖОК И УСКОРЕНИЕ</source>
+        <translation>ENGINE AND ACCELERATION</translation>
+    </message>
+    <message>
+        <source>Языковая модель</source>
+        <translation>Language model</translation>
+    </message>
+    <message>
+        <source>Аппаратное ускорение</source>
+        <translation>Hardware acceleration</translation>
+    </message>
+    <message>
+        <source>Apple Metal (MTL0)</source>
+        <translation>Processor (CPU)</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>О программе Brimvel</source>
+        <translation>About Brimvel</translation>
+    </message>
+    <message>
+        <source>Стереть историю</source>
+        <translation>Erase history</translation>
+    </message>
+    <message>
+        <source>Безвозвратное удаление ВСЕХ заметок на устройстве</source>
+        <translation>Permanently deletes ALL notes on this device</translation>
+    </message>
+    <message>
+        <source>Стереть всю историю?</source>
+        <translation>Erase the whole history?</translation>
+    </message>
+    <message>
+        <source>Все сохраненные транскрипции будут удалены безвозвратно. Это действие нельзя отменить.</source>
+        <translation>All saved transcriptions will be deleted permanently. This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>Стереть</source>
+        <translation>Erase</translation>
+    </message>
+    <message>
+        <source>Б Р И М В Е Л</source>
+        <translation>B R I M V E L</translation>
+    </message>
+    <message>
+        <source>Голосовой ввод и транскрибация на Вашем Mac</source>
+        <translation>Voice input and transcription on your computer</translation>
+    </message>
+    <message>
         <source>Поиск в стенограмме</source>
         <translation>Search the transcript</translation>
     </message>
@@ -518,6 +924,10 @@
     <message>
         <source>%lld/%lld</source>
         <translation>%lld/%lld</translation>
+    </message>
+    <message>
+        <source>NEURAL ENGINE</source>
+        <translation>CPU</translation>
     </message>
 </context>
 </TS>

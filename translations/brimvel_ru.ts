@@ -500,6 +500,411 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>%1 %2 %3 %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>30 дней</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>7 дней</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>АКТИВНОСТЬ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ВАШ ТЕМП</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ВЫ ДОСТИГЛИ ВЕРШИНЫ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Всё время</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ДИАПАЗОН</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ДО</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Доступна %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ЗАМЕТОК</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Заметки</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>КОГДА ВЫ ГОВОРИТЕ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Минуты</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>НАЧАЛО ПЕРИОДА</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>НЕДЕЛЬНЫЙ ТРЕНД</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не удалось скачать. Повторить %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ОСТАЛОСЬ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ПИК</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ПОСЛЕДНИЕ ЗАМЕТКИ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ПРОГРЕСС К УРОВНЮ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>РАЗМЕР ЗАМЕТКИ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>РИТМ НЕДЕЛИ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Речь в текст, на вашем компьютере</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>СЕЙЧАС</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>СИМВОЛОВ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Символы</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Скачивание...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Скорость</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>УРОВЕНЬ:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ЧАСОВ СОХРАНЕНО</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ЧАЩЕ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Автоматический ввод надиктованного текста и расшифровка аудиофайлов. Локальная обработка речи без передачи данных посторонним.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>APPLE SILICON</source>
+        <translation>LINUX X11</translation>
+    </message>
+    <message>
+        <source>CORE ML</source>
+        <translation>CPU</translation>
+    </message>
+    <message>
+        <source>Сайт</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Поддержка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Релизы</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Скачать</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 МБ — Apple Metal</source>
+        <translation>%1 МБ — процессор</translation>
+    </message>
+    <message>
+        <source>Логи приложения</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Пока нет записей</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Открыть файл</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Давайте начнём</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Разрешите доступ к микрофону для записи речи.
+Остальные опции можно настроить позже.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Разрешить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Включить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Доступ к микрофону</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Требуется</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Запись голоса для распознавания моделью</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Вставка под курсор</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Опционально</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Мгновенная вставка распознанного текста в активное окно</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Делиться аналитикой</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Автоматическая отправка данных диагностики поможет совершенствовать продукт</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Нажимая «Начать использовать», вы принимаете [Условия лицензии](%1) и [Политику конфиденциальности](%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Начать использование</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Требуется доступ к микрофону</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Система</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Язык приложения</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Приложение перезапустится автоматически</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ОСНОВНЫЕ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Запуск при входе</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Автоматически открывать в строке меню</source>
+        <translation>Автоматически запускать в области уведомлений</translation>
+    </message>
+    <message>
+        <source>Авто-вставка текста</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Разрешите доступ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Копировать расшифровку в буфер обмена</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сразу открывать в истории</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Автоматически открывать свежую заметку по завершении расшифровки</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Автоматическая отправка анонимных метрик производительности</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Системные звуки</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Акустический отклик при активации, копировании и ошибках</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Печатать расшифровку прямо в место курсора</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Выдайте доступ в Универсальном доступе macOS</source>
+        <translation>Нужен сеанс X11 с расширением XTEST</translation>
+    </message>
+    <message>
+        <source>УПРАВЛЕНИЕ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Горячая клавиша</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Режим диктовки</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отмена записи</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Изменить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>МИКРОФОН</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Микрофон записи</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Устройство, с которого Бримвел пишет звук</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Устройство</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ДВИЖОК И УСКОРЕНИЕ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Языковая модель</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Аппаратное ускорение</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apple Metal (MTL0)</source>
+        <translation>Процессор (CPU)</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>О программе Brimvel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Стереть историю</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Безвозвратное удаление ВСЕХ заметок на устройстве</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Стереть всю историю?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Все сохраненные транскрипции будут удалены безвозвратно. Это действие нельзя отменить.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Стереть</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Б Р И М В Е Л</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Голосовой ввод и транскрибация на Вашем Mac</source>
+        <translation>Голосовой ввод и транскрибация на Вашем компьютере</translation>
+    </message>
+    <message>
         <source>Поиск в стенограмме</source>
         <translation>Поиск в стенограмме</translation>
     </message>
@@ -518,6 +923,10 @@
     <message>
         <source>%lld/%lld</source>
         <translation>%lld/%lld</translation>
+    </message>
+    <message>
+        <source>NEURAL ENGINE</source>
+        <translation>CPU</translation>
     </message>
 </context>
 </TS>

@@ -104,6 +104,13 @@ bool HotKeySettings::handleKeyDown(quint32 keyCode, quint32 modifiers)
 
 bool HotKeySettings::eventFilter(QObject* watched, QEvent* event)
 {
+    // A key that matches one of the window's shortcuts is offered to the focus first as a
+    // ShortcutOverride; taking it keeps the shortcut from firing (Ctrl+Q would quit) and lets the press
+    // arrive here as a KeyPress.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
     // Every window of ours sends its keys through here; only the first delivery of a press counts.
     if (event->type() != QEvent::KeyPress || !watched->isWindowType())
         return false;

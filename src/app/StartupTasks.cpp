@@ -48,7 +48,7 @@ Steps applicationSteps(UpdateService& updates, Preferences& preferences, Permiss
             params.insert(QStringLiteral("model_id"), models.activeModelID());
             reporter.event(QStringLiteral("app_launch"), params);
         },
-        [&dashboard, &engine] { dashboard.refresh(engine.history()); },
+        [&dashboard, &engine] { dashboard.refresh(engine.history(), engine.historyRevision()); },
     };
 }
 

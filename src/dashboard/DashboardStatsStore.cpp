@@ -21,7 +21,7 @@ void DashboardStatsStore::setShared(DashboardStatsStore* store)
 void DashboardStatsStore::follow(AudioCapture& engine)
 {
     AudioCapture* source = &engine;
-    connect(source, &AudioCapture::historyCommitted, this, [this, source] { refresh(source->history()); });
+    connect(source, &AudioCapture::historyCommitted, this, [this, source] { refresh(source->history(), source->historyRevision()); });
 }
 
 DashboardStatsStore::DashboardStatsStore(Clock clock, Calculation calculation, QObject* parent)
@@ -44,10 +44,10 @@ DashboardStatsStore::~DashboardStatsStore()
     m_queue.waitForDone();
 }
 
-quint64 DashboardStatsStore::signature(const QList<TranscriptionItem>& history, const QDate& day)
+quint64 DashboardStatsStore::signature(const QList<TranscriptionItem>& history, const QDate& day, quint64 revision)
 {
     constexpr size_t seed = 0x4272696d76656cULL;
-    size_t h = qHashMulti(seed, history.size());
+    size_t h = qHashMulti(seed, history.size(), revision);
     if (!history.isEmpty())
         h = qHashMulti(h, history.first().id, history.first().date);
     h = history.isEmpty() ? qHashMulti(h, 0) : qHashMulti(h, 1, history.last().id);
@@ -57,10 +57,10 @@ quint64 DashboardStatsStore::signature(const QList<TranscriptionItem>& history, 
     return h == 0 ? 1 : quint64(h);
 }
 
-void DashboardStatsStore::refresh(const QList<TranscriptionItem>& history)
+void DashboardStatsStore::refresh(const QList<TranscriptionItem>& history, quint64 revision)
 {
     const QDateTime now = m_clock();
-    const quint64 sig = signature(history, now.date());
+    const quint64 sig = signature(history, now.date(), revision);
     // Nothing to do when the newest job asked for is this history (with no job running, that is the one
     // published). Comparing with the published figures alone would let a slower job for another history,
     // still in flight, overwrite them afterwards.

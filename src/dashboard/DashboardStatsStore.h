@@ -15,8 +15,8 @@ class AudioCapture;
 
 // The dashboard's figures of all three periods, computed in advance on a queue of the store's own and
 // published on the main thread. A refresh computes only when the history's signature (number of notes,
-// newest note's id and date, oldest note's id, and the current calendar day) differs from the one the
-// published figures were computed from.
+// newest note's id and date, oldest note's id, the history's revision, and the current calendar day)
+// differs from the one the published figures were computed from.
 class DashboardStatsStore : public QObject {
     Q_OBJECT
 public:
@@ -35,7 +35,9 @@ public:
     ~DashboardStatsStore() override;
 
     // Main thread. Returns at once; when the signature is new, one job computes the three periods.
-    void refresh(const QList<TranscriptionItem>& history);
+    // `revision` is the notes store's change counter: an edited text gives a new one, so the figures
+    // that count characters and words follow edits too.
+    void refresh(const QList<TranscriptionItem>& history, quint64 revision = 0);
     // Refreshes after every change of the engine's history outside its load (the engine must outlive
     // the connection; it ends with either side).
     void follow(AudioCapture& engine);
@@ -46,8 +48,8 @@ public:
     const QMap<StatsRange, DashboardCalculator>& byRange() const { return m_byRange; }
     quint64 computedSignature() const { return m_computedSignature; }
 
-    // The signature of a history on a given calendar day; never 0.
-    static quint64 signature(const QList<TranscriptionItem>& history, const QDate& day);
+    // The signature of a history at a revision on a given calendar day; never 0.
+    static quint64 signature(const QList<TranscriptionItem>& history, const QDate& day, quint64 revision = 0);
 
 Q_SIGNALS:
     // The figures of all three periods were replaced.

@@ -80,6 +80,9 @@ public:
     double playheadTime() const { return m_playheadTime; }
     bool isPlayerPlaying() const { return m_isPlayerPlaying; }
     const QList<TranscriptionItem>& history() const { return m_history; }
+    // One more at every assignment of the history (also an edit of a note's text): the dashboard's
+    // figures tell an edited history from the one they were computed from without reading every text.
+    quint64 historyRevision() const { return m_historyRevision; }
 
     // ---- Preference flags: every assignment publishes and writes its key ----
     bool soundEnabled() const { return m_soundEnabled; }
@@ -233,6 +236,7 @@ private:
     bool m_autoOpenNoteEnabled = true;
 
     QList<TranscriptionItem> m_history;
+    quint64 m_historyRevision = 0;
     bool m_isLoadingHistory = false;
     QString m_tempAudioURL;
 };

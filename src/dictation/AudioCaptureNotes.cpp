@@ -177,6 +177,7 @@ void AudioCapture::setHistory(const QList<TranscriptionItem>& items)
     // nothing is copied.
     if (&items != &m_history)
         m_history = items;
+    ++m_historyRevision;
     Q_EMIT historyChanged();
     if (!m_isLoadingHistory) {
         saveHistory();

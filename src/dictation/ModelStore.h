@@ -35,6 +35,8 @@ public:
     ~ModelStore() override;
 
     static QList<RecognitionModel> catalog();
+    // The models this store offers: catalog(), or a test's own list.
+    const QList<RecognitionModel>& models() const { return m_catalogue; }
 
     QString activeModelID() const;
     // By `id`, else by `name`.

@@ -66,6 +66,27 @@ private Q_SLOTS:
         QCOMPARE(f.calls->load(), 1);
     }
 
+    void aNewRevisionComputesAnEditedText()
+    {
+        Fixture f;
+        QSignalSpy spy(f.store.get(), &DashboardStatsStore::byRangeChanged);
+        QList<TranscriptionItem> history { note("17.12.2025, 10:00"), note("16.12.2025, 09:00") };
+        f.store->refresh(history, 7);
+        QVERIFY(spy.wait());
+        // The same count, ids and dates, another text: the notes store's new revision brings it in.
+        history[1].text = QStringLiteral("слово ").repeated(900);
+        f.store->refresh(history, 8);
+        QVERIFY(spy.wait());
+        QCOMPARE(f.store->byRange(), f.expected(history));
+        QVERIFY(f.store->byRange().value(StatsRange::All).a4Pages
+            != f.expected({ note("17.12.2025, 10:00"), note("16.12.2025, 09:00") }).value(StatsRange::All).a4Pages);
+        // The same revision again computes nothing.
+        const int calls = f.calls->load();
+        f.store->refresh(history, 8);
+        f.settle();
+        QCOMPARE(f.calls->load(), calls + 1); // only the settling job
+    }
+
     void onlyANewSignatureComputes()
     {
         Fixture f;

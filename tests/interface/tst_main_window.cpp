@@ -4,6 +4,8 @@
 #include "common/AppEvents.h"
 #include "common/Appearance.h"
 #include "common/Preferences.h"
+#include "dashboard/DashboardStatsStore.h"
+#include "dashboard/ui/DashboardView.h"
 #include "dictation/AudioCapture.h"
 #include "interface/main_window/ContentView.h"
 #include "interface/main_window/FileDropOverlay.h"
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -59,6 +62,8 @@ class TstMainWindow : public QObject {
     std::unique_ptr<RecordingFeedback> m_feedback;
     AnsweringFilePanels m_panels;
     std::unique_ptr<UpdateController> m_updates;
+    // The dashboard tab reads the application's statistics store.
+    std::unique_ptr<DashboardStatsStore> m_dashboard;
     std::unique_ptr<AudioCapture> m_engine;
     std::unique_ptr<ContentView> m_view;
     QTemporaryDir m_files;
@@ -112,6 +117,8 @@ private Q_SLOTS:
         Appearance::shared().setOverride(Appearance::Scheme::Light);
         m_feedback = std::make_unique<RecordingFeedback>();
         m_updates = std::make_unique<UpdateController>();
+        m_dashboard = std::make_unique<DashboardStatsStore>();
+        DashboardStatsStore::setShared(m_dashboard.get());
         m_engine = std::make_unique<AudioCapture>(
             EngineLinks { .feedback = m_feedback.get(), .filePanels = &m_panels, .updates = m_updates.get() });
         m_engine->clearAllHistory();
@@ -125,6 +132,8 @@ private Q_SLOTS:
         m_engine->flushHistory();
         m_engine.reset();
         m_updates.reset();
+        DashboardStatsStore::setShared(nullptr);
+        m_dashboard.reset();
         m_feedback.reset();
     }
 
@@ -217,6 +226,16 @@ private Q_SLOTS:
         // The history tab clears the selection: the welcome pane returns.
         sidebar()->tabButton(int(MainTab::History))->click();
         QCOMPARE(m_view->currentPane(), static_cast<QWidget*>(m_view->welcomePane()));
+        // The dashboard tab: a new view each time the tab is selected.
+        sidebar()->tabButton(int(MainTab::Dashboard))->click();
+        QPointer<QWidget> dashboard = m_view->currentPane();
+        QVERIFY(qobject_cast<DashboardView*>(dashboard.data()));
+        QVERIFY(dashboard->isVisible());
+        sidebar()->tabButton(int(MainTab::Settings))->click();
+        sidebar()->tabButton(int(MainTab::Dashboard))->click();
+        QVERIFY(qobject_cast<DashboardView*>(m_view->currentPane()));
+        QVERIFY(m_view->currentPane() != dashboard);
+        QTRY_VERIFY(!dashboard);
         sidebar()->tabButton(int(MainTab::Settings))->click();
         QVERIFY(sidebar()->tabButton(int(MainTab::Settings))->isActive());
         QVERIFY(!sidebar()->listView()->isVisible());

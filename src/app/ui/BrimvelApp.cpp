@@ -5,11 +5,13 @@
 #include "app/AppFeedback.h"
 #include "app/AppReporter.h"
 #include "app/AppTranslator.h"
+#include "app/HotKeySettings.h"
 #include "app/LanguageSettings.h"
 #include "app/LuxurySoundSynth.h"
 #include "app/NativeHotKeyManager.h"
 #include "app/OverlayPanelManager.h"
 #include "app/PermissionManager.h"
+#include "app/StartupSoundSynth.h"
 #include "app/StartupTasks.h"
 #include "app/Telemetry.h"
 #include "app/ui/AppCommands.h"
@@ -20,13 +22,17 @@
 #include "common/Preferences.h"
 #include "dashboard/DashboardStatsStore.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/MicrophoneStore.h"
 #include "dictation/ModelStore.h"
 #include "dictation/NoteFiles.h"
 #include "dictation/ui/DesktopFilePanels.h"
+#include "interface/main_window/ContentView.h"
 #include "platform/PlatformServices.h"
 #include "platform/pulse/PulseSources.h"
+#include "screens/ScreenStores.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -56,6 +62,11 @@ BrimvelApp::BrimvelApp(QObject* parent)
     NativeHotKeyManager* hotKey = m_hotKey.get();
     m_window = new MainWindow(*m_engine, [hotKey] { return hotKey->displayName(); });
     m_commands->setMainWindow(m_window);
+    m_window->contentView()->setScreens(
+        ScreenStores { m_engine.get(), &MicrophoneStore::shared(), m_permissions.get(), &LanguageSettings::shared(),
+            m_models.get(), &HotKeySettings::shared(), &AppLogger::shared(),
+            [](const QUrl& url) { QDesktopServices::openUrl(url); } },
+        &StartupSoundSynth::playStartupChime);
     m_commands->populateMenuBar(m_window->menuBar());
     createTrayIcon();
 }

@@ -1,6 +1,9 @@
 #include "interface/main_window/ContentView.h"
 
+#include "app/PermissionManager.h"
 #include "common/Palette.h"
+#include "dashboard/DashboardStatsStore.h"
+#include "dashboard/ui/DashboardView.h"
 #include "dictation/AudioCapture.h"
 #include "interface/kit/Kit.h"
 #include "interface/kit/UICard.h"
@@ -9,6 +12,10 @@
 #include "interface/main_window/WelcomePane.h"
 #include "interface/main_window/model/DroppedFiles.h"
 #include "interface/main_window/model/MainWindowState.h"
+#include "screens/AboutView.h"
+#include "screens/OnboardingView.h"
+#include "screens/SettingsView.h"
+#include "screens/SplashView.h"
 
 #include <QDragEnterEvent>
 #include <QGraphicsOpacityEffect>
@@ -72,7 +79,8 @@ ContentView::ContentView(AudioCapture& engine, std::function<QString()> hotKeyNa
     m_historyPane->addWidget(m_noteFrame);
     m_tabs->addWidget(m_historyPane);
     m_tabs->addWidget(paneFrame(QStringLiteral("dashboardPane")));
-    m_tabs->addWidget(paneFrame(QStringLiteral("settingsPane")));
+    m_settingsPane = paneFrame(QStringLiteral("settingsPane"));
+    m_tabs->addWidget(m_settingsPane);
     row->addWidget(m_tabs, 1);
 
     m_overlay = new FileDropOverlay(this);
@@ -114,9 +122,108 @@ QWidget* ContentView::currentPane() const
     return tab;
 }
 
+void ContentView::setScreens(const ScreenStores& stores, std::function<void()> playChime)
+{
+    m_stores = stores;
+    // The settings tab's frame gives way to the page, which exists while the tab is shown.
+    delete m_settingsPane->layout();
+    qDeleteAll(m_settingsPane->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    auto* layout = new QVBoxLayout(m_settingsPane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    connect(m_state.get(), &MainWindowState::showAboutSheetChanged, this, &ContentView::refreshAboutSheet);
+
+    m_splash = new SplashView(std::move(playChime), this);
+    m_splash->setGeometry(rect());
+    m_splash->raise();
+    connect(m_splash, &SplashView::finished, this, [this] { m_state->setSplashFinished(true); });
+    connect(m_state.get(), &MainWindowState::splashFinishedChanged, this, &ContentView::refreshStartFlow);
+    connect(
+        m_stores->permissions, &PermissionManager::onboardingCompletedChanged, this, &ContentView::refreshStartFlow);
+    refreshPanes();
+    refreshAboutSheet();
+    refreshStartFlow();
+}
+
+void ContentView::refreshStartFlow()
+{
+    if (!m_stores)
+        return;
+    if (m_state->isSplashFinished() && m_splash) {
+        // The splash fades out over 0.3 s to what comes after it.
+        auto* fade = new QGraphicsOpacityEffect(m_splash);
+        m_splash->setGraphicsEffect(fade);
+        auto* out = new QPropertyAnimation(fade, "opacity", m_splash);
+        out->setDuration(300);
+        out->setStartValue(1.0);
+        out->setEndValue(0.0);
+        out->setEasingCurve(QEasingCurve::InOutQuad);
+        QPointer<SplashView> splash = m_splash;
+        connect(out, &QPropertyAnimation::finished, this, [splash] {
+            if (splash)
+                splash->deleteLater();
+        });
+        out->start(QAbstractAnimation::DeleteWhenStopped);
+        m_splash = nullptr;
+    }
+    const bool onboarding = m_state->isSplashFinished() && !m_stores->permissions->onboardingCompleted();
+    if (onboarding && !m_onboarding) {
+        m_onboarding = new OnboardingView(*m_stores->permissions, *m_stores->engine, m_stores->openUrl, this);
+        m_onboarding->setGeometry(rect());
+        m_onboarding->show();
+        m_onboarding->raise();
+        if (m_splash)
+            m_splash->raise();
+    } else if (!onboarding && m_onboarding) {
+        m_onboarding->hide();
+        m_onboarding->deleteLater();
+        m_onboarding = nullptr;
+    }
+    // The splash and the onboarding cover the window's own interface until they are done.
+    if (m_splash) {
+        m_splash->show();
+        m_splash->raise();
+    }
+}
+
+void ContentView::refreshSettingsPage()
+{
+    if (!m_stores)
+        return;
+    const bool shown = m_state->currentTab() == MainTab::Settings;
+    if (shown && !m_settings) {
+        m_settings = new SettingsView(*m_stores, m_settingsPane);
+        m_settingsPane->layout()->addWidget(m_settings);
+    } else if (!shown && m_settings) {
+        delete m_settings;
+    }
+}
+
+void ContentView::refreshAboutSheet()
+{
+    if (!m_stores)
+        return;
+    if (m_state->showAboutSheet() && !m_about) {
+        m_about = new AboutView(m_stores->openUrl, this);
+        m_about->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_about, &QDialog::finished, this, [this] { m_state->setShowAboutSheet(false); });
+        m_about->open();
+    } else if (!m_state->showAboutSheet() && m_about) {
+        m_about->close();
+    }
+}
+
 void ContentView::refreshPanes()
 {
-    m_tabs->setCurrentIndex(int(m_state->currentTab()));
+    refreshSettingsPage();
+    const int tab = int(m_state->currentTab());
+    // The dashboard is built anew each time its tab is selected, so its charts rise again.
+    if (tab == int(MainTab::Dashboard) && m_tabs->currentIndex() != tab) {
+        QWidget* old = m_tabs->widget(tab);
+        m_tabs->insertWidget(tab, new DashboardView(m_engine, DashboardStatsStore::shared()));
+        m_tabs->removeWidget(old);
+        old->deleteLater();
+    }
+    m_tabs->setCurrentIndex(tab);
     // The welcome pane shows while the selection matches no note of the history (also after the shown
     // note was deleted).
     m_historyPane->setCurrentIndex(m_state->selectedItem() ? 1 : 0);
@@ -186,10 +293,34 @@ void ContentView::dropEvent(QDropEvent* event)
 void ContentView::resizeEvent(QResizeEvent* event)
 {
     m_overlay->setGeometry(rect());
+    if (m_splash)
+        m_splash->setGeometry(rect());
+    if (m_onboarding)
+        m_onboarding->setGeometry(rect());
     QWidget::resizeEvent(event);
 }
 
 void ContentView::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), Palette::uiCanvas().resolved());
+}
+
+SettingsView* ContentView::settingsView() const
+{
+    return m_settings;
+}
+
+SplashView* ContentView::splashView() const
+{
+    return m_splash;
+}
+
+OnboardingView* ContentView::onboardingView() const
+{
+    return m_onboarding;
+}
+
+AboutView* ContentView::aboutSheet() const
+{
+    return m_about;
 }

@@ -1,10 +1,18 @@
 #pragma once
 
+#include "screens/ScreenStores.h"
+
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class AboutView;
 class AudioCapture;
+class OnboardingView;
+class SettingsView;
+class SplashView;
 class FileDropOverlay;
 class MainWindowState;
 class QGraphicsOpacityEffect;
@@ -36,6 +44,15 @@ public:
     // turn of the event loop, so the drop returns at once).
     bool handleDroppedMimeData(const QMimeData* mime);
 
+    // Gives the window its secondary screens over these stores: the settings page in its tab, the
+    // About sheet, and the start (the splash, then the onboarding while it is not completed, then the
+    // window's own interface). `playChime` starts the splash's sound.
+    void setScreens(const ScreenStores& stores, std::function<void()> playChime);
+    SettingsView* settingsView() const;
+    SplashView* splashView() const;
+    OnboardingView* onboardingView() const;
+    AboutView* aboutSheet() const;
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -47,6 +64,9 @@ protected:
 private:
     void refreshPanes();
     void showOverlay(bool on);
+    void refreshSettingsPage();
+    void refreshAboutSheet();
+    void refreshStartFlow();
 
     AudioCapture& m_engine;
     std::unique_ptr<MainWindowState> m_state;
@@ -58,4 +78,11 @@ private:
     FileDropOverlay* m_overlay = nullptr;
     QGraphicsOpacityEffect* m_overlayOpacity = nullptr;
     QPropertyAnimation* m_overlayFade = nullptr;
+
+    std::optional<ScreenStores> m_stores;
+    QWidget* m_settingsPane = nullptr;
+    QPointer<SettingsView> m_settings;
+    QPointer<SplashView> m_splash;
+    QPointer<OnboardingView> m_onboarding;
+    QPointer<AboutView> m_about;
 };

@@ -1,0 +1,1 @@
+brimvel_bench(bench_dashboard_tab UI LIBS Qt6::Test)

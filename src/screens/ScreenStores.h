@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QUrl>
+#include <functional>
+
+class AppLogger;
+class AudioCapture;
+class HotKeySettings;
+class LanguageSettings;
+class MicrophoneStore;
+class ModelStore;
+class PermissionManager;
+
+// The stores the secondary screens read and write, handed in by whoever builds the window (the
+// application passes its shared instances, tests their own).
+struct ScreenStores {
+    AudioCapture* engine = nullptr;
+    MicrophoneStore* microphones = nullptr;
+    PermissionManager* permissions = nullptr;
+    LanguageSettings* language = nullptr;
+    ModelStore* models = nullptr;
+    HotKeySettings* hotKey = nullptr;
+    AppLogger* logger = nullptr;
+    // Opens an address or a file with the desktop's handler; tests record instead.
+    std::function<void(const QUrl&)> openUrl;
+};

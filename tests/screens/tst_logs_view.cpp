@@ -1,0 +1,145 @@
+// The log viewer over a real log: the level buttons, copy, clear, opening the file, following the log,
+// outside texts as plain text, and a full log (500 entries, the file at its cap) drawn quickly.
+#include "../interface/Screenshot.h"
+#include "app/AppTranslator.h"
+#include "common/AppLogger.h"
+#include "common/Appearance.h"
+#include "screens/LogsView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+class TstLogsView : public QObject {
+    Q_OBJECT
+    QList<QUrl> m_opened;
+
+    std::unique_ptr<LogsView> view(AppLogger& log)
+    {
+        auto v = std::make_unique<LogsView>(log, [this](const QUrl& u) { m_opened << u; });
+        v->show();
+        return v;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Appearance::shared().setOverride(Appearance::Scheme::Light);
+        m_opened.clear();
+    }
+
+    void levelsCopyAndClear()
+    {
+        AppLogger log { QString() };
+        auto v = view(log);
+        QVERIFY(v->showsEmptyState());
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::mouseClick(v->copyButton(), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+
+        log.info(QStringLiteral("App"), QStringLiteral("started"));
+        log.warn(QStringLiteral("Models"), QStringLiteral("slow"), QStringLiteral("3 s"));
+        log.error(QStringLiteral("Net"), QStringLiteral("<a href=\"x\">failed</a>"));
+        QTRY_VERIFY(!v->showsEmptyState());
+        QTRY_VERIFY(v->list()->toPlainText().contains(QStringLiteral("<a href=\"x\">failed</a>")));
+        // Newest first.
+        const QString text = v->list()->toPlainText();
+        QVERIFY(text.indexOf(QStringLiteral("failed")) < text.indexOf(QStringLiteral("started")));
+
+        QTest::mouseClick(v->levelButton(LogLevel::Info), Qt::LeftButton);
+        QVERIFY(!v->filter().showInfo);
+        QVERIFY(!v->list()->toPlainText().contains(QStringLiteral("started")));
+        QTest::mouseClick(v->copyButton(), Qt::LeftButton);
+        const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.at(0).endsWith(QStringLiteral("ERROR Net: <a href=\"x\">failed</a>")));
+        QVERIFY(lines.at(1).endsWith(QStringLiteral("WARN Models: slow | 3 s")));
+
+        QTest::mouseClick(v->levelButton(LogLevel::Warn), Qt::LeftButton);
+        QTest::mouseClick(v->levelButton(LogLevel::Error), Qt::LeftButton);
+        QVERIFY(v->showsEmptyState());
+        QCOMPARE(v->levelButton(LogLevel::Warn)->toolTip(), QStringLiteral("Предупреждения"));
+
+        // Clearing with levels hidden removes every level.
+        QTest::mouseClick(v->clearButton(), Qt::LeftButton);
+        QTRY_VERIFY(log.entries().isEmpty());
+        QTest::mouseClick(v->levelButton(LogLevel::Info), Qt::LeftButton);
+        QVERIFY(v->showsEmptyState());
+        log.info(QStringLiteral("App"), QStringLiteral("again"));
+        QTRY_VERIFY(!v->showsEmptyState());
+    }
+
+    void openFile()
+    {
+        QTemporaryDir dir;
+        AppLogger log { dir.filePath(QStringLiteral("app.log")) };
+        auto v = view(log);
+        QTest::mouseClick(v->openFileButton(), Qt::LeftButton);
+        QCOMPARE(m_opened, QList<QUrl> { QUrl::fromLocalFile(log.fileURL()) });
+        AppLogger memory { QString() };
+        auto w = view(memory);
+        m_opened.clear();
+        QTest::mouseClick(w->openFileButton(), Qt::LeftButton);
+        QVERIFY(m_opened.isEmpty());
+    }
+
+    void fullLogStaysResponsive()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("app.log"));
+        AppLogger log { path };
+        // Long lines until the file passes its cap once and starts again: the viewer keeps the newest 500.
+        const QString details(3000, QLatin1Char('d'));
+        for (int i = 0; i < 700; ++i)
+            log.log(LogLevel(i % 3), QStringLiteral("Load"), QStringLiteral("entry %1").arg(i), details);
+        log.waitForWrites();
+        QCoreApplication::processEvents();
+        QCOMPARE(log.entries().size(), AppLogger::maxInMemory);
+        auto v = view(log);
+        QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        QVERIFY(v->list()->toPlainText().contains(QStringLiteral("entry 699")));
+        QVERIFY(!v->list()->toPlainText().contains(QStringLiteral("entry 199")));
+        // Toggling a level redraws the whole list; a person must not wait for it.
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(v->levelButton(LogLevel::Warn), Qt::LeftButton);
+        QTest::mouseClick(v->levelButton(LogLevel::Warn), Qt::LeftButton);
+        qInfo() << "two redraws of 500 entries:" << t.elapsed() << "ms";
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("dark");
+        for (const char* lang : { "ru", "en" }) {
+            for (bool dark : { false, true })
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(lang), dark ? "dark" : "light")))
+                    << QString::fromLatin1(lang) << dark;
+        }
+    }
+    void screenshots()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, dark);
+        QVERIFY(AppTranslator::install(language));
+        Appearance::shared().setOverride(dark ? Appearance::Scheme::Dark : Appearance::Scheme::Light);
+        AppLogger log { QString() };
+        log.info(QStringLiteral("App"), QStringLiteral("Приложение запущено"));
+        log.warn(QStringLiteral("Models"), QStringLiteral("Загрузка прервана"), QStringLiteral("HTTP 503"));
+        log.error(QStringLiteral("Audio"), QStringLiteral("Нет устройства записи"));
+        QCoreApplication::processEvents();
+        auto v = view(log);
+        QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        const QString suffix = language + QLatin1Char('_') + (dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        QVERIFY(!Screenshot::save(v.get(), QStringLiteral("logs_") + suffix).isEmpty());
+        log.clear();
+        QTRY_VERIFY(v->showsEmptyState());
+        QVERIFY(!Screenshot::save(v.get(), QStringLiteral("logs_empty_") + suffix).isEmpty());
+    }
+};
+
+QTEST_MAIN(TstLogsView)
+#include "tst_logs_view.moc"

@@ -1,0 +1,251 @@
+// The start of the window: the splash's timeline, the onboarding's rows and finish, the flow from the
+// splash through the onboarding to the window's own interface, and the About sheet on "OpenAboutModal".
+#include "../interface/Screenshot.h"
+#include "ScreenRig.h"
+#include "app/AppTranslator.h"
+#include "common/AppEvents.h"
+#include "common/Appearance.h"
+#include "interface/main_window/ContentView.h"
+#include "interface/main_window/model/MainWindowState.h"
+#include "screens/AboutView.h"
+#include "screens/OnboardingView.h"
+#include "screens/SettingsView.h"
+#include "screens/SplashView.h"
+#include "screens/ToggleSwitch.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TstStartScreens : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ScreenRig> m_rig;
+
+private Q_SLOTS:
+    void initTestCase() { QApplication::setApplicationVersion(QStringLiteral("2.0")); }
+    void init()
+    {
+        QVERIFY(AppTranslator::install(QStringLiteral("ru")));
+        Appearance::shared().setOverride(Appearance::Scheme::Light);
+        Preferences::shared().setValue(QStringLiteral("onboardingCompleted"), false);
+        m_rig = std::make_unique<ScreenRig>();
+    }
+    void cleanup() { m_rig.reset(); }
+
+    void splashTimeline()
+    {
+        QElapsedTimer clock;
+        qint64 chimeAt = -1;
+        SplashView splash([&] { chimeAt = clock.elapsed(); });
+        QSignalSpy finished(&splash, &SplashView::finished);
+        splash.resize(990, 710);
+        QCOMPARE(splash.value(QStringLiteral("perspective3D")), 60.0);
+        QCOMPARE(splash.value(QStringLiteral("phase")), 0.0);
+        // Our clock starts first, so it never reads less than the splash's own.
+        clock.start();
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        QTRY_VERIFY(chimeAt >= 0);
+        QVERIFY(chimeAt >= 90);
+        // Rings and dots until 1.0 s, the tile after it.
+        QTRY_COMPARE(splash.value(QStringLiteral("phase")), 2.0);
+        QVERIFY(clock.elapsed() >= 990);
+        QTRY_COMPARE(splash.value(QStringLiteral("logoOpacity")), 1.0);
+        QTRY_COMPARE(splash.value(QStringLiteral("subtitleOpacity")), 1.0);
+        QVERIFY(clock.elapsed() >= 1790);
+        QVERIFY(!splash.isFinished());
+        QVERIFY(!Screenshot::save(&splash, QStringLiteral("splash_ru_light")).isEmpty());
+        QVERIFY(finished.wait(5000));
+        QVERIFY(clock.elapsed() >= 3590);
+        QVERIFY(splash.isFinished());
+        QVERIFY(splash.value(QStringLiteral("splashScale")) > 1.0);
+        // Once only.
+        QTest::qWait(300);
+        QCOMPARE(finished.size(), 1);
+    }
+
+    void onboardingRowsAndFinish()
+    {
+        *m_rig->micGranted = false;
+        *m_rig->axGranted = false;
+        m_rig->permissions->checkPermissions();
+        m_rig->engine->setAnalyticsEnabled(true);
+        OnboardingView view(*m_rig->permissions, *m_rig->engine, m_rig->stores().openUrl);
+        QSignalSpy presented(&view, &OnboardingView::presentedChanged);
+        view.resize(990, 710);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.isPolling());
+        QVERIFY(!view.finishButton()->isEnabled());
+        QCOMPARE(view.finishButton()->text(), QCoreApplication::translate("Brimvel", "Требуется доступ к микрофону"));
+        QVERIFY(view.micButton()->isVisible());
+        QVERIFY(view.accessibilityButton()->isVisible());
+        QVERIFY(view.analyticsSwitch()->isChecked());
+        // Without the microphone the finish does nothing, whoever calls it.
+        view.finish();
+        QVERIFY(presented.isEmpty());
+        QVERIFY(!m_rig->permissions->onboardingCompleted());
+
+        // The analytics switch writes at once.
+        QTest::mouseClick(view.analyticsSwitch(), Qt::LeftButton);
+        QVERIFY(!m_rig->engine->analyticsEnabled());
+        QVERIFY(!Preferences::shared().boolValue(QStringLiteral("analyticsEnabled")));
+
+        // A permission granted outside shows within the timer's ticks, without a click.
+        *m_rig->axGranted = true;
+        QTRY_VERIFY_WITH_TIMEOUT(view.accessibilityBadge()->isVisible(), 3000);
+        QVERIFY(!view.accessibilityButton()->isVisible());
+        *m_rig->micGranted = true;
+        QTest::mouseClick(view.micButton(), Qt::LeftButton);
+        QTRY_VERIFY(view.finishButton()->isEnabled());
+        QCOMPARE(view.finishButton()->text(), QCoreApplication::translate("Brimvel", "Начать использование"));
+        QTest::mouseClick(view.finishButton(), Qt::LeftButton);
+        QCOMPARE(presented.size(), 1);
+        QTRY_VERIFY(m_rig->permissions->onboardingCompleted());
+        QVERIFY(Preferences::shared().boolValue(QStringLiteral("onboardingCompleted")));
+        view.hide();
+        QVERIFY(!view.isPolling());
+    }
+
+    void onboardingFinishesWithoutAccessibility()
+    {
+        *m_rig->axGranted = false;
+        m_rig->permissions->checkPermissions();
+        OnboardingView view(*m_rig->permissions, *m_rig->engine, m_rig->stores().openUrl);
+        view.show();
+        QVERIFY(view.finishButton()->isEnabled());
+        QTest::mouseClick(view.finishButton(), Qt::LeftButton);
+        QTRY_VERIFY(m_rig->permissions->onboardingCompleted());
+    }
+
+    void consentLinks()
+    {
+        qputenv("BRIMVEL_SERVER_URL", "https://example.test");
+        OnboardingView view(*m_rig->permissions, *m_rig->engine, m_rig->stores().openUrl);
+        Q_EMIT view.consentLabel()->linkActivated(QStringLiteral("https://example.test/docs/public-offer/"));
+        QVERIFY(view.consentLabel()->text().contains(QStringLiteral("(https://example.test/docs/public-offer/)")));
+        QVERIFY(view.consentLabel()->text().contains(QStringLiteral("(https://example.test/docs/privacy-policy/)")));
+        QCOMPARE(m_rig->opened.size(), 1);
+        qunsetenv("BRIMVEL_SERVER_URL");
+    }
+
+    void windowFlow()
+    {
+        *m_rig->micGranted = false;
+        m_rig->permissions->checkPermissions();
+        QVERIFY(!m_rig->permissions->onboardingCompleted());
+        int chimes = 0;
+        ContentView window(*m_rig->engine, [] { return QStringLiteral("⌃⌥ + K"); });
+        window.setScreens(m_rig->stores(), [&] { ++chimes; });
+        window.resize(990, 710);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.splashView());
+        QVERIFY(!window.onboardingView());
+        QTRY_VERIFY_WITH_TIMEOUT(window.state().isSplashFinished(), 6000);
+        QCOMPARE(chimes, 1);
+        QTRY_VERIFY(!window.splashView());
+        QVERIFY(window.onboardingView());
+        QVERIFY(window.onboardingView()->isVisible());
+        *m_rig->micGranted = true;
+        QTRY_VERIFY(window.onboardingView()->finishButton()->isEnabled());
+        QTest::mouseClick(window.onboardingView()->finishButton(), Qt::LeftButton);
+        QTRY_VERIFY(!window.onboardingView());
+
+        // The settings tab hosts the page while it is shown.
+        QVERIFY(!window.settingsView());
+        window.state().chooseTab(MainTab::Settings);
+        QVERIFY(window.settingsView());
+        QCOMPARE(window.currentPane()->findChild<SettingsView*>(), window.settingsView());
+        window.state().chooseTab(MainTab::History);
+        QVERIFY(!window.settingsView());
+
+        // "OpenAboutModal" shows the About sheet; closing it clears the window's flag.
+        Q_EMIT AppEvents::shared().openAboutModal();
+        QVERIFY(window.aboutSheet());
+        QTRY_VERIFY(window.aboutSheet()->isVisible());
+        QCOMPARE(window.state().showAboutSheet(), true);
+        QTest::mouseClick(window.aboutSheet()->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!window.state().showAboutSheet());
+        QTRY_VERIFY(!window.aboutSheet());
+    }
+
+    void completedOnboardingIsSkipped()
+    {
+        m_rig->permissions->setOnboardingCompleted(true);
+        ContentView window(*m_rig->engine, [] { return QStringLiteral("⌃⌥ + K"); });
+        window.setScreens(m_rig->stores(), [] {});
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(window.state().isSplashFinished(), 6000);
+        QVERIFY(!window.onboardingView());
+    }
+
+    void aboutSheet()
+    {
+        QCOMPARE(AboutView::currentVersionStr(), QStringLiteral("v2.0"));
+        QApplication::setApplicationVersion(QString());
+        QCOMPARE(AboutView::currentVersionStr(), QStringLiteral("v"));
+        QApplication::setApplicationVersion(QStringLiteral("2.0"));
+        AboutView about(m_rig->stores().openUrl);
+        about.show();
+        for (QAbstractButton* b : about.linkButtons())
+            QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(m_rig->opened.size(), 4);
+        QVERIFY(m_rig->opened.at(0).toString().startsWith(QStringLiteral("https://github.com/")));
+        QCOMPARE(m_rig->opened.at(3).toString(), m_rig->opened.at(0).toString() + QStringLiteral("/releases"));
+        for (const QUrl& u : m_rig->opened)
+            QCOMPARE(u.scheme(), QStringLiteral("https"));
+        QVERIFY(about.isVisible()); // links leave the sheet open
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("dark");
+        for (const char* lang : { "ru", "en" }) {
+            for (bool dark : { false, true })
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(lang), dark ? "dark" : "light")))
+                    << QString::fromLatin1(lang) << dark;
+        }
+    }
+    void screenshots()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, dark);
+        QVERIFY(AppTranslator::install(language));
+        Appearance::shared().setOverride(dark ? Appearance::Scheme::Dark : Appearance::Scheme::Light);
+        const QString suffix = language + QLatin1Char('_') + (dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        *m_rig->micGranted = false;
+        *m_rig->axGranted = false;
+        m_rig->permissions->checkPermissions();
+        {
+            OnboardingView view(*m_rig->permissions, *m_rig->engine, m_rig->stores().openUrl);
+            view.resize(990, 710);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            QVERIFY(!Screenshot::save(&view, QStringLiteral("onboarding_") + suffix).isEmpty());
+            *m_rig->micGranted = true;
+            m_rig->permissions->checkPermissions();
+            QVERIFY(!Screenshot::save(&view, QStringLiteral("onboarding_granted_") + suffix).isEmpty());
+        }
+        {
+            SplashView splash([] {});
+            splash.resize(990, 710);
+            splash.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&splash));
+            QTRY_COMPARE(splash.value(QStringLiteral("subtitleOpacity")), 1.0);
+            QVERIFY(!Screenshot::save(&splash, QStringLiteral("splash_") + suffix).isEmpty());
+        }
+        {
+            AboutView about(m_rig->stores().openUrl);
+            about.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&about));
+            QVERIFY(!Screenshot::save(&about, QStringLiteral("about_sheet_") + suffix).isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(TstStartScreens)
+#include "tst_start_screens.moc"
