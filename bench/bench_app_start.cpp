@@ -1,6 +1,9 @@
 // Cold start of the application to its main window shown, and the idle process's memory once the
 // start-up tasks have run. The parent starts this program again as a child in a private home each time
 // and measures from before the process is created until the child reports its window exposed.
+//   bench_app_start [notes] [paragraphs|unpunctuated|two-sentence|mixed]
+// starts with a history of that many notes (none by default; the kind is mixed unless given).
+#include "BenchHistory.h"
 #include "app/ui/BrimvelApp.h"
 #include "app/ui/MainWindow.h"
 
@@ -67,6 +70,14 @@ int main(int argc, char* argv[])
         return child(argc, argv);
 
     QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const int notes = args.value(0, QStringLiteral("0")).toInt();
+    const auto kind = BenchHistory::kindFromName(args.value(1, QStringLiteral("mixed")));
+    if (notes < 0 || !kind) {
+        std::fprintf(stderr, "usage: bench_app_start [notes] [paragraphs|unpunctuated|two-sentence|mixed]\n");
+        return 2;
+    }
+    const QByteArray history = notes > 0 ? historyToJson(BenchHistory::make(notes, *kind)) : QByteArray();
     const int runs = 5;
     QList<double> startMs, inProcessMs, rssMiB;
     for (int i = 0; i < runs; ++i) {
@@ -77,6 +88,14 @@ int main(int argc, char* argv[])
             QDir().mkpath(path);
             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             env.insert(QString::fromLatin1(dir), path);
+        }
+        if (notes > 0) {
+            const QString data = env.value(QStringLiteral("XDG_DATA_HOME")) + QStringLiteral("/Brimvel");
+            QDir().mkpath(data);
+            QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile file(data + QStringLiteral("/history.json"));
+            if (!file.open(QIODevice::WriteOnly) || file.write(history) != history.size())
+                return 1;
         }
         // The start-up update check and the launch event stay on this machine.
         env.insert(QStringLiteral("BRIMVEL_RELEASE_API_URL"), QStringLiteral("http://127.0.0.1:1"));
@@ -117,6 +136,9 @@ int main(int argc, char* argv[])
     const auto worst
         = [](const QList<double>& v) { return v.isEmpty() ? -1.0 : *std::max_element(v.begin(), v.end()); };
     std::printf("platform: %s\n", qEnvironmentVariableIsSet("DISPLAY") ? "xcb" : "offscreen");
+    if (notes > 0)
+        std::printf(
+            "history: %d %s notes (%.1f MB)\n", notes, qPrintable(BenchHistory::name(*kind)), history.size() / 1e6);
     std::printf("cold start to main window shown (process creation to exposed), %d runs: median %.1f ms, worst %.1f ms "
                 "(goal < 500 ms)\n",
         runs, median(startMs), worst(startMs));

@@ -5,6 +5,7 @@
 // audio in 128 ms pieces), and also measures the server's sine source (fixed 2 s latency).
 #include "app/OverlayPanelManager.h"
 #include "app/OverlayPanelPresenter.h"
+#include "common/AppLogger.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/RecordingMeter.h"
 #include "dictation/RecordingState.h"
@@ -18,21 +19,32 @@
 #include <QGuiApplication>
 #include <QMutex>
 #include <QProcess>
+#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
+// The anonymous part of the resident size (heap, stacks): the mapped libraries' pages come and go with
+// the machine's other work and would hide a slow growth.
 long rssKiB()
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+// What the allocator hands out, over all its arenas: unlike the resident size, it does not move when
+// freed memory is touched again or given back.
+qint64 heapInUseKiB()
+{
+    return qint64(mallinfo2().uordblks / 1024);
 }
 
 void waitUntil(const std::function<bool()>& done, int timeoutMs)
@@ -174,7 +186,7 @@ int main(int argc, char** argv)
     std::printf("metering tick (main thread): %.2f us\n", double(t.nsecsElapsed()) / ticks / 1000.0);
     OverlayPanelPresenter::hide();
 
-    // Memory over 100 start-stop cycles on the paced microphone.
+    // Memory over 400 start-stop cycles on the paced microphone.
     const QString uid = remap.isEmpty() ? QStringLiteral("brimvel_sine") : QStringLiteral("bench_card");
     r.resolveDevice = [uid] { return MicrophoneDevice { uid, uid, {}, {} }; };
     auto cycle = [&](int n) {
@@ -186,16 +198,46 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents();
         }
     };
+    // Memory is read once the work a cycle hands on is done: the transcription hand-over on the pool, the
+    // log's lines on its queue, the queued calls on the main thread. On a busy machine that work lags, and
+    // its backlog is not kept memory.
+    const auto settled = [] {
+        QThreadPool::globalInstance()->waitForDone();
+        AppLogger::shared().waitForWrites();
+        QCoreApplication::processEvents();
+    };
+    // The application log keeps its newest entries in memory, two per recording: the warm-up fills that
+    // list, so what follows shows only what a recording itself keeps.
     cycle(10);
-    const long before = rssKiB();
-    cycle(100);
-    const long after = rssKiB();
-    std::printf(
-        "memory over 100 start-stop cycles: RSS %ld KiB -> %ld KiB (%+ld KiB)\n", before, after, after - before);
-    if (qEnvironmentVariableIsSet("BRIMVEL_BENCH_LONG")) {
-        cycle(300);
-        std::printf("after 300 more cycles: RSS %ld KiB\n", rssKiB());
+    settled();
+    const long warmRss = rssKiB();
+    const qint64 warmHeap = heapInUseKiB();
+    int warmUp = 10;
+    while (AppLogger::shared().entries().size() < AppLogger::maxInMemory && warmUp < 600) {
+        cycle(10);
+        warmUp += 10;
     }
+    settled();
+    const long before = rssKiB();
+    const qint64 heapBefore = heapInUseKiB();
+    std::printf(
+        "warm-up: %d cycles until the log's in-memory list is full (%lld entries): anonymous RSS %+ld KiB, heap in use "
+        "%+lld KiB\n",
+        warmUp, static_cast<long long>(AppLogger::shared().entries().size()), before - warmRss,
+        static_cast<long long>(heapBefore - warmHeap));
+    for (int step = 1; step <= 4; ++step) {
+        cycle(100);
+        settled();
+        std::printf("  after %d cycles: anonymous RSS %ld KiB, heap in use %lld KiB\n", step * 100, rssKiB(),
+            static_cast<long long>(heapInUseKiB()));
+    }
+    const long after = rssKiB();
+    const qint64 heapAfter = heapInUseKiB();
+    std::printf("memory over 400 start-stop cycles (goal: flat): anonymous RSS %ld KiB -> %ld KiB (%+ld KiB, %+.2f KiB "
+                "per cycle); "
+                "heap in use %+lld KiB (%+.2f KiB per cycle)\n",
+        before, after, after - before, (after - before) / 400.0, static_cast<long long>(heapAfter - heapBefore),
+        (heapAfter - heapBefore) / 400.0);
 
     tone.kill();
     player.kill();

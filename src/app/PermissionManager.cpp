@@ -38,14 +38,18 @@ PermissionManager::PermissionManager(Probes probes, QObject* parent)
     // the onboarding is shown again at this start.
     QPointer<PermissionManager> self(this);
     const auto probe = m_probes.microphone;
-    QThreadPool::globalInstance()->start([self, probe] {
+    const quint64 generation = ++m_checkGeneration;
+    QThreadPool::globalInstance()->start([self, probe, generation] {
         const bool mic = probe();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, mic] {
+            [self, mic, generation] {
                 if (!self)
                     return;
-                self->setIsMicGranted(mic);
+                if (generation > self->m_appliedGeneration) {
+                    self->m_appliedGeneration = generation;
+                    self->setIsMicGranted(mic);
+                }
                 if (!mic)
                     self->setOnboardingCompleted(false);
             },
@@ -62,6 +66,7 @@ void PermissionManager::setOnboardingCompleted(bool on)
 
 void PermissionManager::checkPermissions()
 {
+    m_appliedGeneration = ++m_checkGeneration;
     setIsMicGranted(m_probes.microphone());
     setIsAccessibilityGranted(m_probes.accessibility());
 }
@@ -70,14 +75,16 @@ void PermissionManager::refreshPermissions()
 {
     QPointer<PermissionManager> self(this);
     const Probes probes = m_probes;
-    QThreadPool::globalInstance()->start([self, probes] {
+    const quint64 generation = ++m_checkGeneration;
+    QThreadPool::globalInstance()->start([self, probes, generation] {
         const bool mic = probes.microphone();
         const bool ax = probes.accessibility();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, mic, ax] {
-                if (!self)
+            [self, mic, ax, generation] {
+                if (!self || generation <= self->m_appliedGeneration)
                     return;
+                self->m_appliedGeneration = generation;
                 self->setIsMicGranted(mic);
                 self->setIsAccessibilityGranted(ax);
             },

@@ -54,6 +54,10 @@ private:
     void setIsAccessibilityGranted(bool on);
 
     Probes m_probes;
+    // Checks are numbered as they start; an answer is applied only when no newer one has been, so a slow,
+    // stale answer from the background never overwrites a newer one.
+    quint64 m_checkGeneration = 0;
+    quint64 m_appliedGeneration = 0;
     bool m_isMicGranted = false;
     bool m_isAccessibilityGranted = false;
     bool m_onboardingCompleted = false;

@@ -114,9 +114,9 @@ void AppLogger::log(
     LogEntry entry { QUuid::createUuid(), QDateTime::currentDateTimeUtc(), level, source, message, details };
     if (QCoreApplication::instance()) {
         MainThread::post(this, [this, entry] {
-            m_entries.prepend(entry);
-            if (m_entries.size() > maxInMemory)
-                m_entries.resize(maxInMemory);
+            m_entries.push_front(entry);
+            if (m_entries.size() > size_t(maxInMemory))
+                m_entries.pop_back();
             Q_EMIT entriesChanged();
         });
     }
@@ -165,6 +165,11 @@ std::optional<LogEntry> AppLogger::entryFromLine(const QByteArray& line)
         when = parseIsoUtc(*date);
     entry.timestamp = when ? *when : QDateTime::currentDateTimeUtc();
     return entry;
+}
+
+QList<LogEntry> AppLogger::entries() const
+{
+    return QList<LogEntry>(m_entries.begin(), m_entries.end());
 }
 
 QString AppLogger::fileURL() const
@@ -277,9 +282,11 @@ void AppLogger::loadTailFromFile()
         MainThread::post(self.data(), [self, loaded] {
             if (!self)
                 return;
-            self->m_entries.append(loaded);
-            if (self->m_entries.size() > maxInMemory)
-                self->m_entries.resize(maxInMemory);
+            for (const LogEntry& entry : loaded) {
+                if (self->m_entries.size() >= size_t(maxInMemory))
+                    break;
+                self->m_entries.push_back(entry);
+            }
             Q_EMIT self->entriesChanged();
         });
     });

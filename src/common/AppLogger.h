@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -43,7 +44,7 @@ public:
     void log(LogLevel level, const QString& source, const QString& message, const std::optional<QString>& details);
 
     // Newest first, at most 500. Main thread.
-    QList<LogEntry> entries() const { return m_entries; }
+    QList<LogEntry> entries() const;
     // The log file; empty when there is no data folder.
     QString fileURL() const;
     void clear();
@@ -72,7 +73,9 @@ private:
     void resetFile();
     void loadTailFromFile();
 
-    QList<LogEntry> m_entries;
+    // Newest first. A deque, not a QList: a QList that is prepended to and cut back at the end keeps
+    // growing its allocation (to over four times the entries it holds) before it settles.
+    std::deque<LogEntry> m_entries;
     QString m_filePath;
     // Used on the I/O queue only.
     std::unique_ptr<QFile> m_fileHandle;

@@ -1,8 +1,7 @@
 #include "common/Json.h"
 
-#include "common/NumberText.h"
-
 #include <QJsonDocument>
+#include <charconv>
 #include <cmath>
 
 namespace Json {
@@ -124,66 +123,134 @@ std::optional<std::optional<QString>> optionalString(const QJsonObject& o, const
     return std::optional<QString>(v.toString());
 }
 
-QByteArray quote(const QString& text, bool escapeSlash)
-{
-    const QByteArray utf8 = text.toUtf8();
-    QByteArray out;
-    out.reserve(utf8.size() + 2);
-    out.append('"');
-    // Runs of bytes that need no escape are copied whole; large notes are mostly such runs.
-    const char* data = utf8.constData();
-    const qsizetype size = utf8.size();
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto c = static_cast<unsigned char>(data[i]);
-        if (c >= 0x20 && c != '"' && c != '\\' && (c != '/' || !escapeSlash))
-            continue;
-        out.append(data + runStart, i - runStart);
-        runStart = i + 1;
-        switch (c) {
-        case '"':
-            out.append("\\\"");
-            break;
-        case '\\':
-            out.append("\\\\");
-            break;
-        case '/':
-            out.append("\\/");
-            break;
-        case '\n':
-            out.append("\\n");
-            break;
-        case '\r':
-            out.append("\\r");
-            break;
-        case '\t':
-            out.append("\\t");
-            break;
-        case '\b':
-            out.append("\\b");
-            break;
-        case '\f':
-            out.append("\\f");
-            break;
-        default: {
-            static const char hex[] = "0123456789abcdef";
-            const char escaped[6] = { '\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF] };
-            out.append(escaped, 6);
-        }
+namespace {
+
+    // An ASCII character that goes out as it is.
+    inline bool plainAscii(char16_t u, bool escapeSlash)
+    {
+        return u >= 0x20 && u != u'"' && u != u'\\' && (u != u'/' || !escapeSlash);
+    }
+
+    // The escape of an ASCII character that is not plain: a two-character one where JSON has it, else \u00XX.
+    inline char shortEscape(char16_t u)
+    {
+        switch (u) {
+        case u'"':
+            return '"';
+        case u'\\':
+            return '\\';
+        case u'/':
+            return '/';
+        case u'\n':
+            return 'n';
+        case u'\r':
+            return 'r';
+        case u'\t':
+            return 't';
+        case u'\b':
+            return 'b';
+        case u'\f':
+            return 'f';
+        default:
+            return 0;
         }
     }
-    out.append(data + runStart, size - runStart);
-    out.append('"');
+
+} // namespace
+
+// quotedSize and writeQuoted walk the text the same way; every branch of one has its twin in the other.
+qsizetype quotedSize(QStringView text, bool escapeSlash)
+{
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    qsizetype size = 2;
+    while (p < end) {
+        const char16_t u = *p++;
+        if (u < 0x80)
+            size += plainAscii(u, escapeSlash) ? 1 : (shortEscape(u) ? 2 : 6);
+        else if (u < 0x800)
+            size += 2;
+        else if (!QChar::isSurrogate(u))
+            size += 3;
+        else if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p)) {
+            size += 4;
+            ++p;
+        } else {
+            size += 1; // a lone surrogate: "?", as QString::toUtf8 writes it
+        }
+    }
+    return size;
+}
+
+char* writeQuoted(char* out, QStringView text, bool escapeSlash)
+{
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    auto* o = reinterpret_cast<unsigned char*>(out);
+    *o++ = '"';
+    while (p < end) {
+        const char16_t u = *p++;
+        if (u < 0x80) {
+            if (plainAscii(u, escapeSlash)) {
+                *o++ = static_cast<unsigned char>(u);
+            } else if (const char e = shortEscape(u)) {
+                *o++ = '\\';
+                *o++ = static_cast<unsigned char>(e);
+            } else {
+                static const char hex[] = "0123456789abcdef";
+                *o++ = '\\';
+                *o++ = 'u';
+                *o++ = '0';
+                *o++ = '0';
+                *o++ = static_cast<unsigned char>(hex[u >> 4]);
+                *o++ = static_cast<unsigned char>(hex[u & 0xF]);
+            }
+        } else if (u < 0x800) {
+            *o++ = static_cast<unsigned char>(0xC0 | (u >> 6));
+            *o++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        } else if (!QChar::isSurrogate(u)) {
+            *o++ = static_cast<unsigned char>(0xE0 | (u >> 12));
+            *o++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+            *o++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p)) {
+            const char32_t c = QChar::surrogateToUcs4(u, *p++);
+            *o++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+            *o++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+            *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else {
+            *o++ = '?';
+        }
+    }
+    *o++ = '"';
+    return reinterpret_cast<char*>(o);
+}
+
+QByteArray quote(const QString& text, bool escapeSlash)
+{
+    QByteArray out(quotedSize(text, escapeSlash), Qt::Uninitialized);
+    writeQuoted(out.data(), text, escapeSlash);
     return out;
+}
+
+int writeNumber(char* out, double value)
+{
+    if (!std::isfinite(value)) {
+        *out = '0';
+        return 1;
+    }
+    std::to_chars_result r;
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        r = std::to_chars(out, out + maxNumberSize, static_cast<long long>(value));
+    else
+        r = std::to_chars(out, out + maxNumberSize, value);
+    return int(r.ptr - out);
 }
 
 QByteArray number(double value)
 {
-    if (!std::isfinite(value))
-        return QByteArrayLiteral("0");
-    if (value == std::floor(value) && std::fabs(value) < 1e15)
-        return QByteArray::number(qint64(value));
-    return NumberText::shortest(value).toLatin1();
+    char buf[maxNumberSize];
+    return QByteArray(buf, writeNumber(buf, value));
 }
 
 void ObjectWriter::key(const QString& k)

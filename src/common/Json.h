@@ -5,7 +5,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
-
+#include <QStringView>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -32,9 +32,17 @@ std::optional<std::optional<bool>> optionalBool(const QJsonObject& o, const QStr
 std::optional<std::optional<QString>> optionalString(const QJsonObject& o, const QString& key);
 
 // A JSON string literal with the quotes. `escapeSlash` writes "/" as "\/", as the log file's lines do.
+// The text goes out as UTF-8, a lone surrogate as "?"; control characters, '"' and '\' are escaped.
 QByteArray quote(const QString& text, bool escapeSlash = false);
+// For writers that place many literals in one buffer: the exact size of quote()'s bytes, and those bytes
+// written at `out` (which has room for them), returning the end.
+qsizetype quotedSize(QStringView text, bool escapeSlash = false);
+char* writeQuoted(char* out, QStringView text, bool escapeSlash = false);
 // A number the way a JSON encoder writes it: integers without a fraction, else the shortest round-trip text.
 QByteArray number(double value);
+// The same text written at `out`; returns its length (at most maxNumberSize).
+constexpr int maxNumberSize = 32;
+int writeNumber(char* out, double value);
 
 // Writes one object with its members in the order they are added.
 class ObjectWriter {

@@ -1,7 +1,9 @@
 #include "common/JsonReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -19,6 +21,35 @@ int hexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// The decoder's scratch space, one per thread (the history's texts are decoded on several).
+struct Scratch {
+    std::unique_ptr<char16_t[]> units;
+    qsizetype capacity = 0;
+};
+thread_local Scratch scratch;
+
+// Beyond this the buffer is not kept between strings: one huge text must not pin its size for good.
+constexpr qsizetype kKeptScratchUnits = 1 << 19;
+
+char16_t* scratchBuffer(qsizetype units)
+{
+    if (scratch.capacity < units) {
+        // Grown in steps, so a run of slowly longer texts does not reallocate for each.
+        const qsizetype capacity = std::max(units, std::min(scratch.capacity * 2, kKeptScratchUnits));
+        scratch.units.reset(new char16_t[capacity]);
+        scratch.capacity = capacity;
+    }
+    return scratch.units.get();
+}
+
+void releaseLargeScratch()
+{
+    if (scratch.capacity > kKeptScratchUnits) {
+        scratch.units.reset();
+        scratch.capacity = 0;
+    }
 }
 
 } // namespace
@@ -183,13 +214,15 @@ std::optional<QString> JsonReader::readString()
 std::optional<QString> JsonReader::decodeString(const char* begin, qsizetype length, QString* error)
 {
     // One pass that checks the UTF-8 and decodes it: a UTF-16 text never has more units than its UTF-8
-    // form has bytes, and escapes only shrink.
+    // form has bytes, and escapes only shrink. The pass writes into a scratch buffer of that worst-case
+    // size, kept per thread, and the result is a copy of exactly the decoded length: a text decoded in
+    // place would keep the worst-case allocation for as long as it lives (twice the memory for Cyrillic).
     const auto* p = reinterpret_cast<const unsigned char*>(begin);
     const auto* end = p + length;
-    QString out(length, Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    char16_t* o = scratchBuffer(length);
     char16_t* const oStart = o;
     const auto bad = [&](const char* what) -> std::optional<QString> {
+        releaseLargeScratch();
         if (error)
             *error = QString::fromLatin1(what);
         return std::nullopt;
@@ -298,7 +331,8 @@ std::optional<QString> JsonReader::decodeString(const char* begin, qsizetype len
             return bad("invalid UTF-8");
         }
     }
-    out.resize(o - oStart);
+    QString out(reinterpret_cast<const QChar*>(oStart), o - oStart);
+    releaseLargeScratch();
     return out;
 }
 

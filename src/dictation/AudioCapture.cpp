@@ -7,7 +7,7 @@
 #include "dictation/EngineFeedback.h"
 #include "dictation/FilePanels.h"
 #include "dictation/ImportState.h"
-#include "dictation/NotesState.h"
+#include "dictation/NotesStore.h"
 #include "dictation/PlaybackState.h"
 #include "dictation/RecordingState.h"
 #include "dictation/TranscriptionState.h"
@@ -37,13 +37,14 @@ AudioCapture::AudioCapture(EngineLinks links, QObject* parent)
     , m_import(std::make_unique<ImportState>())
     , m_delivery(std::make_unique<DeliveryState>())
     , m_playback(std::make_unique<PlaybackState>())
-    , m_notes(std::make_unique<NotesState>())
+    , m_notes(std::make_unique<NotesStore>(*m_filePanels))
 {
+    connect(m_notes.get(), &NotesStore::historyChanged, this, &AudioCapture::historyChanged);
+    connect(m_notes.get(), &NotesStore::historyCommitted, this, &AudioCapture::historyCommitted);
     readPreferences();
     m_tempAudioURL = Paths::tempFile(QStringLiteral("temp_record.wav"));
     if (!Preferences::shared().contains(PreferenceKeys::analyticsEnabled))
         setAnalyticsEnabled(true);
-    loadHistory();
     if (m_updates) {
         connect(m_updates, &UpdateService::updateInfoChanged, this, &AudioCapture::updateInfoChanged);
         connect(m_updates, &UpdateService::isDownloadingUpdateChanged, this, &AudioCapture::isDownloadingUpdateChanged);
@@ -170,4 +171,101 @@ void AudioCapture::cancelUpdateDownload()
 {
     if (m_updates)
         m_updates->cancelUpdateDownload();
+}
+
+// ---- The notes store, forwarded ----
+
+const QList<TranscriptionItem>& AudioCapture::history() const
+{
+    return m_notes->history();
+}
+
+quint64 AudioCapture::historyRevision() const
+{
+    return m_notes->historyRevision();
+}
+
+QUuid AudioCapture::addNote(const QString& text)
+{
+    return m_notes->addNote(text);
+}
+
+void AudioCapture::markAsRead(const QUuid& id)
+{
+    m_notes->markAsRead(id);
+}
+
+void AudioCapture::appendTextToNote(const QUuid& id, const QString& text)
+{
+    m_notes->appendTextToNote(id, text);
+}
+
+void AudioCapture::replaceNoteText(const QUuid& id, const QString& text)
+{
+    m_notes->replaceNoteText(id, text);
+}
+
+void AudioCapture::replaceRangeInNote(const QUuid& id, qsizetype location, qsizetype length, const QString& newText)
+{
+    m_notes->replaceRangeInNote(id, location, length, newText);
+}
+
+void AudioCapture::deleteItem(qsizetype index)
+{
+    m_notes->deleteItem(index);
+}
+
+void AudioCapture::clearAllHistory()
+{
+    m_notes->clearAllHistory();
+}
+
+void AudioCapture::setHistory(const QList<TranscriptionItem>& items)
+{
+    m_notes->setHistory(items);
+}
+
+void AudioCapture::flushHistory()
+{
+    m_notes->flushHistory();
+}
+
+std::optional<QString> AudioCapture::audioFileURL(const QUuid& id) const
+{
+    return m_notes->audioFileURL(id);
+}
+
+std::optional<QString> AudioCapture::timingsFileURL(const QUuid& id) const
+{
+    return m_notes->timingsFileURL(id);
+}
+
+void AudioCapture::saveAudioForNote(const QUuid& id, const QString& sourcePath)
+{
+    m_notes->saveAudioForNote(id, sourcePath);
+}
+
+void AudioCapture::saveTimingsForNote(const QUuid& id, const QList<TimedWord>& words, double duration)
+{
+    m_notes->saveTimingsForNote(id, words, duration);
+}
+
+bool AudioCapture::hasAudioFile(const QUuid& id) const
+{
+    return m_notes->hasAudioFile(id);
+}
+
+void AudioCapture::deleteAudioFile(const QUuid& id)
+{
+    m_notes->deleteAudioFile(id);
+}
+
+QList<TimedWord> AudioCapture::normalizedWords(const QList<TimedWord>& words, double duration)
+{
+    return NotesStore::normalizedWords(words, duration);
+}
+
+void AudioCapture::exportTranscription(const TranscriptionItem& item, const QString& format)
+{
+    m_notes->exportTranscription(item, format);
 }

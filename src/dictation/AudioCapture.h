@@ -9,7 +9,6 @@
 #include <QString>
 #include <QUrl>
 #include <QUuid>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,7 +23,7 @@ struct TranscriptionState;
 struct ImportState;
 struct DeliveryState;
 struct PlaybackState;
-struct NotesState;
+class NotesStore;
 
 // What the engine reaches above itself, passed in by whoever builds it. Each one left out stands in
 // quietly: the log is still written, nothing is shown or played, no file panel opens, and there is no
@@ -52,10 +51,13 @@ class AudioCapture : public QObject {
     Q_PROPERTY(bool isPlayerPlaying READ isPlayerPlaying NOTIFY isPlayerPlayingChanged)
     Q_PROPERTY(bool soundEnabled READ soundEnabled WRITE setSoundEnabled NOTIFY soundEnabledChanged)
     Q_PROPERTY(bool autoPasteEnabled READ autoPasteEnabled WRITE setAutoPasteEnabled NOTIFY autoPasteEnabledChanged)
-    Q_PROPERTY(bool copyTranscriptionEnabled READ copyTranscriptionEnabled WRITE setCopyTranscriptionEnabled NOTIFY copyTranscriptionEnabledChanged)
+    Q_PROPERTY(bool copyTranscriptionEnabled READ copyTranscriptionEnabled WRITE setCopyTranscriptionEnabled NOTIFY
+            copyTranscriptionEnabledChanged)
     Q_PROPERTY(bool analyticsEnabled READ analyticsEnabled WRITE setAnalyticsEnabled NOTIFY analyticsEnabledChanged)
-    Q_PROPERTY(bool launchAtLoginEnabled READ launchAtLoginEnabled WRITE setLaunchAtLoginEnabled NOTIFY launchAtLoginEnabledChanged)
-    Q_PROPERTY(bool autoOpenNoteEnabled READ autoOpenNoteEnabled WRITE setAutoOpenNoteEnabled NOTIFY autoOpenNoteEnabledChanged)
+    Q_PROPERTY(bool launchAtLoginEnabled READ launchAtLoginEnabled WRITE setLaunchAtLoginEnabled NOTIFY
+            launchAtLoginEnabledChanged)
+    Q_PROPERTY(bool autoOpenNoteEnabled READ autoOpenNoteEnabled WRITE setAutoOpenNoteEnabled NOTIFY
+            autoOpenNoteEnabledChanged)
 
 public:
     // The engine the application built.
@@ -79,10 +81,10 @@ public:
     std::optional<QUuid> playingItemId() const { return m_playingItemId; }
     double playheadTime() const { return m_playheadTime; }
     bool isPlayerPlaying() const { return m_isPlayerPlaying; }
-    const QList<TranscriptionItem>& history() const { return m_history; }
+    const QList<TranscriptionItem>& history() const;
     // One more at every assignment of the history (also an edit of a note's text): the dashboard's
     // figures tell an edited history from the one they were computed from without reading every text.
-    quint64 historyRevision() const { return m_historyRevision; }
+    quint64 historyRevision() const;
 
     // ---- Preference flags: every assignment publishes and writes its key ----
     bool soundEnabled() const { return m_soundEnabled; }
@@ -135,8 +137,8 @@ public:
     // ---- Chunked transcription ----
     // Transcribes a WAV (or, for an import, any media file) chunk by chunk and stores the note. Runs on
     // the calling (worker) thread and returns when done; `completion` runs on the main thread.
-    void processLongFileInChunks(const QString& filePath, bool isFileImport, double audioDurationSec,
-        std::function<void()> completion = {});
+    void processLongFileInChunks(
+        const QString& filePath, bool isFileImport, double audioDurationSec, std::function<void()> completion = {});
 
     // ---- Import ----
     void importAndTranscribeFile();
@@ -156,6 +158,9 @@ public:
     void checkUpdates(bool force = false);
     void downloadAndInstallUpdate();
     void cancelUpdateDownload();
+
+    // The engine's parts, for the shell's wiring and for tests.
+    NotesStore& notes() { return *m_notes; }
 
     RecordingState& recordingState() { return *m_recording; }
     TranscriptionState& transcriptionState() { return *m_transcription; }
@@ -198,8 +203,6 @@ private:
 
     void readPreferences();
     void assignFlag(bool& member, bool on, void (AudioCapture::*changed)(), const BoolPreference& key);
-    void loadHistory();
-    void saveHistory();
     // Set up by the recording area at its first start: the observer of the microphone's disconnection.
     void setUpRecordingObservers();
     // The recording area's private steps.
@@ -219,8 +222,6 @@ private:
     std::unique_ptr<ImportState> m_import;
     std::unique_ptr<DeliveryState> m_delivery;
     std::unique_ptr<PlaybackState> m_playback;
-    // The notes store's writer queue and pending snapshot.
-    std::unique_ptr<NotesState> m_notes;
 
     bool m_isRecording = false;
     bool m_isProcessingFile = false;
@@ -235,8 +236,8 @@ private:
     bool m_launchAtLoginEnabled = false;
     bool m_autoOpenNoteEnabled = true;
 
-    QList<TranscriptionItem> m_history;
-    quint64 m_historyRevision = 0;
-    bool m_isLoadingHistory = false;
     QString m_tempAudioURL;
+
+    // The parts. Declared last: built after the state above, destroyed first.
+    std::unique_ptr<NotesStore> m_notes;
 };

@@ -9,6 +9,7 @@
 #include "dictation/ChunkReader.h"
 #include "dictation/EngineFeedback.h"
 #include "dictation/NoteFiles.h"
+#include "dictation/NotesStore.h"
 #include "dictation/TextFormatter.h"
 #include "dictation/TranscriptionFigures.h"
 #include "dictation/TranscriptionState.h"
@@ -34,8 +35,26 @@ struct FinishedRun {
     QString durationText;
     double speedFactor = 1;
     bool isFileImport = false;
+    // Why there is no text (NoSpeech unless a tool failed); what the user sees is the same for now.
+    ToolRun failure = ToolRun::NoSpeech;
     std::function<void()> completion;
 };
+
+QString logDetail(ToolRun failure)
+{
+    switch (failure) {
+    case ToolRun::MissingTool:
+        return QStringLiteral(", инструмент распознавания не найден");
+    case ToolRun::MissingModel:
+        return QStringLiteral(", модель не найдена");
+    case ToolRun::ToolFailed:
+        return QStringLiteral(", инструмент распознавания не сработал");
+    case ToolRun::Recognised:
+    case ToolRun::NoSpeech:
+        break;
+    }
+    return {};
+}
 
 void playSound(AudioCapture& engine, EngineFeedback::Sound sound)
 {
@@ -63,11 +82,7 @@ void finishRun(AudioCapture& engine, const FinishedRun& run)
         note.speedup = run.speedFactor;
         note.isUnread = true;
 
-        // The files get their own names as the note is filed: until now a kill left only pending files.
-        NoteFiles::filePending(note.id);
-        QList<TranscriptionItem> items = engine.history();
-        items.prepend(note);
-        engine.setHistory(items);
+        engine.notes().fileNote(note);
         Q_EMIT AppEvents::shared().autoSelectNote(note.id);
 
         const QString delivery
@@ -87,7 +102,8 @@ void finishRun(AudioCapture& engine, const FinishedRun& run)
         }
     } else {
         AppLogger::shared().warn(QStringLiteral("Recognition"), QStringLiteral("Речь не распознана"),
-            QStringLiteral("аудио ") + NumberText::fixed(run.duration, 1) + QStringLiteral(" с"));
+            QStringLiteral("аудио ") + NumberText::fixed(run.duration, 1) + QStringLiteral(" с")
+                + logDetail(run.failure));
         engine.feedback().event(
             QStringLiteral("dictation_failed"), { { QStringLiteral("audio_duration_sec"), run.duration } });
         if (run.isFileImport)
@@ -231,7 +247,8 @@ void AudioCapture::processLongFileInChunks(
     const QString durationText = TranscriptionFigures::durationText(duration);
     const int64_t chunkCount = reader.chunkCount();
     const ChunkFormat format = reader.format();
-    const QString notRecognised = QCoreApplication::translate("Brimvel", "Речь не распознана");
+    // Why the chunks gave no text, when none did: the first failure other than silence, if any.
+    std::optional<ToolRun> failure;
 
     QStringList texts;
     QList<TimedWord> words;
@@ -250,8 +267,10 @@ void AudioCapture::processLongFileInChunks(
             if (ChunkReader::writeBufferToWav(*chunk, format, chunkFile)) {
                 chunk.reset();
                 const SpeechTools::ChunkResult result = state.tools.runCLIOnWav(chunkFile);
-                if (!result.text.isEmpty() && result.text != notRecognised)
+                if (result.status == ToolRun::Recognised)
                     texts.append(result.text);
+                else if (result.status != ToolRun::NoSpeech && !failure)
+                    failure = result.status;
                 const double offset = double(i) * ChunkReader::kChunkSeconds;
                 for (TimedWord w : result.words) {
                     w.start += offset;
@@ -280,6 +299,7 @@ void AudioCapture::processLongFileInChunks(
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     run.speedFactor = TranscriptionFigures::speedFactor(duration, elapsed);
     run.isFileImport = isFileImport;
+    run.failure = failure.value_or(ToolRun::NoSpeech);
     run.completion = std::move(completion);
     if (run.formattedText.isEmpty()) {
         dropAudioCopy();

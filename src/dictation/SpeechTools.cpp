@@ -149,7 +149,7 @@ SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
     ModelStore& models = store();
     const auto model = models.model(models.activeModelID());
     if (!model)
-        return {};
+        return { {}, {}, ToolRun::MissingModel };
     const QString resources = Paths::resourcesDir();
 
     if (model->isBundled) {
@@ -158,11 +158,18 @@ SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
         if (!QFileInfo(tool).isFile() || !QFileInfo(modelPath).isFile()) {
             AppLogger::shared().error(
                 kSource, QStringLiteral("transcribe-cli или встроенная модель не найдены в бандле"));
-            return {};
+            return { {}, {}, QFileInfo(tool).isFile() ? ToolRun::MissingModel : ToolRun::MissingTool };
         }
         const QString output = runCLIProcess(
             tool, { QStringLiteral("-m"), modelPath, QStringLiteral("--timestamps"), QStringLiteral("word"), wavPath });
-        return { gigaAMText(output), finalizeWords(parseGigaAMTokens(output)) };
+        if (output.isEmpty())
+            return {};
+        const QString text = gigaAMText(output);
+        // A chunk that says it heard nothing keeps the words it timed, not that text.
+        QList<TimedWord> words = finalizeWords(parseGigaAMTokens(output));
+        if (text.isEmpty() || text == toolNoSpeechText())
+            return { {}, std::move(words), ToolRun::NoSpeech };
+        return { text, std::move(words), ToolRun::Recognised };
     }
 
     const QString tool = resources + QStringLiteral("/whisper-cli");
@@ -170,12 +177,17 @@ SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
     if (!QFileInfo(tool).isFile() || !modelPath) {
         AppLogger::shared().error(
             kSource, QStringLiteral("whisper-cli или модель ") + model->id + QStringLiteral(" не найдены"), model->id);
-        return {};
+        return { {}, {}, QFileInfo(tool).isFile() ? ToolRun::MissingModel : ToolRun::MissingTool };
     }
     const QString output = runCLIProcess(tool,
         { QStringLiteral("-m"), *modelPath, QStringLiteral("-f"), wavPath, QStringLiteral("-l"), model->languageCode,
             QStringLiteral("-nt"), QStringLiteral("-ojf") });
-    return { whisperText(output), readWhisperWords(wavPath) }; // already finalized
+    QList<TimedWord> words = readWhisperWords(wavPath); // already finalized; the file is removed either way
+    // Its words come from the JSON file even when what it printed cannot be read.
+    if (output.isEmpty())
+        return { {}, std::move(words), ToolRun::ToolFailed };
+    const QString text = whisperText(output);
+    return { text, std::move(words), text.isEmpty() ? ToolRun::NoSpeech : ToolRun::Recognised };
 }
 
 QString SpeechTools::runCLIProcess(const QString& executable, const QStringList& arguments)

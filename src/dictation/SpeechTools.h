@@ -11,6 +11,15 @@
 
 class ModelStore;
 
+// How one run of a speech tool ended. The user is told only where it is shown; until then it is carried.
+enum class ToolRun {
+    Recognised, // text came back
+    NoSpeech, // the tool ran and heard nothing
+    MissingTool, // the tool is not in the resources folder
+    MissingModel, // no model is chosen, or its file is missing
+    ToolFailed, // the tool could not start, crashed, printed nothing readable, or the tools were stopped
+};
+
 // Runs the speech tools of the resources folder on one short WAV file and reads what they print:
 // `transcribe-cli` with the built-in model, `whisper-cli` with a downloaded one. Word times count from
 // the start of the WAV handed in. One run at a time per instance; stop() may be called from any thread.
@@ -19,13 +28,17 @@ public:
     struct ChunkResult {
         QString text;
         QList<TimedWord> words;
+        ToolRun status = ToolRun::ToolFailed;
     };
+
+    // What the built-in tool prints in place of text when it heard nothing (its own output, never translated).
+    static QString toolNoSpeechText() { return QStringLiteral("Речь не распознана"); }
 
     explicit SpeechTools(ModelStore* store = nullptr);
     SpeechTools(const SpeechTools&) = delete;
     SpeechTools& operator=(const SpeechTools&) = delete;
 
-    // Picks the tool the active model needs, runs it and parses its output. Empty on any failure.
+    // Picks the tool the active model needs, runs it and parses its output. Empty text unless Recognised.
     ChunkResult runCLIOnWav(const QString& wavPath);
     // Runs an executable with an argument list (no shell) and returns its standard output, read while it
     // runs; empty when it cannot start, prints invalid UTF-8, or the tools were stopped.

@@ -8,6 +8,8 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -17,34 +19,141 @@ size_t qHash(const TranscriptionItem& item, size_t seed) noexcept
         item.speedup.has_value(), item.isUnread.has_value() ? int(*item.isUnread) : -1);
 }
 
+namespace {
+
+// The fixed pieces of a note's object, in the order they are written.
+constexpr std::string_view kIdKey = "{\"id\":";
+constexpr std::string_view kDateKey = ",\"date\":";
+constexpr std::string_view kTextKey = ",\"text\":";
+constexpr std::string_view kDurationKey = ",\"duration\":";
+constexpr std::string_view kSpeedupKey = ",\"speedup\":";
+constexpr std::string_view kIsUnreadKey = ",\"isUnread\":";
+constexpr qsizetype kQuotedIdSize = 38; // 36 characters and the quotes
+
+char* put(char* o, std::string_view piece)
+{
+    std::memcpy(o, piece.data(), piece.size());
+    return o + piece.size();
+}
+
+// The id in upper case, as UuidText::toText writes it, without building the text.
+char* writeQuotedId(char* o, const QUuid& id)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const auto digits = [&](quint64 value, int count) {
+        for (int i = count - 1; i >= 0; --i)
+            *o++ = hex[(value >> (i * 4)) & 0xF];
+    };
+    *o++ = '"';
+    digits(id.data1, 8);
+    *o++ = '-';
+    digits(id.data2, 4);
+    *o++ = '-';
+    digits(id.data3, 4);
+    *o++ = '-';
+    digits((quint64(id.data4[0]) << 8) | id.data4[1], 4);
+    *o++ = '-';
+    quint64 node = 0;
+    for (int i = 2; i < 8; ++i)
+        node = (node << 8) | id.data4[i];
+    digits(node, 12);
+    *o++ = '"';
+    return o;
+}
+
+qsizetype noteSize(const TranscriptionItem& item)
+{
+    qsizetype size = kIdKey.size() + kQuotedIdSize + kDateKey.size() + Json::quotedSize(item.date) + kTextKey.size()
+        + Json::quotedSize(item.text) + kDurationKey.size() + Json::quotedSize(item.duration) + 1;
+    if (item.speedup) {
+        char number[Json::maxNumberSize];
+        size += kSpeedupKey.size() + Json::writeNumber(number, *item.speedup);
+    }
+    if (item.isUnread)
+        size += kIsUnreadKey.size() + (*item.isUnread ? 4 : 5);
+    return size;
+}
+
+// Writes what noteSize counted.
+char* writeNote(char* o, const TranscriptionItem& item)
+{
+    o = writeQuotedId(put(o, kIdKey), item.id);
+    o = Json::writeQuoted(put(o, kDateKey), item.date);
+    o = Json::writeQuoted(put(o, kTextKey), item.text);
+    o = Json::writeQuoted(put(o, kDurationKey), item.duration);
+    if (item.speedup) {
+        o = put(o, kSpeedupKey);
+        o += Json::writeNumber(o, *item.speedup);
+    }
+    if (item.isUnread)
+        o = put(put(o, kIsUnreadKey), *item.isUnread ? std::string_view("true") : std::string_view("false"));
+    *o++ = '}';
+    return o;
+}
+
+// Runs work(0) … work(count - 1), all but the first on threads of their own.
+template <typename Work> void runSplit(int count, const Work& work)
+{
+    std::vector<std::thread> workers;
+    for (int t = 1; t < count; ++t)
+        workers.emplace_back(work, t);
+    work(0);
+    for (auto& w : workers)
+        w.join();
+}
+
+// A large history is shared out over a few threads, as its decoding is.
+int threadsFor(qsizetype approximateBytes)
+{
+    return approximateBytes < (1 << 20) ? 1 : std::clamp(QThread::idealThreadCount(), 1, 4);
+}
+
+} // namespace
+
 QByteArray toJson(const TranscriptionItem& item)
 {
-    Json::ObjectWriter w;
-    w.add(QStringLiteral("id"), UuidText::toText(item.id));
-    w.add(QStringLiteral("date"), item.date);
-    w.add(QStringLiteral("text"), item.text);
-    w.add(QStringLiteral("duration"), item.duration);
-    if (item.speedup)
-        w.add(QStringLiteral("speedup"), *item.speedup);
-    if (item.isUnread)
-        w.add(QStringLiteral("isUnread"), *item.isUnread);
-    return w.bytes();
+    QByteArray out(noteSize(item), Qt::Uninitialized);
+    writeNote(out.data(), item);
+    return out;
 }
 
 QByteArray historyToJson(const QList<TranscriptionItem>& items)
 {
-    qsizetype estimate = 2;
+    // Two passes over the notes: the exact size of the file, then every byte written straight into its
+    // place in one buffer, with no per-note pieces to build, copy and join.
+    const qsizetype count = items.size();
+    qsizetype approximate = 0;
     for (const TranscriptionItem& item : items)
-        estimate += item.text.size() * 2 + 160;
-    QByteArray out;
-    out.reserve(estimate);
-    out.append('[');
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (i)
-            out.append(',');
-        out.append(toJson(items.at(i)));
-    }
-    out.append(']');
+        approximate += item.text.size() * 2;
+    const int threads = int(std::min<qsizetype>(threadsFor(approximate), std::max<qsizetype>(count, 1)));
+    const qsizetype step = (count + threads - 1) / threads;
+    const auto first = [&](int t) { return std::min(count, t * step); };
+
+    // Each stretch of notes with the commas before them (every note but the very first has one).
+    std::vector<qsizetype> stretch(threads, 0);
+    runSplit(threads, [&](int t) {
+        qsizetype size = 0;
+        for (qsizetype i = first(t); i < first(t + 1); ++i)
+            size += noteSize(items.at(i)) + (i > 0 ? 1 : 0);
+        stretch[t] = size;
+    });
+    std::vector<qsizetype> offset(threads + 1, 1);
+    for (int t = 0; t < threads; ++t)
+        offset[t + 1] = offset[t] + stretch[t];
+
+    QByteArray out(offset[threads] + 1, Qt::Uninitialized);
+    char* const data = out.data();
+    data[0] = '[';
+    runSplit(threads, [&](int t) {
+        char* o = data + offset[t];
+        for (qsizetype i = first(t); i < first(t + 1); ++i) {
+            if (i > 0)
+                *o++ = ',';
+            o = writeNote(o, items.at(i));
+        }
+        Q_ASSERT(o == data + offset[t + 1]);
+    });
+    data[offset[threads]] = ']';
     return out;
 }
 
@@ -56,8 +165,9 @@ struct RawText {
     qsizetype length = 0;
 };
 
-// One note read straight from the bytes; the four required members with their types, "id" a valid UUID, the optional ones missing, null or of their type. The text, the bulk
-// of the file, is only located here (`rawText`) and decoded later, in parallel.
+// One note read straight from the bytes; the four required members with their types, "id" a valid UUID, the optional
+// ones missing, null or of their type. The text, the bulk of the file, is only located here (`rawText`) and decoded
+// later, in parallel.
 std::optional<TranscriptionItem> readNote(JsonReader& reader, QString* error, qsizetype index, RawText& rawText)
 {
     const auto bad = [&](const QString& why) -> std::optional<TranscriptionItem> {
@@ -173,7 +283,7 @@ std::optional<QList<TranscriptionItem>> historyFromJson(const QByteArray& bytes,
             items[i].text = std::move(*text);
         }
     };
-    const int threads = bytes.size() < (1 << 20) ? 1 : std::clamp(QThread::idealThreadCount(), 1, 4);
+    const int threads = threadsFor(bytes.size());
     if (threads == 1) {
         decodeRange(0, count);
     } else {

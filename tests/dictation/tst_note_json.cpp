@@ -1,10 +1,128 @@
+#include "common/Json.h"
 #include "dictation/TimedWord.h"
 #include "dictation/TranscriptionItem.h"
 
 #include <QFile>
 #include <QtTest>
+#include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace {
+
+// The history encoder as it was before it wrote in place: each string through QString::toUtf8 and a byte
+// escaper, each note built as its own object and the notes joined. Stored histories hold its bytes.
+QByteArray formerQuote(const QString& text, bool escapeSlash = false)
+{
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out("\"");
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != '"' && c != '\\' && (c != '/' || !escapeSlash)) {
+            out += ch;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '/':
+            out += "\\/";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        default:
+            out += QByteArray("\\u00") + QByteArray::number(c, 16).rightJustified(2, '0');
+        }
+    }
+    return out + '"';
+}
+
+QByteArray formerNumber(double value)
+{
+    if (!std::isfinite(value))
+        return "0";
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return QByteArray::number(qint64(value));
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return QByteArray(buf, r.ptr - buf);
+}
+
+QByteArray formerHistoryEncoding(const QList<TranscriptionItem>& items)
+{
+    QByteArray out("[");
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const TranscriptionItem& item = items.at(i);
+        if (i)
+            out += ',';
+        out += "{\"id\":" + formerQuote(item.id.toString(QUuid::WithoutBraces).toUpper());
+        out += ",\"date\":" + formerQuote(item.date) + ",\"text\":" + formerQuote(item.text);
+        out += ",\"duration\":" + formerQuote(item.duration);
+        if (item.speedup)
+            out += ",\"speedup\":" + formerNumber(*item.speedup);
+        if (item.isUnread)
+            out += QByteArray(",\"isUnread\":") + (*item.isUnread ? "true" : "false");
+        out += '}';
+    }
+    return out + ']';
+}
+
+// Notes that take every path through the encoder.
+QList<TranscriptionItem> trickyNotes()
+{
+    const QUuid id = QUuid::fromString(QStringLiteral("6f1c2b1e-3a4d-4e5f-8a9b-0c1d2e3f4a5b"));
+    const auto note = [&](const QString& text, std::optional<double> speedup = std::nullopt,
+                          std::optional<bool> unread = std::nullopt) {
+        return TranscriptionItem { id, QStringLiteral("16.12.2026, 10:00"), text, QStringLiteral("42 сек"), speedup,
+            unread };
+    };
+    const QChar high(0xD83D), low(0xDE00);
+    QList<TranscriptionItem> notes {
+        note(QStringLiteral("Привет, мир — «ёж»… Съешь же ещё этих мягких французских булок"), 4.25, true),
+        note(QStringLiteral("😀 👍🏽 🇷🇺 👨‍👩‍👧 𝄞 and 中文 and é"), 1, false),
+        note(QStringLiteral("quotes \" backslash \\ slash / a/b \\/ end\\")),
+        note(QStringLiteral("line\nfeed\r\ncr\ttab\bback\fform\n\nparagraph")),
+        note(
+            QString::fromUtf16(u"\u0001\u001f\u0000 nul \u007f del \u0080 \u00a0 nbsp \u2028\u2029 \ufeff bom \uffff")),
+        note(QString(high) + QStringLiteral("lone high, lone low ") + QString(low) + QStringLiteral(" and at the end ")
+            + QString(high)),
+        note(QString(low) + QString(high) + QStringLiteral("x") + QString(high) + QString(high) + QString(low)),
+        note(QString()),
+        note(QStringLiteral("/"), 0.1),
+        note(QStringLiteral("numbers"), 1e-7, true),
+        note(QStringLiteral("numbers"), 1e20),
+        note(QStringLiteral("numbers"), 123456789012345.0),
+        note(QStringLiteral("numbers"), 1e15),
+        note(QStringLiteral("numbers"), -0.0),
+        note(QStringLiteral("numbers"), -2.5),
+        note(QStringLiteral("numbers"), 1.0 / 3.0),
+        note(QStringLiteral("numbers"), std::numeric_limits<double>::quiet_NaN()),
+        note(QStringLiteral("numbers"), std::numeric_limits<double>::infinity()),
+    };
+    notes.append(TranscriptionItem {
+        QUuid(), QStringLiteral("date \"/\\"), QStringLiteral("nil id"), QStringLiteral("—"), std::nullopt, false });
+    notes.append(TranscriptionItem { QUuid::fromString(QStringLiteral("ffffffff-ffff-ffff-ffff-ffffffffffff")),
+        QString(), QStringLiteral("ids in capitals"), QString(), 3, std::nullopt });
+    return notes;
+}
+
 QByteArray fixture(const QString& name)
 {
     QFile f(QStringLiteral(BRIMVEL_TEST_FIXTURES "/history/") + name);
@@ -33,6 +151,45 @@ private Q_SLOTS:
         QVERIFY(!items->at(1).speedup);
         QVERIFY(!items->at(2).speedup && !items->at(2).isUnread);
         QCOMPARE(historyToJson(*items), golden);
+    }
+
+    void encoderWritesTheFormerBytes()
+    {
+        const QList<TranscriptionItem> notes = trickyNotes();
+        QCOMPARE(historyToJson(notes), formerHistoryEncoding(notes));
+        for (const TranscriptionItem& note : notes) {
+            QCOMPARE(historyToJson({ note }), formerHistoryEncoding({ note }));
+            // The same string writer serves the log's lines, which escape "/".
+            QCOMPARE(Json::quote(note.text, true), formerQuote(note.text, true));
+        }
+        QCOMPARE(historyToJson({}), QByteArray("[]"));
+        // A history large enough to be written by several threads, each its own stretch of the file.
+        QList<TranscriptionItem> many;
+        for (int i = 0; i < 3000; ++i) {
+            TranscriptionItem note = notes.at(i % notes.size());
+            note.id = QUuid::createUuid();
+            note.text += QString(i % 1000, QChar(0x0436));
+            many.append(note);
+        }
+        const QByteArray bytes = historyToJson(many);
+        QVERIFY(bytes.size() > (2 << 20));
+        QCOMPARE(bytes, formerHistoryEncoding(many));
+    }
+
+    void decodedTextsKeepOnlyTheirLength()
+    {
+        // Two bytes of UTF-8 per Cyrillic letter: a text sized by its bytes would keep twice its length.
+        const QString text = QString(1500, QChar(0x0436)) + QStringLiteral(" 😀");
+        for (int copies : { 1, 600 }) {
+            QList<TranscriptionItem> notes;
+            for (int i = 0; i < copies; ++i)
+                notes.append({ QUuid::createUuid(), QStringLiteral("d"), text, QStringLiteral("—"), {}, {} });
+            const auto items = historyFromJson(historyToJson(notes));
+            QVERIFY(items);
+            QCOMPARE(items->last().text, text);
+            QVERIFY2(items->last().text.capacity() < text.size() + 16,
+                qPrintable(QString::number(items->last().text.capacity())));
+        }
     }
 
     void readersAcceptWhatOthersWrite()

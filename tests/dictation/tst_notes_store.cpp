@@ -2,6 +2,9 @@
 #include "common/Paths.h"
 #include "common/Preferences.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/FilePanels.h"
+#include "dictation/NoteFiles.h"
+#include "dictation/NotesStore.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 
@@ -274,6 +277,36 @@ private Q_SLOTS:
         engine.flushHistory();
         QCOMPARE(TestFiles::read(historyPath()), QByteArray("[]"));
         QVERIFY(QDir(Paths::audioDir()).isEmpty());
+    }
+
+    // The store alone, as the transcription files a finished run's note: the note's pending files take
+    // their own names before the history that names them is saved, and a store built afterwards reads
+    // the note back with its audio.
+    void storeAloneFilesANoteWithItsFiles()
+    {
+        TranscriptionItem filed = note(QStringLiteral("готово"), true);
+        const QString audio = *NoteFiles::audioPath(filed.id);
+        const QString timings = *NoteFiles::timingsPath(filed.id);
+        QVERIFY(QDir().mkpath(QFileInfo(audio).absolutePath()));
+        TestFiles::write(NoteFiles::pendingPath(audio), "RIFF");
+        TestFiles::write(NoteFiles::pendingPath(timings), "{}");
+        {
+            NotesStore store(FilePanels::none());
+            store.addNote(QStringLiteral("раньше"));
+            QSignalSpy committed(&store, &NotesStore::historyCommitted);
+            store.fileNote(filed);
+            QCOMPARE(committed.count(), 1);
+            QCOMPARE(store.history().size(), 2);
+            QCOMPARE(store.history().first(), filed);
+            QVERIFY(store.hasAudioFile(filed.id));
+            QVERIFY(QFile::exists(timings));
+            QVERIFY(!QFile::exists(NoteFiles::pendingPath(audio)));
+            QVERIFY(!QFile::exists(NoteFiles::pendingPath(timings)));
+        }
+        NotesStore again(FilePanels::none());
+        QCOMPARE(again.history().size(), 2);
+        QCOMPARE(again.history().first(), filed);
+        QVERIFY(again.hasAudioFile(filed.id));
     }
 
     // ---- Loading ----

@@ -343,7 +343,10 @@ private Q_SLOTS:
         QTemporaryDir empty;
         qputenv("BRIMVEL_RESOURCES_DIR", empty.path().toLocal8Bit());
         SpeechTools tools;
-        QCOMPARE(tools.runCLIOnWav(wav).text, QString());
+        const auto noTool = tools.runCLIOnWav(wav);
+        QCOMPARE(noTool.text, QString());
+        // A missing tool is told apart from silence, so it can be shown for what it is.
+        QCOMPARE(noTool.status, ToolRun::MissingTool);
         QTRY_VERIFY(
             hasLogLine(LogLevel::Error, QStringLiteral("transcribe-cli или встроенная модель не найдены в бандле")));
 
@@ -351,7 +354,9 @@ private Q_SLOTS:
         qputenv("BRIMVEL_RESOURCES_DIR", m_fixtures.toLocal8Bit());
         QFile::remove(Paths::modelsDir() + QStringLiteral("/ggml-medium-q5_0.bin"));
         useModel(QStringLiteral("en_medium"));
-        QCOMPARE(tools.runCLIOnWav(wav).text, QString());
+        const auto noModel = tools.runCLIOnWav(wav);
+        QCOMPARE(noModel.text, QString());
+        QCOMPARE(noModel.status, ToolRun::MissingModel);
         QTRY_VERIFY(hasLogLine(LogLevel::Error, QStringLiteral("whisper-cli или модель en_medium не найдены"),
             QStringLiteral("en_medium")));
 

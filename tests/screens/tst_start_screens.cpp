@@ -71,6 +71,8 @@ private Q_SLOTS:
         *m_rig->micGranted = false;
         *m_rig->axGranted = false;
         m_rig->permissions->checkPermissions();
+        // The microphone's answer comes back from a worker thread.
+        QTRY_VERIFY(!m_rig->permissions->isMicGranted());
         m_rig->engine->setAnalyticsEnabled(true);
         OnboardingView view(*m_rig->permissions, *m_rig->engine, m_rig->stores().openUrl);
         QSignalSpy presented(&view, &OnboardingView::presentedChanged);
@@ -135,6 +137,7 @@ private Q_SLOTS:
     {
         *m_rig->micGranted = false;
         m_rig->permissions->checkPermissions();
+        QTRY_VERIFY(!m_rig->permissions->isMicGranted());
         QVERIFY(!m_rig->permissions->onboardingCompleted());
         int chimes = 0;
         ContentView window(*m_rig->engine, [] { return QStringLiteral("⌃⌥ + K"); });
@@ -220,6 +223,7 @@ private Q_SLOTS:
         *m_rig->micGranted = false;
         *m_rig->axGranted = false;
         m_rig->permissions->checkPermissions();
+        QTRY_VERIFY(!m_rig->permissions->isMicGranted());
         {
             OnboardingView view(*m_rig->permissions, *m_rig->engine, m_rig->stores().openUrl);
             view.resize(990, 710);

@@ -1,18 +1,57 @@
+#include "dictation/NotesStore.h"
+
 #include "common/AppLogger.h"
 #include "common/AtomicFile.h"
 #include "common/MainThread.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"
+#include "common/SerialQueue.h"
 #include "common/TextUnits.h"
-#include "dictation/AudioCapture.h"
+#include "dictation/FilePanels.h"
+#include "dictation/NoteExporter.h"
 #include "dictation/NoteFiles.h"
-#include "dictation/NotesState.h"
 #include "dictation/TextFormatter.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
+#include <functional>
+#include <mutex>
 #include <utility>
+#include <vector>
+
+// The notes store's private state: "history.json" is written from snapshots on a serial writer queue, so a
+// change costs the main thread only a copy of the list. Saves that pile up while one is written collapse
+// into the newest; the order of saves is kept. A snapshot whose write failed stays pending until a write
+// succeeds, and so do the steps waiting for it (removing a deleted note's files, the migration's clean-up).
+struct NotesWriter {
+    std::mutex mutex;
+    // Guarded by `mutex`.
+    std::optional<QList<TranscriptionItem>> pending;
+    QString pendingPath;
+    bool writeScheduled = false;
+    // Run on the writer queue once a snapshot has been written (a deleted note's files, the migration's
+    // preference removal).
+    std::vector<std::function<void()>> afterWrite;
+    // A "history.json" that could not be read at load, to be set aside before it is first overwritten.
+    bool setAsideUnreadable = false;
+    // The last write failed (and was logged); cleared by the next write that succeeds.
+    bool failing = false;
+    // The "Audio" folder, synced before each write so that the note files a snapshot names are durable first.
+    QString audioFolder;
+
+    // Main thread. A failed write keeps its snapshot as pending and is tried again when this fires (and
+    // at quit), not only at the next change; the wait doubles from the first retry up to the last.
+    static constexpr int kFirstRetryMs = 2000;
+    static constexpr int kLongestRetryMs = 60000;
+    QTimer retryTimer;
+    int retryDelayMs = kFirstRetryMs;
+
+    // Declared last: destroyed (and drained) first, while the fields its tasks use still exist.
+    SerialQueue writer { QStringLiteral("com.brimvel.history") };
+};
 
 namespace {
 
@@ -52,10 +91,10 @@ bool setAside(const QString& path, bool reportFailure)
     return true;
 }
 
-void writePending(NotesState* state);
+void writePending(NotesWriter* state);
 
 // Queues a write of the pending snapshot unless one is queued already. Any thread.
-void scheduleWrite(NotesState* state)
+void scheduleWrite(NotesWriter* state)
 {
     std::lock_guard lock(state->mutex);
     if (!state->pending || state->writeScheduled)
@@ -64,7 +103,7 @@ void scheduleWrite(NotesState* state)
     state->writer.enqueue([state] { writePending(state); });
 }
 
-void writePending(NotesState* state)
+void writePending(NotesWriter* state)
 {
     QList<TranscriptionItem> snapshot;
     QString path;
@@ -125,7 +164,7 @@ void writePending(NotesState* state)
             if (state->retryTimer.isActive())
                 return;
             state->retryTimer.start(state->retryDelayMs);
-            state->retryDelayMs = std::min(state->retryDelayMs * 2, NotesState::kLongestRetryMs);
+            state->retryDelayMs = std::min(state->retryDelayMs * 2, NotesWriter::kLongestRetryMs);
         });
         return;
     }
@@ -139,7 +178,7 @@ void writePending(NotesState* state)
         AppLogger::shared().info(kLogSource, QStringLiteral("История снова сохраняется"));
         MainThread::post(&state->retryTimer, [state] {
             state->retryTimer.stop();
-            state->retryDelayMs = NotesState::kFirstRetryMs;
+            state->retryDelayMs = NotesWriter::kFirstRetryMs;
         });
     }
     for (auto& fn : after)
@@ -148,7 +187,7 @@ void writePending(NotesState* state)
 
 // Runs `step` on the writer queue once a snapshot taken after this call has been written. Call it right
 // before the change whose save it must wait for.
-void afterNextWrite(NotesState* state, std::function<void()> step)
+void afterNextWrite(NotesWriter* state, std::function<void()> step)
 {
     std::lock_guard lock(state->mutex);
     state->afterWrite.push_back(std::move(step));
@@ -157,7 +196,7 @@ void afterNextWrite(NotesState* state, std::function<void()> step)
 // Lets go of a snapshot that is still waiting for the writer. Called before a note operation changes the
 // list in place: without it the waiting snapshot would share the list and force a copy of every note.
 // The snapshot is taken again by the save that follows the change.
-void releasePending(NotesState* state, const QList<TranscriptionItem>& current)
+void releasePending(NotesWriter* state, const QList<TranscriptionItem>& current)
 {
     std::optional<QList<TranscriptionItem>> old;
     {
@@ -171,7 +210,17 @@ void releasePending(NotesState* state, const QList<TranscriptionItem>& current)
 
 } // namespace
 
-void AudioCapture::setHistory(const QList<TranscriptionItem>& items)
+NotesStore::NotesStore(FilePanels& filePanels, QObject* parent)
+    : QObject(parent)
+    , m_filePanels(filePanels)
+    , m_writer(std::make_unique<NotesWriter>())
+{
+    loadHistory();
+}
+
+NotesStore::~NotesStore() = default;
+
+void NotesStore::setHistory(const QList<TranscriptionItem>& items)
 {
     // The note operations change the list in place and pass it back in: with no snapshot holding it,
     // nothing is copied.
@@ -185,12 +234,12 @@ void AudioCapture::setHistory(const QList<TranscriptionItem>& items)
     }
 }
 
-void AudioCapture::saveHistory()
+void NotesStore::saveHistory()
 {
     const QString path = historyStoreURL();
     if (path.isEmpty())
         return;
-    NotesState* state = m_notes.get();
+    NotesWriter* state = m_writer.get();
     std::optional<QList<TranscriptionItem>> superseded;
     {
         std::lock_guard lock(state->mutex);
@@ -205,20 +254,20 @@ void AudioCapture::saveHistory()
         state->writer.enqueue([dropped = std::move(*superseded)] {});
 }
 
-void AudioCapture::flushHistory()
+void NotesStore::flushHistory()
 {
     // A failed write waiting for its retry is tried once more now: this also runs at quit.
-    scheduleWrite(m_notes.get());
-    m_notes->writer.drain();
+    scheduleWrite(m_writer.get());
+    m_writer->writer.drain();
 }
 
-void AudioCapture::loadHistory()
+void NotesStore::loadHistory()
 {
-    NotesState* state = m_notes.get();
+    NotesWriter* state = m_writer.get();
     state->retryTimer.setSingleShot(true);
     connect(&state->retryTimer, &QTimer::timeout, this, [state] { scheduleWrite(state); });
     if (QCoreApplication* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, &AudioCapture::flushHistory);
+        connect(app, &QCoreApplication::aboutToQuit, this, &NotesStore::flushHistory);
 
     const QString path = historyStoreURL();
     if (path.isEmpty())
@@ -261,8 +310,8 @@ void AudioCapture::loadHistory()
             // file aside first.
             AppLogger::shared().warn(
                 kLogSource, QStringLiteral("Файл истории не прочитан, история начата заново"), error);
-            std::lock_guard lock(m_notes->mutex);
-            m_notes->setAsideUnreadable = true;
+            std::lock_guard lock(m_writer->mutex);
+            m_writer->setAsideUnreadable = true;
         }
     }
 
@@ -279,8 +328,8 @@ void AudioCapture::loadHistory()
     if (changed) {
         if (migrated) {
             // The old preference goes only once its notes are safely in "history.json".
-            std::lock_guard lock(m_notes->mutex);
-            m_notes->afterWrite.push_back([] { Preferences::shared().remove(PreferenceKeys::legacyHistory); });
+            std::lock_guard lock(m_writer->mutex);
+            m_writer->afterWrite.push_back([] { Preferences::shared().remove(PreferenceKeys::legacyHistory); });
         }
         saveHistory();
     }
@@ -300,7 +349,7 @@ qsizetype indexOf(const QList<TranscriptionItem>& items, const QUuid& id)
 
 } // namespace
 
-QUuid AudioCapture::addNote(const QString& text)
+QUuid NotesStore::addNote(const QString& text)
 {
     TranscriptionItem item;
     item.id = QUuid::createUuid();
@@ -308,44 +357,53 @@ QUuid AudioCapture::addNote(const QString& text)
     item.text = text;
     item.duration = QStringLiteral("—");
     item.isUnread = false;
-    releasePending(m_notes.get(), m_history);
+    releasePending(m_writer.get(), m_history);
     m_history.prepend(item);
     setHistory(m_history);
     return item.id;
 }
 
-void AudioCapture::markAsRead(const QUuid& id)
+void NotesStore::fileNote(const TranscriptionItem& note)
+{
+    // The files get their own names as the note is filed: until now a kill left only pending files.
+    NoteFiles::filePending(note.id);
+    releasePending(m_writer.get(), m_history);
+    m_history.prepend(note);
+    setHistory(m_history);
+}
+
+void NotesStore::markAsRead(const QUuid& id)
 {
     const qsizetype i = indexOf(m_history, id);
     if (i < 0 || m_history.at(i).isUnread != true)
         return;
-    releasePending(m_notes.get(), m_history);
+    releasePending(m_writer.get(), m_history);
     m_history[i].isUnread = false;
     setHistory(m_history);
 }
 
-void AudioCapture::appendTextToNote(const QUuid& id, const QString& text)
+void NotesStore::appendTextToNote(const QUuid& id, const QString& text)
 {
     const qsizetype i = indexOf(m_history, id);
     if (i < 0)
         return;
     const QString trimmed = m_history.at(i).text.trimmed();
-    releasePending(m_notes.get(), m_history);
+    releasePending(m_writer.get(), m_history);
     m_history[i].text = trimmed.isEmpty() ? text : trimmed + QStringLiteral("\n\n----------------\n\n") + text;
     setHistory(m_history);
 }
 
-void AudioCapture::replaceNoteText(const QUuid& id, const QString& text)
+void NotesStore::replaceNoteText(const QUuid& id, const QString& text)
 {
     const qsizetype i = indexOf(m_history, id);
     if (i < 0)
         return;
-    releasePending(m_notes.get(), m_history);
+    releasePending(m_writer.get(), m_history);
     m_history[i].text = text;
     setHistory(m_history);
 }
 
-void AudioCapture::replaceRangeInNote(const QUuid& id, qsizetype location, qsizetype length, const QString& newText)
+void NotesStore::replaceRangeInNote(const QUuid& id, qsizetype location, qsizetype length, const QString& newText)
 {
     const qsizetype i = indexOf(m_history, id);
     if (i < 0 || location == -1)
@@ -356,35 +414,126 @@ void AudioCapture::replaceRangeInNote(const QUuid& id, qsizetype location, qsize
     // A range that cuts a surrogate pair would leave half a character behind and corrupt the note.
     if (!TextUnits::isUtf16Boundary(text, location) || !TextUnits::isUtf16Boundary(text, location + length))
         return;
-    releasePending(m_notes.get(), m_history);
+    releasePending(m_writer.get(), m_history);
     m_history[i].text.replace(location, length, newText);
     setHistory(m_history);
 }
 
-void AudioCapture::deleteItem(qsizetype index)
+void NotesStore::deleteItem(qsizetype index)
 {
     if (index < 0 || index >= m_history.size())
         return;
     const QUuid id = m_history.at(index).id;
-    releasePending(m_notes.get(), m_history);
+    releasePending(m_writer.get(), m_history);
     m_history.removeAt(index);
     // The files go only once a history without the note is on disk: after a kill or a failed write the
     // note that is still stored keeps its audio.
-    afterNextWrite(m_notes.get(), [id] { NoteFiles::remove(id); });
+    afterNextWrite(m_writer.get(), [id] { NoteFiles::remove(id); });
     setHistory(m_history);
 }
 
-void AudioCapture::clearAllHistory()
+void NotesStore::clearAllHistory()
 {
     QList<QUuid> ids;
     ids.reserve(m_history.size());
     for (const TranscriptionItem& item : m_history)
         ids.append(item.id);
-    releasePending(m_notes.get(), m_history);
+    releasePending(m_writer.get(), m_history);
     m_history.clear();
-    afterNextWrite(m_notes.get(), [ids] {
+    afterNextWrite(m_writer.get(), [ids] {
         for (const QUuid& id : ids)
             NoteFiles::remove(id);
     });
     setHistory(m_history);
+}
+
+// ---- A note's files ----
+
+std::optional<QString> NotesStore::audioFileURL(const QUuid& id) const
+{
+    return NoteFiles::audioPath(id);
+}
+
+std::optional<QString> NotesStore::timingsFileURL(const QUuid& id) const
+{
+    return NoteFiles::timingsPath(id);
+}
+
+void NotesStore::saveAudioForNote(const QUuid& id, const QString& sourcePath)
+{
+    if (const auto target = audioFileURL(id))
+        NoteFiles::writeAudio(sourcePath, *target);
+}
+
+void NotesStore::saveTimingsForNote(const QUuid& id, const QList<TimedWord>& words, double duration)
+{
+    if (const auto target = timingsFileURL(id))
+        NoteFiles::writeTimings(*target, words, duration);
+}
+
+bool NotesStore::hasAudioFile(const QUuid& id) const
+{
+    const auto path = audioFileURL(id);
+    return path && QFileInfo(*path).isFile();
+}
+
+void NotesStore::deleteAudioFile(const QUuid& id)
+{
+    NoteFiles::remove(id);
+}
+
+QList<TimedWord> NotesStore::normalizedWords(const QList<TimedWord>& words, double duration)
+{
+    if (words.isEmpty())
+        return words;
+    // Some stored files hold milliseconds; only the last word is looked at.
+    if (words.last().end > duration * 100) {
+        QList<TimedWord> out = words;
+        for (TimedWord& w : out) {
+            w.start /= 1000;
+            w.end /= 1000;
+        }
+        return out;
+    }
+    return words;
+}
+
+// ---- Export ----
+
+namespace {
+
+// The note's word timings in seconds, or none when its timing file is missing, unreadable or empty:
+// subtitles are then timed from the text.
+QList<TimedWord> storedWords(const std::optional<QString>& path)
+{
+    if (!path)
+        return {};
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const auto payload = timingFilePayloadFromJson(file.readAll());
+    if (!payload || payload->words.isEmpty())
+        return {};
+    return NotesStore::normalizedWords(payload->words, payload->duration);
+}
+
+} // namespace
+
+void NotesStore::exportTranscription(const TranscriptionItem& item, const QString& format)
+{
+    const auto destination = m_filePanels.chooseSavePath(
+        QCoreApplication::translate("Brimvel", "Сохранить транскрипцию"), NoteExporter::proposedFileName(item, format));
+    if (!destination || destination->isEmpty())
+        return;
+
+    const QList<TimedWord> words
+        = NoteExporter::usesTimings(format) ? storedWords(timingsFileURL(item.id)) : QList<TimedWord> {};
+    const QByteArray bytes = NoteExporter::content(item, format, words, &TextFormatter::formatIntoParagraphs);
+
+    const WriteResult written = writeFileAtomically(*destination, bytes);
+    if (written.ok())
+        return;
+    // The user chose the place and sees no message; the log keeps the reason.
+    AppLogger::shared().warn(QStringLiteral("Export"), QStringLiteral("Не удалось сохранить экспорт"),
+        *destination + QStringLiteral(": ") + written.error);
 }
