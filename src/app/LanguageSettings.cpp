@@ -86,5 +86,5 @@ void LanguageSettings::relaunchApplication()
 {
     // A failure to start the new copy is not reported: the user starts the application again by hand.
     Relauncher::startDetachedAfter(Relauncher::ownProgram(), QCoreApplication::arguments().mid(1), 1);
-    QTimer::singleShot(500, qApp, [] { QCoreApplication::exit(0); });
+    QTimer::singleShot(500, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
 }

@@ -3,6 +3,7 @@
 #include "app/SoundOutput.h"
 #include "app/SoundShaping.h"
 #include "common/SharedInstance.h"
+#include "platform/AudioOutputs.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -203,7 +204,11 @@ void LuxurySoundSynth::play(Sound sound)
         format.setSampleFormat(QAudioFormat::Int16);
         format.setSampleRate(kSampleRate);
         format.setChannelCount(2);
-        m_sinks[i] = new QAudioSink(out, format, this);
+        QAudioSink* sink = new QAudioSink(out, format, this);
+        m_sinks[i] = sink;
+        AudioOutputs::closeAtQuit(sink);
+    }
+    if (!m_buffers[i]) {
         m_buffers[i] = new QBuffer(this);
         m_buffers[i]->setData(wavData(sound).mid(44));
         m_buffers[i]->open(QIODevice::ReadOnly);
@@ -215,7 +220,7 @@ void LuxurySoundSynth::play(Sound sound)
 
 void LuxurySoundSynth::stopAll()
 {
-    for (QAudioSink* sink : m_sinks)
+    for (const QPointer<QAudioSink>& sink : m_sinks)
         if (sink)
             sink->stop();
 }

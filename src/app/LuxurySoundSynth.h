@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <array>
 
 class QAudioSink;
@@ -42,6 +43,7 @@ Q_SIGNALS:
 private:
     mutable std::array<QByteArray, 6> m_wav; // made by wavData() at first use
 
-    std::array<QAudioSink*, 6> m_sinks {};
+    // An output per sound, made on its first play and closed at quit.
+    std::array<QPointer<QAudioSink>, 6> m_sinks {};
     std::array<QBuffer*, 6> m_buffers {};
 };

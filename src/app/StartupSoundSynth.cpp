@@ -2,12 +2,14 @@
 
 #include "app/SoundOutput.h"
 #include "app/SoundShaping.h"
+#include "platform/AudioOutputs.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
 #include <QMediaDevices>
+#include <QPointer>
 #include <cstdio>
 
 using namespace SoundShaping;
@@ -16,7 +18,7 @@ namespace {
 
 // The chime's player, kept alive while it plays and replaced by the next call.
 struct ChimePlayer {
-    QAudioSink* sink = nullptr;
+    QPointer<QAudioSink> sink; // closed at quit
     QBuffer* buffer = nullptr;
 };
 ChimePlayer& player()
@@ -81,10 +83,10 @@ void StartupSoundSynth::playStartupChime()
     ChimePlayer& p = player();
     if (p.sink) {
         p.sink->stop();
-        delete p.sink;
-        delete p.buffer;
-        p = {};
+        delete p.sink.data();
     }
+    delete p.buffer;
+    p = {};
     const QAudioDevice out = SoundOutput::device();
     if (out.isNull()) {
         std::printf("[Synth Error] %s\n", "no audio output device");
@@ -96,6 +98,7 @@ void StartupSoundSynth::playStartupChime()
     format.setSampleRate(48000);
     format.setChannelCount(2);
     p.sink = new QAudioSink(out, format);
+    AudioOutputs::closeAtQuit(p.sink);
     p.sink->setVolume(1.0);
     p.buffer = new QBuffer;
     p.buffer->setData(pcm);

@@ -44,8 +44,8 @@ Appearance::Appearance(bool watchPortal, QObject* parent)
     : QObject(parent)
 {
     m_environment = fromEnvironmentText(qgetenv("BRIMVEL_APPEARANCE"));
-    if (qApp)
-        qApp->installEventFilter(this);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
     if (watchPortal && !m_environment)
         readPortal();
     recompute();
@@ -85,7 +85,7 @@ Appearance::Scheme Appearance::fromPalette(const QPalette& palette)
 
 bool Appearance::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
         recompute();
     return false;
 }

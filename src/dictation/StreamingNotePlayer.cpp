@@ -1,6 +1,7 @@
 #include "dictation/StreamingNotePlayer.h"
 
 #include "dictation/WavStreamDevice.h"
+#include "platform/AudioOutputs.h"
 
 #include <QAudioSink>
 #include <QMediaDevices>
@@ -34,16 +35,17 @@ double StreamingNotePlayer::duration() const
     return double(m_device->frames()) / m_device->sampleRate();
 }
 
-double StreamingNotePlayer::outputSeconds() const
+qint64 StreamingNotePlayer::outputUSecs() const
 {
-    return m_sink ? double(m_sink->processedUSecs()) / 1e6 : 0.0;
+    return m_sink ? m_sink->processedUSecs() : 0;
 }
 
 double StreamingNotePlayer::currentTime() const
 {
     if (!m_playing)
         return m_position;
-    return std::clamp(m_base + outputSeconds() - m_outputAtBase, 0.0, duration());
+    const qint64 played = std::max<qint64>(outputUSecs() - m_outputAtBase, 0);
+    return std::clamp(m_base + double(played) / 1e6, 0.0, duration());
 }
 
 void StreamingNotePlayer::setCurrentTime(double seconds)
@@ -51,7 +53,7 @@ void StreamingNotePlayer::setCurrentTime(double seconds)
     seconds = std::clamp(seconds, 0.0, duration());
     m_device->seekFrame(int64_t(seconds * m_device->sampleRate()));
     m_base = seconds;
-    m_outputAtBase = outputSeconds();
+    m_outputAtBase = outputUSecs();
     m_position = seconds;
 }
 
@@ -63,6 +65,7 @@ bool StreamingNotePlayer::play()
         setCurrentTime(0);
     if (!m_sink) {
         m_sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), m_format, this);
+        AudioOutputs::closeAtQuit(m_sink);
         connect(m_sink, &QAudioSink::stateChanged, this, &StreamingNotePlayer::onStateChanged);
     }
     m_playing = true;
@@ -72,7 +75,7 @@ bool StreamingNotePlayer::play()
         m_device->seekFrame(int64_t(m_position * m_device->sampleRate()));
         m_sink->start(m_device);
         m_base = m_position;
-        m_outputAtBase = outputSeconds();
+        m_outputAtBase = outputUSecs();
     }
     if (m_sink->error() == QAudio::OpenError || m_sink->state() == QAudio::StoppedState) {
         m_playing = false;
@@ -88,7 +91,8 @@ void StreamingNotePlayer::pause()
     m_position = currentTime();
     m_playing = false;
     // Suspended, the output keeps what it buffered and its clock stands still.
-    m_sink->suspend();
+    if (m_sink)
+        m_sink->suspend();
 }
 
 void StreamingNotePlayer::stop()

@@ -4,6 +4,7 @@
 
 #include <QAudio>
 #include <QAudioFormat>
+#include <QPointer>
 #include <memory>
 
 class QAudioSink;
@@ -30,16 +31,18 @@ public:
 
 private:
     explicit StreamingNotePlayer(WavStreamDevice* device);
-    double outputSeconds() const;
+    qint64 outputUSecs() const;
     void onStateChanged(QAudio::State state);
 
     WavStreamDevice* m_device;
-    QAudioSink* m_sink = nullptr;
+    QPointer<QAudioSink> m_sink; // closed at quit, whether or not the player is still there
     QAudioFormat m_format;
     bool m_playing = false;
     // While the output runs: the file position it was last (re)started from and the output's clock then.
+    // The clock stays in whole microseconds, so the time played since the base is never below zero and
+    // the playhead right after a seek is exactly where it was put.
     double m_base = 0;
-    double m_outputAtBase = 0;
+    qint64 m_outputAtBase = 0;
     // Where a paused or stopped player stands.
     double m_position = 0;
     bool m_stopping = false;

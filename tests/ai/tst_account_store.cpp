@@ -120,7 +120,8 @@ private Q_SLOTS:
         m_server.route("POST", kVerifyPath, cut);
         store.verify();
         QTRY_COMPARE(store.status().kind(), AccountStatus::Kind::Invalid);
-        QVERIFY(store.status().message().startsWith(QStringLiteral("Сетевая ошибка: ")));
+        QVERIFY2(store.status().message().startsWith(QStringLiteral("Сетевая ошибка: ")),
+            qPrintable(store.status().message()));
         QCOMPARE(store.features(), QStringList({ "x" }));
     }
 
@@ -131,7 +132,7 @@ private Q_SLOTS:
         store.loadStoredToken();
         store.save(QStringLiteral("tok"));
         store.verify();
-        QTest::qWait(200);
+        QTest::qWait(200); // a second check well inside the delay restarts it
         store.verify();
         QCOMPARE(m_server.requestCount(), 0);
         QTRY_COMPARE(store.status().kind(), AccountStatus::Kind::Connected);
@@ -152,6 +153,7 @@ private Q_SLOTS:
         store.save(QStringLiteral("second"));
         QCOMPARE(store.status(), AccountStatus::verifying());
         QTRY_COMPARE(store.status(), AccountStatus::invalid(QStringLiteral("нет")));
+        // Past the late reply, which must change nothing: only a while of silence can show that.
         QTest::qWait(700);
         QCOMPARE(store.status(), AccountStatus::invalid(QStringLiteral("нет")));
 
@@ -160,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(m_server.waitForRequests(3));
         store.signOut();
         QCOMPARE(store.status(), AccountStatus::notConnected());
-        QTest::qWait(700);
+        QTest::qWait(700); // past the late reply again
         QCOMPARE(store.status(), AccountStatus::notConnected());
         QCOMPARE(store.token(), QString());
         QCOMPARE(KeyStore::get(QStringLiteral("account.token")), std::nullopt);
@@ -169,7 +171,7 @@ private Q_SLOTS:
         store.save(QStringLiteral("third"));
         store.save(QStringLiteral(" \n "));
         QCOMPARE(store.status(), AccountStatus::notConnected());
-        QTest::qWait(700);
+        QTest::qWait(700); // past the late reply again
         QCOMPARE(store.status(), AccountStatus::notConnected());
         QCOMPARE(m_server.requestCount(), 3);
     }

@@ -157,7 +157,7 @@ private Q_SLOTS:
         QCOMPARE(chatError, AIError::noServer());
         QCOMPARE(testError, AIError::noServer());
         QCOMPARE(chatError->errorDescription(), QStringLiteral("Сервер Бримвела не настроен"));
-        QTest::qWait(50);
+        QTest::qWait(50); // no request may follow, and none can announce its absence
         QCOMPARE(m_server.requestCount(), 0);
     }
 

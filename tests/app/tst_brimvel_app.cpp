@@ -20,6 +20,22 @@
 #include <QtTest>
 
 // The running application on a real X display: its window, its menus and what it logs at launch.
+namespace {
+
+// Counts the paints a widget is given.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
 class TstBrimvelApp : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -59,9 +75,13 @@ private Q_SLOTS:
 
         // What a person sees: the window with its first menu open.
         QMenu* first = menus[0]->menu();
+        PaintCounter menuPaints;
+        first->installEventFilter(&menuPaints);
         window->menuBar()->setActiveAction(menus[0]);
         QVERIFY(QTest::qWaitForWindowExposed(first));
-        QTest::qWait(200);
+        QTRY_VERIFY(menuPaints.count > 0);
+        QCoreApplication::processEvents(); // the painted menu reaches the display
+        first->removeEventFilter(&menuPaints);
         const QString out = qEnvironmentVariable("BRIMVEL_TEST_OUTPUT");
         QVERIFY(!out.isEmpty());
         QDir().mkpath(out);
@@ -75,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(
             QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Control_R") }), 0);
         QTRY_VERIFY_WITH_TIMEOUT(engine.isRecording(), 5000);
-        QTest::qWait(300);
+        QTest::qWait(300); // a person speaks for a moment before the second press
         QCOMPARE(
             QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Control_R") }), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!engine.isRecording(), 5000);

@@ -1,9 +1,12 @@
 #include "app/LuxurySoundSynth.h"
 #include "app/SoundOutput.h"
 #include "app/StartupSoundSynth.h"
+#include "platform/AudioOutputs.h"
 
+#include <QProcess>
 #include <QtEndian>
 #include <QtTest>
+#include <dlfcn.h>
 
 using Sound = LuxurySoundSynth::Sound;
 Q_DECLARE_METATYPE(Sound)
@@ -23,6 +26,19 @@ Pcm split(const QByteArray& pcm)
     }
     return out;
 }
+
+// The playback streams the sound server has now, by its own account.
+int serverStreams()
+{
+    QProcess pactl;
+    pactl.start(
+        QStringLiteral("pactl"), { QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs") });
+    if (!pactl.waitForFinished(10000) || pactl.exitCode() != 0)
+        return -1;
+    return int(pactl.readAllStandardOutput().count('\n'));
+}
+
+void programSymbol() { }
 
 int peak(const QList<qint16>& s)
 {
@@ -103,10 +119,33 @@ private Q_SLOTS:
         QCOMPARE(SoundOutput::device().id(), QByteArray("brimvel_null"));
         LuxurySoundSynth& synth = LuxurySoundSynth::shared();
         synth.stopAll(); // nothing playing yet: harmless
+        const int before = serverStreams(); // the chime of the test above may still be open
+        QVERIFY(before >= 0);
         synth.playExclusive(Sound::Copy);
         synth.playExclusive(Sound::Warning);
-        QTest::qWait(100);
+        // One more stream at the server: the warning; the copy sound was stopped for it.
+        QTRY_COMPARE(serverStreams(), before + 1);
         synth.stopAll();
+        QTRY_COMPARE(serverStreams(), before);
+
+        // At quit every output is closed, and a later sound opens a new one.
+        synth.play(Sound::Delete);
+        QTRY_COMPARE(serverStreams(), before + 1);
+        AudioOutputs::closeAll();
+        QTRY_COMPARE(serverStreams(), 0);
+        synth.play(Sound::Delete);
+        QTRY_COMPARE(serverStreams(), 1);
+    }
+
+    void libpulseDisconnectTakesTheLoopLock()
+    {
+        // Qt's audio back end disconnects from the sound server at exit without its loop's lock; the
+        // program's own pa_context_disconnect, which takes it, must be the one that every library binds to.
+        Dl_info bound {};
+        Dl_info program {};
+        QVERIFY(dladdr(dlsym(RTLD_DEFAULT, "pa_context_disconnect"), &bound));
+        QVERIFY(dladdr(reinterpret_cast<void*>(&programSymbol), &program));
+        QCOMPARE(bound.dli_fbase, program.dli_fbase);
     }
 };
 

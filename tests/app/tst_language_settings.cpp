@@ -126,12 +126,13 @@ private Q_SLOTS:
             QStringLiteral("it's \"$(rm)\""), QString() };
         QVERIFY(Relauncher::startDetachedAfter(program, args, 1));
         QVERIFY(!QFile::exists(out)); // it waits before starting
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out) && QFileInfo(out).size() > 0, 10000);
-        QTest::qWait(100);
-        QFile f(out);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QStringList got = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-        QCOMPARE(got, (QStringList { program } + args + QStringList { QString() }));
+        // The probe writes a line per argument; the whole list arrives in a moment.
+        const auto written = [&] {
+            QFile f(out);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))
+                                               : QStringList();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(written(), (QStringList { program } + args + QStringList { QString() }), 10000);
     }
 };
 

@@ -124,6 +124,7 @@ private Q_SLOTS:
         QCOMPARE(sounds.size(), 1);
         const int first = OverlayPanelManager::shared().hideRemainingMs();
         QVERIFY2(first > 3300 && first <= 3500, qPrintable(QString::number(first)));
+        // Some time passes, so that a restarted delay shows.
         QTest::qWait(300);
         // A second warning replaces the text and restarts the delay.
         OverlayPanelPresenter::showWarning(QStringLiteral("Второе"));
@@ -153,6 +154,7 @@ private Q_SLOTS:
         OverlayPanelPresenter::hide();
         QVERIFY(!OverlayPanelManager::shared().isHidePending());
         OverlayPanelPresenter::showRecording();
+        // Past the cancelled delay: a hide that still fired would show now, and nothing else would tell.
         QTest::qWait(900);
         QCOMPARE(state().phase(), OverlayPhase::recording());
     }

@@ -4,6 +4,7 @@
 #include "app/PermissionManager.h"
 #include "common/Preferences.h"
 
+#include <QThreadPool>
 #include <QtTest>
 #include <atomic>
 
@@ -16,13 +17,20 @@ private Q_SLOTS:
     {
         const bool expected = qEnvironmentVariableIsSet("BRIMVEL_EXPECT_GRANTED");
         PermissionManager m;
-        QTRY_COMPARE(m.isMicGranted(), expected);
+        // The launch-time microphone check answers from the thread pool.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(m.isMicGranted(), expected);
         QCOMPARE(m.isAccessibilityGranted(), expected);
+        // Both answers come back from the probes' thread, announced even when unchanged.
+        QSignalSpy accessibility(&m, &PermissionManager::isAccessibilityGrantedChanged);
+        QSignalSpy mic(&m, &PermissionManager::isMicGrantedChanged);
         m.requestAccessibilityPermission();
         m.requestMicPermission();
-        QTest::qWait(50);
-        QTRY_COMPARE(m.isAccessibilityGranted(), expected);
-        QTRY_COMPARE(m.isMicGranted(), expected);
+        QTRY_COMPARE(accessibility.size(), 1);
+        QTRY_COMPARE(mic.size(), 2); // the refresh and the request
+        QCOMPARE(m.isAccessibilityGranted(), expected);
+        QCOMPARE(m.isMicGranted(), expected);
     }
 
     void onboardingAtStart_data()

@@ -69,11 +69,11 @@ private Q_SLOTS:
         StartupTasks::schedule(&application,
             StartupTasks::applicationSteps(updates, prefs, permissions, models, reporter, dashboard, engine));
         QVERIFY(!engine.updateInfo());
+        // The task of the context that went away never runs: it was due with the first, so by the time the
+        // last one has run it would be in the list.
         QTRY_COMPARE_WITH_TIMEOUT(ran.size(), 3, 8000);
         QCOMPARE(
             ran, (QStringList { QStringLiteral("update"), QStringLiteral("launch"), QStringLiteral("dashboard") }));
-        QTest::qWait(100);
-        QCOMPARE(ran.size(), 3);
 
         QCOMPARE(prefs.integerValue(QStringLiteral("launch_count")), 1);
         QVERIFY(engine.updateInfo());

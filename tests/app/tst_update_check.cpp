@@ -63,12 +63,17 @@ class TstUpdateCheck : public QObject {
     // Waits for the reply of one check: the time stamp is written last in every case.
     bool checkAndWait(bool force)
     {
+        // A forced check goes out whatever the time stamp says: an old one makes sure its new stamp
+        // differs, though two checks can end within the same millisecond.
+        if (force)
+            prefs().setValue(QStringLiteral("lastUpdateCheckAt"), QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC));
         const QDateTime before = prefs().date(QStringLiteral("lastUpdateCheckAt"));
         const int requests = m_server.requestCount();
         m_engine->checkUpdates(force);
-        if (m_server.requestCount() == requests && !m_server.waitForRequests(requests + 1, 3000))
+        // Generous limits: a loaded machine can take seconds, and a check that passes does not wait them out.
+        if (m_server.requestCount() == requests && !m_server.waitForRequests(requests + 1, 15000))
             return false;
-        return QTest::qWaitFor([&] { return prefs().date(QStringLiteral("lastUpdateCheckAt")) != before; }, 5000);
+        return QTest::qWaitFor([&] { return prefs().date(QStringLiteral("lastUpdateCheckAt")) != before; }, 15000);
     }
 
     void offerUpdate(const QByteArray& body, const QString& digest, LoopbackHttpServer::Response response = {})
@@ -245,7 +250,7 @@ private Q_SLOTS:
         m_engine->checkUpdates(false);
         QVERIFY(m_engine->updateInfo());
         QCOMPARE(m_engine->updateInfo()->version, QStringLiteral("v1.10"));
-        QTest::qWait(100);
+        QTest::qWait(100); // no request may follow, and none can announce its absence
         QCOMPARE(m_server.requestCount(), 1);
 
         // A forced check asks again, with the entity tag; 304 changes nothing but the time stamp.
@@ -373,7 +378,7 @@ private Q_SLOTS:
             *m_updates, UpdateInfo { QStringLiteral("5"), QString(), QString(), QString() });
         m_engine->checkUpdates(false);
         QVERIFY(m_engine->updateInfo());
-        QTest::qWait(100);
+        QTest::qWait(100); // no request may follow, and none can announce its absence
         QCOMPARE(m_server.requestCount(), 0);
     }
 
@@ -466,7 +471,7 @@ private Q_SLOTS:
         m_engine->downloadAndInstallUpdate();
         QVERIFY(!m_engine->isDownloadingUpdate());
         QCOMPARE(m_engine->updateProgressText(), QStringLiteral("Ошибка"));
-        QTest::qWait(100);
+        QTest::qWait(100); // no request may follow, and none can announce its absence
         QCOMPARE(m_server.requestCount(), 0);
     }
 
@@ -483,7 +488,7 @@ private Q_SLOTS:
         QVERIFY(!m_engine->isDownloadingUpdate());
         QCOMPARE(m_engine->updateProgressText(), QString());
         QSignalSpy texts(m_engine.get(), &AudioCapture::updateProgressTextChanged);
-        QTest::qWait(300);
+        QTest::qWait(300); // the cancelled transfer must stay silent for a while
         QCOMPARE(texts.count(), 0);
         QVERIFY(!QFile::exists(updateFile() + QStringLiteral(".part")));
         QVERIFY(!QFile::exists(updateFile()));

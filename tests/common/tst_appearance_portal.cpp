@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QtTest>
 
@@ -21,6 +22,17 @@ public Q_SLOTS:
         // The portal wraps the value twice.
         return QDBusVariant(QVariant::fromValue(QDBusVariant(scheme)));
     }
+};
+
+// Counts the portal's change signals as they reach this program's session bus connection, where the
+// appearance hears them too.
+class SettingChangedListener : public QObject {
+    Q_OBJECT
+public:
+    int count = 0;
+
+public Q_SLOTS:
+    void onChanged(const QString&, const QString&, const QDBusVariant&) { ++count; }
 };
 
 class TstAppearancePortal : public QObject {
@@ -52,16 +64,23 @@ private Q_SLOTS:
             QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
         other << QStringLiteral("org.gnome.desktop.interface") << QStringLiteral("color-scheme")
               << QVariant::fromValue(QDBusVariant(1u));
+        SettingChangedListener heard;
+        QVERIFY(QDBusConnection::sessionBus().connect(QStringLiteral("org.freedesktop.portal.Desktop"),
+            QStringLiteral("/org/freedesktop/portal/desktop"), QStringLiteral("org.freedesktop.portal.Settings"),
+            QStringLiteral("SettingChanged"), &heard, SLOT(onChanged(QString, QString, QDBusVariant))));
         QVERIFY(portalBus.send(other));
-        QTest::qWait(200);
+        // Handed to the appearance in the same turn as to the listener.
+        QTRY_COMPARE(heard.count, 1);
         QVERIFY(!appearance.isDark());
+        QCOMPARE(spy.count(), 2);
     }
 
     void noPortalMeansPalette()
     {
         // On a bus without a portal the answer is an error and the palette decides (light by default).
         Appearance appearance(true);
-        QTest::qWait(100);
+        // The question's watcher goes once the answer (an error) is in.
+        QTRY_VERIFY(appearance.findChildren<QDBusPendingCallWatcher*>().isEmpty());
         QCOMPARE(appearance.isDark(), Appearance::fromPalette(QGuiApplication::palette()) == Appearance::Scheme::Dark);
     }
 };

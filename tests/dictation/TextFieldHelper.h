@@ -37,17 +37,15 @@ public:
         m_process.start(program, extraArgs + QStringList { QStringLiteral("--output"), m_output });
         if (!m_process.waitForStarted(5000))
             return false;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000) {
-            const auto active = ActiveWindow::current();
-            if (active && active->pid == m_process.processId() && QFile::exists(m_output)) {
+        return QTest::qWaitFor(
+            [&] {
+                const auto active = ActiveWindow::current();
+                if (!active || active->pid != m_process.processId() || !QFile::exists(m_output))
+                    return false;
                 m_window = *active;
                 return true;
-            }
-            QTest::qWait(20);
-        }
-        return false;
+            },
+            10000);
     }
 
     QString text() const

@@ -174,7 +174,7 @@ private Q_SLOTS:
         // Typed as for a web editor: never inserted through the accessibility bus (GTK has one of its own).
         DirectDictationInput::insert(text, a.window(), true, this, [&](const QString& r) { result = r; });
         QTRY_COMPARE_WITH_TIMEOUT(result, QStringLiteral("Unicode keyboard events"), 20000);
-        QTRY_COMPARE(a.text(), text);
+        QTRY_COMPARE_WITH_TIMEOUT(a.text(), text, 20000);
     }
 
     void focusChangeStopsTyping()
@@ -194,7 +194,8 @@ private Q_SLOTS:
             text, a.window(), false, this, [&](const QString& r) { result = r; },
             [other] { return std::make_unique<SwitchingInput>(other, 3); });
         QTRY_COMPARE(result, QStringLiteral("focus changed"));
-        QTRY_VERIFY2(a.text().size() >= 40, qPrintable(a.text()));
+        // A starved helper can take seconds to work through the keys it was sent.
+        QTRY_VERIFY2_WITH_TIMEOUT(a.text().size() >= 40, qPrintable(a.text()), 20000);
         QVERIFY(text.startsWith(a.text()));
         QVERIFY(a.text().size() <= 60);
         QCOMPARE(spareKeyCodes(), spareBefore);

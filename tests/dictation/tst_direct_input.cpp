@@ -212,7 +212,7 @@ private Q_SLOTS:
             DirectDictationInput::insert(
                 QString(100, QLatin1Char('a')), app(QStringLiteral("Gedit")), false, this,
                 [&results](const QString& r) {
-                    QVERIFY(QThread::currentThread() == qApp->thread());
+                    QVERIFY(QThread::currentThread() == QCoreApplication::instance()->thread());
                     results << r;
                 },
                 [&recorder, tag] { return std::make_unique<TaggedInput>(&recorder, tag); });

@@ -45,19 +45,20 @@ private Q_SLOTS:
         EscapeKeyMonitor monitor;
         QSignalSpy pressed(&monitor, &EscapeKeyMonitor::escapePressed);
         xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+        // Not watched yet: nothing may come, and nothing can say that nothing came but a while of silence.
         QTest::qWait(100);
         QVERIFY(pressed.isEmpty());
 
         QVERIFY(monitor.start());
         xdotool({ QStringLiteral("key"), QStringLiteral("a"), QStringLiteral("Return") });
-        QTest::qWait(150);
+        QTest::qWait(150); // other keys: silence again
         QVERIFY(pressed.isEmpty());
         xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
         QTRY_COMPARE(pressed.size(), 1);
 
         monitor.stop();
         xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
-        QTest::qWait(150);
+        QTest::qWait(150); // stopped: silence again
         QCOMPARE(pressed.size(), 1);
     }
 
@@ -87,6 +88,7 @@ private Q_SLOTS:
         xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
         QTRY_VERIFY(!engine.isRecording());
         QTRY_COMPARE(counter.count, 1);
+        // One cancel only: a second one would follow within moments, so a moment of silence is the check.
         QTest::qWait(100);
         QCOMPARE(feedback.sounds.size(), 1);
         QCOMPARE(control->stops, 1);

@@ -30,6 +30,23 @@ private:
         poll->start(20);
     }
 
+    // What a person does with the name field: click into it, select what is there, type the path
+    // character by character (the Cyrillic ones too), press Enter. selectFile() would be shorter, but
+    // it keeps the old name whenever the field already has the focus.
+    static void typeIntoNameField(QFileDialog* dialog, const QString& path)
+    {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(field);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : path)
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(field->text(), path);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
 private Q_SLOTS:
     void confirmedAndCancelled()
     {
@@ -41,9 +58,7 @@ private Q_SLOTS:
             title = dialog->windowTitle();
             prefilled = dialog->findChild<QLineEdit*>()->text();
             QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite) == false);
-            // Typed into the name field: selectFile() leaves the field alone while it has the focus.
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(chosen);
-            static_cast<QDialog*>(dialog)->accept();
+            typeIntoNameField(dialog, chosen);
         });
         const auto answer = m_panels.chooseSavePath(
             QStringLiteral("Сохранить транскрипцию"), QStringLiteral("Заметка_16.12.2025, 14-05.txt"));

@@ -310,7 +310,8 @@ void TestMediaConverters::ffmpegNeverSeesAnOptionLikeName()
 void TestMediaConverters::cancelEndsARunningFFmpeg()
 {
     const QString script = m_samples->path(QStringLiteral("ffmpeg-slow"));
-    QVERIFY(writeScript(script, "exec sleep 60\n"));
+    const QString started = m_samples->path(QStringLiteral("ffmpeg-slow.started"));
+    QVERIFY(writeScript(script, "touch \"$0.started\"\nexec sleep 60\n"));
     auto cancel = std::make_shared<ConversionCancel>();
     bool result = true;
     QThread* worker = QThread::create([&] {
@@ -320,7 +321,7 @@ void TestMediaConverters::cancelEndsARunningFFmpeg()
         result = c.convertWithFFmpeg(m_samples->path(QStringLiteral("tone.mp3")), out());
     });
     worker->start();
-    QTest::qWait(300);
+    QTRY_VERIFY(QFile::exists(started)); // the cancel meets a running child
     cancel->cancel();
     // Without the cancel the child would run for a minute and this would hit the test's time limit.
     QVERIFY(worker->wait(20000));

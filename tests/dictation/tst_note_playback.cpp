@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 namespace {
 
@@ -48,6 +49,17 @@ private:
     double m_time = 0;
     bool m_playing = false;
 };
+
+// Lets every preload that was asked for finish and hand its player back to the main thread, so what a
+// test checks next is the state after the late answers, not before them.
+bool settlePreloads()
+{
+    if (!QThreadPool::globalInstance()->waitForDone(10000))
+        return false;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+}
 
 } // namespace
 
@@ -91,7 +103,7 @@ void TestNotePlayback::init()
     };
     m_made = 0;
     state.makePlayer = [this](const QString& path) -> std::unique_ptr<NotePlayer> {
-        if (QThread::currentThread() != qApp->thread()) {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
             m_gate.acquire();
             m_gate.release();
         }
@@ -249,16 +261,16 @@ void TestNotePlayback::preloadIsUsedOrDropped()
     NotePlayer* playing = state.audioPlayer;
     QVERIFY(static_cast<FakePlayer*>(playing)->path.contains(m_b.toString(QUuid::WithoutBraces)));
     m_gate.release(1000);
-    QTRY_COMPARE(m_made, 3);
-    QTest::qWait(50);
+    QVERIFY(settlePreloads());
+    QCOMPARE(m_made, 3);
     QCOMPARE(state.audioPlayer, playing);
     QVERIFY(playing->isPlaying());
 
     // A preload for a note while another one is paused is dropped too.
     e.toggleSyncedPlayback(m_b);
     e.preloadAudio(m_a);
-    QTRY_COMPARE(m_made, 4);
-    QTest::qWait(50);
+    QVERIFY(settlePreloads());
+    QCOMPARE(m_made, 4);
     QCOMPARE(state.audioPlayer, playing);
 }
 
@@ -300,7 +312,7 @@ void TestNotePlayback::missingAudioDoesNothing()
     e.toggleSyncedPlayback(m_missing);
     e.toggleAudioPlayback(item);
     e.preloadAudio(m_missing);
-    QTest::qWait(50);
+    QVERIFY(settlePreloads());
     QVERIFY(!e.playingItemId());
     QVERIFY(!e.isPlayerPlaying());
     QVERIFY(!e.playbackState().audioPlayer);
@@ -313,7 +325,8 @@ void TestNotePlayback::missingAudioDoesNothing()
 
 void TestNotePlayback::realOutputStreamsAndSeeks()
 {
-    const QString dir = QDir::tempPath() + QStringLiteral("/brimvel-play-") + QString::number(qApp->applicationPid());
+    const QString dir
+        = QDir::tempPath() + QStringLiteral("/brimvel-play-") + QString::number(QCoreApplication::applicationPid());
     QVERIFY(QDir().mkpath(dir));
     const QString wav = dir + QStringLiteral("/long.wav");
     QVERIFY(MediaSamples::writeToneWav(wav, 3.0));
@@ -334,6 +347,7 @@ void TestNotePlayback::realOutputStreamsAndSeeks()
     QTRY_VERIFY(p->currentTime() > 2.1);
     p->pause();
     const double paused = p->currentTime();
+    // Paused, the playhead must stand still for a while, not merely at once.
     QTest::qWait(200);
     QCOMPARE(p->currentTime(), paused);
     QVERIFY(p->play());
@@ -350,7 +364,7 @@ void TestNotePlayback::realOutputEndResetsState()
     state.makePlayer = {};
     state.audioLocation = {};
     const QString source = QDir::tempPath() + QStringLiteral("/brimvel-short-")
-        + QString::number(qApp->applicationPid()) + QStringLiteral(".wav");
+        + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".wav");
     QVERIFY(MediaSamples::writeToneWav(source, 0.4));
     e.saveAudioForNote(m_a, source);
     e.saveAudioForNote(m_b, source);

@@ -81,25 +81,32 @@ private Q_SLOTS:
     void twoSecondsOfAMicrophone()
     {
         Run run = makeEngine(QStringLiteral("pipe_mic"));
+        QElapsedTimer wall;
+        wall.start();
         run.engine->startRecording();
         QVERIFY(run.engine->isRecording());
         QCOMPARE(run.engine->recordingState().currentDeviceUID.value_or(QString()), QStringLiteral("pipe_mic"));
         // The tone (RMS 0.35, about -9 dB) lifts the bars well above the idle height.
         QTRY_VERIFY(run.feedback->loudestBarSeen > 0.5f);
-        QTest::qWait(2000);
-        QVERIFY(run.feedback->elapsedSeconds >= 2);
+        // Two seconds of sound in the file (16000 float samples a second after a header of under 100
+        // bytes), however long the machine took to start the capture.
+        const QString path
+            = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("brimvel/temp_record.wav"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() >= 100 + 2 * 16000 * 4, 10000);
+        QTRY_VERIFY(run.feedback->elapsedSeconds >= 2);
         run.engine->stopRecording();
+        const double recorded = double(wall.elapsed()) / 1000.0;
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(run.handed->load(), 1);
 
-        const QString path
-            = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("brimvel/temp_record.wav"));
         WavReader wav;
         QVERIFY2(wav.open(path), qPrintable(wav.errorString()));
         QCOMPARE(wav.sampleRate(), 16000);
         QCOMPARE(wav.channels(), 1);
-        QVERIFY2(wav.durationSeconds() > 1.8 && wav.durationSeconds() < 3.0,
-            qPrintable(QString::number(wav.durationSeconds())));
+        // No more sound than the time it ran, plus what the microphone's pipe may hold: on a busy machine
+        // up to two seconds of the feeder's tone wait there, unread by the server, and arrive at once.
+        QVERIFY2(wav.durationSeconds() > 1.8 && wav.durationSeconds() < recorded + 2.5,
+            qPrintable(QStringLiteral("%1 s of sound in %2 s").arg(wav.durationSeconds()).arg(recorded)));
         std::vector<float> s(size_t(wav.frames()));
         QCOMPARE(wav.read(s.data(), wav.frames()), wav.frames());
         double sq = 0;
@@ -119,8 +126,11 @@ private Q_SLOTS:
         Run run = makeEngine(QStringLiteral("extra_mic"));
         run.engine->startRecording();
         QVERIFY(run.engine->isRecording());
+        // The engine hears of a removal in the same turn as this spy, connected after it.
+        QSignalSpy removed(&PulseSources::shared(), &PulseSources::sourceRemoved);
         PulseTools::pactl({ QStringLiteral("unload-module"), m_otherMicModule });
-        QTest::qWait(300);
+        QTRY_COMPARE(removed.size(), 1);
+        QCOMPARE(removed.first().first().value<PulseSource>().name, QStringLiteral("other_mic"));
         QVERIFY(run.engine->isRecording());
         run.engine->cancelRecording();
         QTRY_VERIFY(!run.engine->isRecording());
@@ -129,10 +139,13 @@ private Q_SLOTS:
     void removingTheSourceInUseCancels()
     {
         Run run = makeEngine(QStringLiteral("extra_mic"));
+        // The source goes while its sound is really arriving.
+        auto streaming = std::make_shared<std::atomic<bool>>(false);
+        run.engine->recordingState().onFirstBuffer = [streaming] { *streaming = true; };
         run.engine->startRecording();
         QVERIFY(run.engine->isRecording());
         QCOMPARE(run.engine->recordingState().currentDeviceUID.value_or(QString()), QStringLiteral("extra_mic"));
-        QTest::qWait(200);
+        QTRY_VERIFY(streaming->load());
         PulseTools::pactl({ QStringLiteral("unload-module"), m_extraMicModule });
         QTRY_VERIFY_WITH_TIMEOUT(!run.engine->isRecording(), 5000);
         QVERIFY(!run.engine->recordingState().captureSession);

@@ -341,7 +341,8 @@ private Q_SLOTS:
             for (auto& answer : *pending)
                 answer(granted);
         }).join();
-        QTest::qWait(50);
+        // The answers are queued to the main thread by now.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(engine->isRecording(), records);
         QCOMPARE(capture->starts, records ? 1 : 0);
     }

@@ -108,14 +108,14 @@ private Q_SLOTS:
         QVERIFY(!m_picker->isOpen());
         QVERIFY(!DropdownPresenter::shared().isOpen());
         QVERIFY(!panel->isPresented());
-        // It fades out, then goes away.
-        QPointer<FloatingPanel> closing(panel);
-        QTRY_VERIFY(!closing);
-
-        // A click on the trigger right after a pick is swallowed; later it opens again.
+        // A click on the trigger right after a pick (within a fraction of a second, so before anything
+        // else waits) is swallowed; later it opens again.
         QVERIFY(m_picker->isSuppressingOpen());
         QTest::mouseClick(m_picker, Qt::LeftButton);
         QVERIFY(!m_picker->isOpen());
+        // The picked list fades out, then goes away.
+        QPointer<FloatingPanel> closing(panel);
+        QTRY_VERIFY(!closing);
         waitSuppressEnd(m_picker);
         QTest::mouseClick(m_picker, Qt::LeftButton);
         QVERIFY(m_picker->isOpen());

@@ -5,7 +5,24 @@
 
 #include <QHBoxLayout>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QtTest>
+
+namespace {
+
+// Counts the mouse-button releases the application is given.
+class ReleaseCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
 
 // Under a real X server: presses in another X client reach us only as XInput2 raw events.
 class TstDropdownX11 : public QObject {
@@ -77,10 +94,12 @@ private Q_SLOTS:
     void pressesInAnotherClient()
     {
         open();
-        // Middle button and wheel there leave the list open.
+        // Middle button and wheel there leave the list open (the list hears of each press before the
+        // spy, which was connected after it).
+        QSignalSpy presses(&RawButtonMonitor::shared(), &RawButtonMonitor::buttonPressed);
         clickAt(1350, 760, 2);
         clickAt(1350, 760, 4);
-        QTest::qWait(300);
+        QTRY_COMPARE(presses.size(), 2);
         QVERIFY(m_picker->isOpen());
         // Left closes it.
         clickAt(1350, 760, 1);
@@ -98,9 +117,13 @@ private Q_SLOTS:
         // The raw event of this press must not close a list the release would open: the press closes
         // it, the release is swallowed, and it stays closed.
         const QPoint centre = m_picker->mapToGlobal(m_picker->rect().center());
+        ReleaseCounter releases;
+        qApp->installEventFilter(&releases);
         clickAt(centre.x(), centre.y(), 1);
         QTRY_VERIFY(!m_picker->isOpen());
-        QTest::qWait(300);
+        QTRY_VERIFY(releases.count > 0);
+        QCoreApplication::processEvents();
+        qApp->removeEventFilter(&releases);
         QVERIFY(!m_picker->isOpen());
         QVERIFY(!DropdownPresenter::shared().isOpen());
     }

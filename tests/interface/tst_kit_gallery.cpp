@@ -3,6 +3,7 @@
 #include "common/Appearance.h"
 #include "interface/kit/UISeekSlider.h"
 
+#include <QAbstractAnimation>
 #include <QImage>
 #include <QtTest>
 
@@ -16,7 +17,15 @@ private Q_SLOTS:
         gallery.resize(1180, 760);
         gallery.show();
         QVERIFY(QTest::qWaitForWindowExposed(&gallery));
-        QTest::qWait(400); // let the hover springs settle
+        // The picture shows the controls at rest: every spring has run out (loops such as the shimmer
+        // never do).
+        const auto atRest = [&] {
+            for (const QAbstractAnimation* a : gallery.findChildren<QAbstractAnimation*>())
+                if (a->state() == QAbstractAnimation::Running && a->loopCount() != -1)
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY(atRest());
 
         Appearance::shared().setOverride(Appearance::Scheme::Light);
         const QString light = Screenshot::save(&gallery, QStringLiteral("kit-gallery-light"));

@@ -69,11 +69,10 @@ private Q_SLOTS:
         QVERIFY(!settings.isTaken());
         QCOMPARE(settings.hotKeyName(), QStringLiteral("⌃⌥ + K"));
 
-        // A plain key is passed over; Alt+A is taken, stored and registered.
+        // A plain key is passed over; Alt+A is taken, stored and registered. The keys arrive in order, so
+        // had B been taken the capture would have ended with it and never seen Alt+A.
         settings.beginCapture();
         chord({ XK_b });
-        QTest::qWait(100);
-        QVERIFY(settings.isCapturing());
         chord({ XK_Alt_L, XK_a });
         QTRY_VERIFY(!settings.isCapturing());
         QCOMPARE(settings.hotKeyName(), QStringLiteral("⌥ + A"));

@@ -45,6 +45,7 @@ class TestX11HotKey : public QObject {
         key(XK_Control_L, true);
         key(XK_Alt_L, true);
         key(XK_k, true);
+        // Held as a person holds it: the length of the hold is what the test is about.
         QTest::qWait(holdMs);
         key(XK_k, false);
         key(XK_Alt_L, false);
@@ -81,15 +82,19 @@ private Q_SLOTS:
         pressCtrlAltK(900);
         QTRY_COMPARE(rig.released, 1);
         QCOMPARE(rig.pressed, 1);
-        // The key without its modifiers is not the hot key.
+        // The key without its modifiers is not the hot key: the combination pressed after it is the only
+        // second press (the keys arrive in order).
         key(XK_k, true);
         key(XK_k, false);
-        QTest::qWait(100);
-        QCOMPARE(rig.pressed, 1);
+        pressCtrlAltK(10);
+        QTRY_COMPARE(rig.released, 2);
+        QCOMPARE(rig.pressed, 2);
         rig.manager.unregisterHotKey();
         pressCtrlAltK(10);
+        // Nothing may arrive after the grab is gone, and nothing can announce that nothing came: a
+        // while of silence is the check.
         QTest::qWait(100);
-        QCOMPARE(rig.pressed, 1);
+        QCOMPARE(rig.pressed, 2);
     }
 
     void numLockOnStillTriggers()
@@ -156,6 +161,7 @@ private Q_SLOTS:
         key(XK_Control_L, true);
         key(XK_Control_L, false);
         key(XK_Control_R, true);
+        // A long hold, past the server's auto-repeat delay: repeats must not count as presses.
         QTest::qWait(700);
         key(XK_a, true); // other keys while it is held change nothing
         key(XK_a, false);
@@ -165,6 +171,7 @@ private Q_SLOTS:
         rig.manager.unregisterHotKey();
         key(XK_Control_R, true);
         key(XK_Control_R, false);
+        // Nothing may arrive once the key is no longer watched: a while of silence is the check.
         QTest::qWait(100);
         QCOMPARE(rig.pressed, 1);
     }

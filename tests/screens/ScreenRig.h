@@ -13,6 +13,8 @@
 #include "screens/ScreenStores.h"
 #include "support/RecordingReporter.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
 #include <atomic>
 #include <memory>
 
@@ -53,6 +55,10 @@ struct ScreenRig {
         auto ax = axGranted;
         permissions = std::make_unique<PermissionManager>(
             PermissionManager::Probes { [mic] { return mic->load(); }, [ax] { return ax->load(); } });
+        // Its launch-time microphone check answers from the thread pool: settled here, so a test that
+        // changes the answers afterwards never gets the old one late.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
         language = std::make_unique<LanguageSettings>(Preferences::shared(), [this] { ++relaunches; });
         models = std::make_unique<ModelStore>(std::move(catalogue));
         logger = std::make_unique<AppLogger>(QString());

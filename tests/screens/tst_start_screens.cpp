@@ -61,7 +61,7 @@ private Q_SLOTS:
         QVERIFY(clock.elapsed() >= 3590);
         QVERIFY(splash.isFinished());
         QVERIFY(splash.value(QStringLiteral("splashScale")) > 1.0);
-        // Once only.
+        // Once only: a second finish would come within moments, and only a while of silence shows none.
         QTest::qWait(300);
         QCOMPARE(finished.size(), 1);
     }
