@@ -216,19 +216,27 @@ void AIService::chat(const QList<AIChatMessage>& messages, const AIProviderConfi
         });
 }
 
-void AIService::listModels(const AIProviderConfig& config, std::function<void(const AIResult<QStringList>&)> completion)
+void AIService::getModels(const AIProviderConfig& config, const std::function<void(const AIError&)>& fail,
+    std::function<void(const HttpCall::Outcome&)> handle)
 {
     if (config.isProxy && !ProductServer::isConfigured()) {
-        completion(AIError::noServer());
+        fail(AIError::noServer());
         return;
     }
     const auto url = endpoint(config.baseURL, QStringLiteral("models"));
     if (!url) {
-        completion(AIError::invalidURL());
+        fail(AIError::invalidURL());
         return;
     }
     HttpCall::start(*m_network, makeRequest(*url, config), "GET", QByteArray(), carriesSecret(config),
-        limits(m_limits.listTimeoutMs), [completion = std::move(completion)](const HttpCall::Outcome& outcome) {
+        limits(m_limits.listTimeoutMs), std::move(handle));
+}
+
+void AIService::listModels(const AIProviderConfig& config, std::function<void(const AIResult<QStringList>&)> completion)
+{
+    getModels(
+        config, [&completion](const AIError& error) { completion(error); },
+        [completion](const HttpCall::Outcome& outcome) {
             if (!outcome.isAnswer()) {
                 completion(transportError(outcome));
                 return;
@@ -247,17 +255,9 @@ void AIService::listModels(const AIProviderConfig& config, std::function<void(co
 
 void AIService::test(const AIProviderConfig& config, std::function<void(const std::optional<AIError>&)> completion)
 {
-    if (config.isProxy && !ProductServer::isConfigured()) {
-        completion(AIError::noServer());
-        return;
-    }
-    const auto url = endpoint(config.baseURL, QStringLiteral("models"));
-    if (!url) {
-        completion(AIError::invalidURL());
-        return;
-    }
-    HttpCall::start(*m_network, makeRequest(*url, config), "GET", QByteArray(), carriesSecret(config),
-        limits(m_limits.listTimeoutMs), [completion = std::move(completion)](const HttpCall::Outcome& outcome) {
+    getModels(
+        config, [&completion](const AIError& error) { completion(error); },
+        [completion](const HttpCall::Outcome& outcome) {
             if (!outcome.isAnswer()) {
                 completion(transportError(outcome));
                 return;

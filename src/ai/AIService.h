@@ -79,6 +79,10 @@ private:
     void addProxyHeaders(QNetworkRequest& request, const AIProviderConfig& config) const;
     HttpCall::Limits limits(int idleMs) const;
     static bool carriesSecret(const AIProviderConfig& config);
+    // GET <base>/models, shared by the model list and the connection test. A request that cannot be made
+    // goes to `fail` before the call returns; an answer or a transport failure goes to `handle`.
+    void getModels(const AIProviderConfig& config, const std::function<void(const AIError&)>& fail,
+        std::function<void(const HttpCall::Outcome&)> handle);
 
     Limits m_limits;
     QNetworkAccessManager* m_network;
