@@ -2,6 +2,7 @@
 
 #include "common/AppEvents.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/NotesStore.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -74,10 +75,10 @@ std::optional<TranscriptionItem> MainWindowState::selectedItem() const
 {
     if (m_selectedItemId.isNull())
         return std::nullopt;
-    for (const TranscriptionItem& item : m_engine.history())
-        if (item.id == m_selectedItemId)
-            return item;
-    return std::nullopt;
+    const qsizetype i = m_engine.notes().indexOf(m_selectedItemId);
+    if (i < 0)
+        return std::nullopt;
+    return m_engine.history().at(i);
 }
 
 void MainWindowState::chooseTab(MainTab tab)
