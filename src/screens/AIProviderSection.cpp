@@ -236,6 +236,8 @@ QWidget* AIProviderSection::buildTestRow()
     m_testResult = label(QString(), 12, QFont::Medium, Palette::uiSuccess());
     m_testResult->setMaximumLines(2);
     h->addWidget(m_testResult, 1, Qt::AlignVCenter);
+    // Takes the room while there is no result, so the button stays at the leading edge.
+    h->addStretch(0);
     return w;
 }
 

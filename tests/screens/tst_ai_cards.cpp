@@ -340,8 +340,8 @@ private Q_SLOTS:
         // The token still works for this session.
         QTRY_COMPARE(m_account->status().kind(), AccountStatus::Kind::Connected);
         QVERIFY(shown(m_card->keychainErrorLabel()));
-        if (!m_noKeyring)
-            return;
+        QTRY_VERIFY(!shown(m_card->introduction()));
+        QTRY_COMPARE(m_card->progressOpacity(), 0.0);
         Screenshot::save(m_page.get(), QStringLiteral("ai_cards_keychain_refused"));
     }
 
