@@ -1,6 +1,7 @@
 // The decisions of delivery into the focused application, over the test desktop: when nothing happens,
 // when the target is activated first, the focus test, the clipboard path and direct input, and what
 // is logged and reported each time.
+#include "common/MainThread.h"
 #include "dictation/EngineState.h"
 #include "dictation/TextDelivery.h"
 #include "platform/test/TestDeliverySystem.h"
@@ -190,6 +191,24 @@ QList<Case> cases()
     return out;
 }
 
+// Notes which threads asked for the focused element and sent the paste keys: both may wait on another
+// program for up to a second, which the main thread must never do.
+class ThreadNotingDesktop : public TestDeliverySystem {
+public:
+    QList<bool> lookupsOnMain;
+    QList<bool> pastesOnMain;
+    std::optional<FocusedElement> focusedElement(const ActiveWindow& target) override
+    {
+        lookupsOnMain.append(MainThread::isCurrent());
+        return TestDeliverySystem::focusedElement(target);
+    }
+    bool postPaste(const ActiveWindow& target, bool terminal) override
+    {
+        pastesOnMain.append(MainThread::isCurrent());
+        return TestDeliverySystem::postPaste(target, terminal);
+    }
+};
+
 } // namespace
 
 class TestDeliveryDecisions : public QObject {
@@ -232,6 +251,25 @@ private Q_SLOTS:
         const FocusedElement f = X11DeliverySystem::roleFor(name, editableText);
         QCOMPARE(f.role, role);
         QCOMPARE(f.subrole.value_or(QString()), subrole);
+    }
+
+    void slowStepsRunOnTheDeliveryWorker()
+    {
+        RecordingReporter reporter;
+        EngineFlags flags;
+        flags.copyTranscriptionEnabled = true;
+        auto desktop = std::make_shared<ThreadNotingDesktop>();
+        const ActiveWindow target = window(0x200001, QStringLiteral("Gedit"));
+        desktop->front = target;
+        desktop->focused = FocusedElement { QStringLiteral("AXTextField"), std::nullopt };
+        TextDelivery delivery({ desktop, reporter, flags });
+        QSignalSpy ended(&delivery, &TextDelivery::ended);
+        delivery.deliver(target, QStringLiteral("Привет."));
+        QTRY_COMPARE(ended.count(), 1);
+        // Looked up once, pasted once, neither on the main thread.
+        QCOMPARE(desktop->lookupsOnMain, QList<bool> { false });
+        QCOMPARE(desktop->pastesOnMain, QList<bool> { false });
+        QCOMPARE(reporter.messages(), QStringList { kCmdV });
     }
 
     void decisions_data()
