@@ -1,6 +1,8 @@
 #include "app/ui/BrimvelApp.h"
 
+#include "ai/AIProviderStore.h"
 #include "ai/AIService.h"
+#include "ai/AccountStore.h"
 #include "app/AppDelegate.h"
 #include "app/AppFeedback.h"
 #include "app/AppReporter.h"
@@ -65,7 +67,8 @@ BrimvelApp::BrimvelApp(QObject* parent)
     m_window->contentView()->setScreens(
         ScreenStores { m_engine.get(), &MicrophoneStore::shared(), m_permissions.get(), &LanguageSettings::shared(),
             m_models.get(), &HotKeySettings::shared(), &AppLogger::shared(),
-            [](const QUrl& url) { QDesktopServices::openUrl(url); } },
+            [](const QUrl& url) { QDesktopServices::openUrl(url); }, &AIProviderStore::shared(),
+            &AccountStore::shared() },
         &StartupSoundSynth::playStartupChime);
     m_commands->populateMenuBar(m_window->menuBar());
     createTrayIcon();
@@ -105,8 +108,10 @@ void BrimvelApp::buildServices()
     NoteFiles::removeLeftovers();
     m_filePanels = std::make_unique<DesktopFilePanels>();
     m_feedback = std::make_unique<AppFeedback>(*m_reporter, *m_capsule, *m_sounds, *m_hotKey);
-    m_engine = std::make_unique<AudioCapture>(
-        EngineLinks { .feedback = m_feedback.get(), .filePanels = m_filePanels.get(), .updates = m_updates.get() });
+    m_engine = std::make_unique<AudioCapture>(EngineLinks { .feedback = m_feedback.get(),
+        .filePanels = m_filePanels.get(),
+        .updates = m_updates.get(),
+        .platform = &platform });
     AudioCapture::setShared(m_engine.get());
     AudioCapture* engine = m_engine.get();
     m_capsule->setSoundGate([engine] { return engine->soundEnabled(); });
