@@ -61,6 +61,31 @@ const TranscriptionItem& NoteList::at(qsizetype i) const
     return m_blocks.at(block).at(offset).note;
 }
 
+NoteList::const_iterator NoteList::iteratorAt(qsizetype i) const
+{
+    if (i >= m_size)
+        return end();
+    const auto [block, offset] = locate(i);
+    return const_iterator(&m_blocks, block, offset);
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> NoteList::unsharedRange(const NoteList& other) const
+{
+    if (m_size != other.m_size || m_blocks.size() != other.m_blocks.size() || m_starts != other.m_starts)
+        return std::nullopt;
+    qsizetype first = -1, last = -1;
+    for (qsizetype b = 0; b < m_blocks.size(); ++b) {
+        if (m_blocks.at(b).constData() == other.m_blocks.at(b).constData())
+            continue;
+        if (first < 0)
+            first = b;
+        last = b;
+    }
+    if (first < 0)
+        return std::pair<qsizetype, qsizetype> { 0, 0 };
+    return std::pair<qsizetype, qsizetype> { m_starts.at(first), m_starts.at(last) + m_blocks.at(last).size() };
+}
+
 quint64 NoteList::sequenceAt(qsizetype i) const
 {
     const auto [block, offset] = locate(i);

@@ -5,6 +5,8 @@
 #include <QList>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
+#include <utility>
 
 // The history's notes, newest first, as an immutable-looking value that is cheap to share and to change.
 // The notes sit in blocks of a few hundred; a copy shares every block, and a change copies only the short
@@ -88,6 +90,8 @@ public:
     const_iterator cend() const { return end(); }
     const_iterator constBegin() const { return begin(); }
     const_iterator constEnd() const { return end(); }
+    // The iterator at position `i` (0 ≤ i ≤ size()), found without walking the list.
+    const_iterator iteratorAt(qsizetype i) const;
 
     // ---- Changes (each copies at most one block) ----
     // Puts `item` at the top with a sequence number above every other; returns that number.
@@ -109,6 +113,10 @@ public:
 
     // True when `other` is a copy of this very list, unchanged since (no note of it to compare).
     bool isSharedWith(const NoteList& other) const { return m_blocks.isSharedWith(other.m_blocks); }
+    // For two lists laid out alike (one a copy of the other changed in place): the positions [first, last)
+    // outside which the two still share their blocks, so their notes there are the same; nullopt when the
+    // layouts differ (then every note must be compared).
+    std::optional<std::pair<qsizetype, qsizetype>> unsharedRange(const NoteList& other) const;
 
 private:
     void build(QList<TranscriptionItem>&& items);

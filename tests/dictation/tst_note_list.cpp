@@ -94,6 +94,27 @@ private Q_SLOTS:
         QVERIFY(!a.isSharedWith(b));
         QVERIFY(a != b);
     }
+
+    // The range a list view compares after a change in place: only the block that was copied.
+    void unsharedRangeCoversTheChangedBlock()
+    {
+        QList<TranscriptionItem> plain;
+        for (int i = 0; i < 3 * int(NoteList::kBlock); ++i)
+            plain.append(note(i));
+        const NoteList before(plain);
+        NoteList after = before;
+        QCOMPARE(after.unsharedRange(before), (std::pair<qsizetype, qsizetype> { 0, 0 }));
+        const qsizetype changed = NoteList::kBlock + 5;
+        after.replace(changed, note(-1));
+        const auto range = after.unsharedRange(before);
+        QVERIFY(range);
+        QVERIFY(range->first <= changed && changed < range->second);
+        QCOMPARE(range->second - range->first, NoteList::kBlock);
+        QCOMPARE(*after.iteratorAt(changed), after.at(changed));
+        QVERIFY(after.iteratorAt(after.size()) == after.end());
+        after.prepend(note(-2)); // laid out differently now
+        QVERIFY(!after.unsharedRange(before));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstNoteList)

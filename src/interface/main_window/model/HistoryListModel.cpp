@@ -72,12 +72,16 @@ void HistoryListModel::setItems(const NoteList& items)
             return;
         }
     }
-    // The same notes in the same order, some of them changed (read, edited).
-    if (newSize == oldSize && sameIds(old.begin(), old.end(), items.begin())) {
+    // The same notes in the same order, some of them changed (read, edited). Blocks of notes the two lists
+    // still share are the same: only the rest is compared.
+    const auto range = items.unsharedRange(old);
+    const qsizetype from = range ? range->first : 0;
+    const qsizetype to = range ? range->second : newSize;
+    if (newSize == oldSize && sameIds(old.iteratorAt(from), old.iteratorAt(to), items.iteratorAt(from))) {
         m_items = items;
         qsizetype first = -1, last = -1;
-        qsizetype i = 0;
-        for (Iter o = old.begin(), n = items.begin(); o != old.end(); ++o, ++n, ++i) {
+        qsizetype i = from;
+        for (Iter o = old.iteratorAt(from), n = items.iteratorAt(from); i < to; ++o, ++n, ++i) {
             if (!sameItem(*o, *n)) {
                 if (first < 0)
                     first = i;
