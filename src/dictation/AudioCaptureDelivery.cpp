@@ -55,9 +55,11 @@ void deliver(AudioCapture& engine, const ActiveWindow& target, const QString& or
     if (text.isEmpty())
         return;
     if (!engine.copyTranscriptionEnabled()) {
-        system.insertDirectly(text, target, webEditor, &engine, [&reporter, name](const QString& result) {
-            reporter.log(LogLevel::Info, kSource, QStringLiteral("Прямой ввод"), name + QStringLiteral(": ") + result);
-        });
+        system.insertDirectly(
+            text, target, webEditor, &engine, [&reporter, name](DirectDictationInput::Insertion result) {
+                reporter.log(LogLevel::Info, kSource, QStringLiteral("Прямой ввод"),
+                    name + QStringLiteral(": ") + DirectDictationInput::logText(result));
+            });
         return;
     }
     if (!system.putOnClipboard(text))

@@ -116,11 +116,18 @@ void AudioCapture::importFiles(const QList<QUrl>& urls)
         return;
     }
     QStringList files;
-    for (const QUrl& url : urls)
+    for (const QUrl& url : urls) {
         if (MediaFileTypes::isMediaUrl(url))
             files << QFileInfo(url.toLocalFile()).absoluteFilePath();
-    if (files.isEmpty())
+        else
+            m_feedback->log(LogLevel::Warn, QStringLiteral("Import"), QStringLiteral("Формат файла не поддерживается"),
+                url.isLocalFile() ? QFileInfo(url.toLocalFile()).fileName() : url.toDisplayString());
+    }
+    if (files.isEmpty()) {
+        if (!urls.isEmpty())
+            m_feedback->showWarning(EngineWarning::UnsupportedFile);
         return;
+    }
 
     ImportState& state = importState();
     TranscriptionState& transcription = transcriptionState();

@@ -118,6 +118,7 @@ void AudioCapture::startRecording(std::function<bool()> whileHeld)
         = r.resolveDevice ? r.resolveDevice() : MicrophoneStore::shared().resolveDevice();
     if (!device) {
         AppLogger::shared().warn(kSource, QStringLiteral("Нет доступного микрофона для записи"));
+        m_feedback->showWarning(EngineWarning::NoMicrophone);
         return;
     }
 
@@ -129,6 +130,7 @@ void AudioCapture::startRecording(std::function<bool()> whileHeld)
     PulseSources::shared().isConnected();
 
     QString failure;
+    CaptureStart started = CaptureStart::Started;
     if (QFile::exists(m_tempAudioURL) && !QFile::remove(m_tempAudioURL))
         failure = QStringLiteral("cannot delete the previous recording file: ") + m_tempAudioURL;
     if (failure.isEmpty()) {
@@ -149,13 +151,13 @@ void AudioCapture::startRecording(std::function<bool()> whileHeld)
             std::unique_ptr<CaptureSession> session
                 = r.makeSession ? r.makeSession() : std::make_unique<AudioSourceCaptureSession>();
             RecordingState* state = m_recording.get();
-            const bool ok = session->start(
+            started = session->start(
                 *device,
                 [state](const char* data, qint64 bytes, const QAudioFormat& format) {
                     AudioCapture::captureOutput(*state, data, bytes, format);
                 },
                 &failure);
-            if (ok) {
+            if (started == CaptureStart::Started) {
                 r.captureSession = std::move(session);
                 r.currentDeviceUID = device->uid;
             } else if (failure.isEmpty()) {
@@ -166,6 +168,11 @@ void AudioCapture::startRecording(std::function<bool()> whileHeld)
     if (!failure.isEmpty()) {
         teardownCaptureSession();
         AppLogger::shared().error(kSource, QStringLiteral("Не удалось запустить захват аудио"), failure);
+        // A device the sound server no longer lists is no microphone at all, as far as the user can tell.
+        if (started == CaptureStart::DeviceNotFound)
+            m_feedback->showWarning(EngineWarning::NoMicrophone);
+        else if (started == CaptureStart::DeviceFailed)
+            m_feedback->showWarning(EngineWarning::MicrophoneFailed);
         return;
     }
 
@@ -269,6 +276,9 @@ void AudioCapture::cancelRecording()
     if (r.timer)
         r.timer->stop();
     teardownCaptureSession();
+    const double duration = r.startTime ? double(r.startTime->nsecsElapsed()) / 1e9 : 0.0;
+    AppLogger::shared().info(kSource, QStringLiteral("Запись отменена"),
+        QStringLiteral("длительность ") + NumberText::fixed(duration, 1) + QStringLiteral(" с"));
     if (soundEnabled())
         m_feedback->playSound(EngineFeedback::Sound::Cancel);
     QPointer<AudioCapture> self(this);
@@ -321,9 +331,10 @@ void AudioCapture::captureOutput(RecordingState& r, const char* data, qint64 byt
     if (!r.audioConverter->convert(data, bytes, out) || out.empty())
         return;
 
-    float sum = 0;
+    // A double: a long block of quiet samples adds up below a float's resolution.
+    double sum = 0;
     for (float s : out)
-        sum += s * s;
+        sum += double(s) * double(s);
     {
         QMutexLocker lock(&r.meterLock);
         r.meterSquareSum += sum;
@@ -349,7 +360,7 @@ void AudioCapture::updateMetering()
     if (!isRecording())
         return;
     RecordingState& r = *m_recording;
-    float sum;
+    double sum;
     qint64 count;
     {
         QMutexLocker lock(&r.meterLock);
@@ -386,4 +397,10 @@ void AudioCapture::handleDeviceDisconnected(const QString& uid, const QString& n
         kSource, QStringLiteral("Микрофон отключён во время записи — запись отменена"), name.isEmpty() ? uid : name);
     m_feedback->event(QStringLiteral("mic_disconnected_mid_recording"), { { QStringLiteral("device_uid"), uid } });
     cancelRecording();
+    // After the cancel's own hide, which is queued: the warning must be what stays on screen.
+    QPointer<AudioCapture> self(this);
+    MainThread::post(this, [self] {
+        if (self)
+            self->m_feedback->showWarning(EngineWarning::MicrophoneLost);
+    });
 }

@@ -35,8 +35,9 @@ struct FinishedRun {
     QString durationText;
     double speedFactor = 1;
     bool isFileImport = false;
-    // Why there is no text (NoSpeech unless a tool failed); what the user sees is the same for now.
+    // Why there is no text (NoSpeech unless a tool failed), and the name of what was missing.
     ToolRun failure = ToolRun::NoSpeech;
+    QString missing;
     std::function<void()> completion;
 };
 
@@ -46,6 +47,7 @@ QString logDetail(ToolRun failure)
     case ToolRun::MissingTool:
         return QStringLiteral(", инструмент распознавания не найден");
     case ToolRun::MissingModel:
+    case ToolRun::ModelNotDownloaded:
         return QStringLiteral(", модель не найдена");
     case ToolRun::ToolFailed:
         return QStringLiteral(", инструмент распознавания не сработал");
@@ -54,6 +56,25 @@ QString logDetail(ToolRun failure)
         break;
     }
     return {};
+}
+
+// The capsule's warning for a run that gave no text.
+EngineWarning warningFor(ToolRun failure)
+{
+    switch (failure) {
+    case ToolRun::MissingTool:
+        return EngineWarning::MissingTool;
+    case ToolRun::MissingModel:
+        return EngineWarning::MissingModel;
+    case ToolRun::ModelNotDownloaded:
+        return EngineWarning::ModelNotDownloaded;
+    case ToolRun::ToolFailed:
+        return EngineWarning::ToolFailed;
+    case ToolRun::Recognised:
+    case ToolRun::NoSpeech:
+        break;
+    }
+    return EngineWarning::NoSpeech;
 }
 
 void playSound(AudioCapture& engine, EngineFeedback::Sound sound)
@@ -106,8 +127,10 @@ void finishRun(AudioCapture& engine, const FinishedRun& run)
                 + logDetail(run.failure));
         engine.feedback().event(
             QStringLiteral("dictation_failed"), { { QStringLiteral("audio_duration_sec"), run.duration } });
-        if (run.isFileImport)
-            engine.feedback().showWarning(QCoreApplication::translate("Brimvel", "Речь не распознана"));
+        // Silence in a dictation is only a sound; anything the user has to fix is shown, and the capsule
+        // plays the warning sound itself.
+        if (run.isFileImport || run.failure != ToolRun::NoSpeech)
+            engine.feedback().showWarning(warningFor(run.failure), run.missing);
         else
             playSound(engine, EngineFeedback::Sound::Warning);
     }
@@ -196,11 +219,13 @@ void AudioCapture::processLongFileInChunks(
     if (isFileImport) {
         workingFile = Paths::tempFile(QStringLiteral("temp_file_full.wav"));
         workingFileScope.path = workingFile;
-        const bool converted = state.convertToWorkingWav && state.convertToWorkingWav(filePath, workingFile);
+        const Conversion converted
+            = state.convertToWorkingWav ? state.convertToWorkingWav(filePath, workingFile) : Conversion::Failed;
         if (state.isShuttingDown())
             return;
-        if (!converted) {
-            m_feedback->showWarning(QCoreApplication::translate("Brimvel", "Не удалось извлечь аудио"));
+        if (converted != Conversion::Converted) {
+            if (converted == Conversion::Failed)
+                m_feedback->showWarning(EngineWarning::NoAudio);
             endEarly();
             return;
         }
@@ -209,7 +234,7 @@ void AudioCapture::processLongFileInChunks(
     ChunkReader reader;
     if (!reader.open(workingFile)) {
         if (isFileImport)
-            m_feedback->showWarning(QCoreApplication::translate("Brimvel", "Ошибка чтения файла"));
+            m_feedback->showWarning(EngineWarning::FileUnreadable);
         else
             MainThread::post(this, [this] { playSound(*this, EngineFeedback::Sound::Warning); });
         endEarly();
@@ -249,6 +274,7 @@ void AudioCapture::processLongFileInChunks(
     const ChunkFormat format = reader.format();
     // Why the chunks gave no text, when none did: the first failure other than silence, if any.
     std::optional<ToolRun> failure;
+    QString missing;
 
     QStringList texts;
     QList<TimedWord> words;
@@ -269,8 +295,10 @@ void AudioCapture::processLongFileInChunks(
                 const SpeechTools::ChunkResult result = state.tools.runCLIOnWav(chunkFile);
                 if (result.status == ToolRun::Recognised)
                     texts.append(result.text);
-                else if (result.status != ToolRun::NoSpeech && !failure)
+                else if (result.status != ToolRun::NoSpeech && !failure) {
                     failure = result.status;
+                    missing = result.missing;
+                }
                 const double offset = double(i) * ChunkReader::kChunkSeconds;
                 for (TimedWord w : result.words) {
                     w.start += offset;
@@ -300,6 +328,7 @@ void AudioCapture::processLongFileInChunks(
     run.speedFactor = TranscriptionFigures::speedFactor(duration, elapsed);
     run.isFileImport = isFileImport;
     run.failure = failure.value_or(ToolRun::NoSpeech);
+    run.missing = missing;
     run.completion = std::move(completion);
     if (run.formattedText.isEmpty()) {
         dropAudioCopy();

@@ -38,7 +38,7 @@ struct RecordingState {
 
     // ---- Metering: added to on the capture thread, read and reset by the 20 Hz tick ----
     QMutex meterLock;
-    float meterSquareSum = 0;
+    double meterSquareSum = 0;
     qint64 meterSampleCount = 0;
     QList<float> meterSamples = RecordingMeter::idleBars();
     QTimer* timer = nullptr; // the 20 Hz tick; running only while recording

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictation/MediaConverter.h"
 #include "dictation/SpeechTools.h"
 
 #include <QMetaObject>
@@ -19,9 +20,9 @@ struct TranscriptionState {
 
     SpeechTools tools;
 
-    // Turns an imported file into the working WAV (32-bit float, 16000 Hz, mono); true on success. Set
-    // by the import area; while unset, every import ends with "Не удалось извлечь аудио".
-    std::function<bool(const QString& inputPath, const QString& outputPath)> convertToWorkingWav;
+    // Turns an imported file into the working WAV (32-bit float, 16000 Hz, mono). Set by the import
+    // area; while unset, every import ends with "Не удалось извлечь аудио".
+    std::function<Conversion(const QString& inputPath, const QString& outputPath)> convertToWorkingWav;
 
     // A run registers itself; false once shutting down (the run must then do nothing).
     bool beginRun();
