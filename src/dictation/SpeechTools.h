@@ -31,7 +31,7 @@ public:
         QList<TimedWord> words;
         ToolRun status = ToolRun::ToolFailed;
         // MissingTool: the tool's file name; MissingModel: the model's file name (empty when none is chosen).
-        QString missing;
+        QString missing {};
     };
 
     // What the built-in tool prints in place of text when it heard nothing (its own output, never translated).

@@ -5,7 +5,7 @@
 #include "common/Preferences.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/TranscriptionFigures.h"
-#include "dictation/TranscriptionState.h"
+#include "dictation/TranscriptionRoad.h"
 #include "dictation/WavFile.h"
 #include "support/AudioCaptureTestAccess.h"
 #include "support/RecordingFeedback.h"
@@ -259,7 +259,7 @@ private Q_SLOTS:
         if (!reply.isEmpty())
             this->reply(QStringLiteral("default.out"), reply);
         auto engine = makeEngine();
-        engine->transcriptionState().convertToWorkingWav = [](const QString& input, const QString& output) {
+        engine->transcription().convertToWorkingWav = [](const QString& input, const QString& output) {
             QFile::remove(output);
             return QFile::copy(input, output) ? Conversion::Converted : Conversion::Failed;
         };
@@ -328,7 +328,7 @@ private Q_SLOTS:
         auto engine = makeEngine();
         engine->setCopyTranscriptionEnabled(true);
         QString convertedFrom;
-        engine->transcriptionState().convertToWorkingWav = [&](const QString& input, const QString& output) {
+        engine->transcription().convertToWorkingWav = [&](const QString& input, const QString& output) {
             convertedFrom = input;
             QFile::remove(output);
             return QFile::copy(input, output) ? Conversion::Converted : Conversion::Failed;
@@ -357,7 +357,7 @@ private Q_SLOTS:
     void importWithNothingRecognisedLeavesNoWorkingFile()
     {
         auto engine = makeEngine();
-        engine->transcriptionState().convertToWorkingWav = [](const QString& input, const QString& output) {
+        engine->transcription().convertToWorkingWav = [](const QString& input, const QString& output) {
             QFile::remove(output);
             return QFile::copy(input, output) ? Conversion::Converted : Conversion::Failed;
         };
@@ -380,18 +380,17 @@ private Q_SLOTS:
         TestFiles::write(media, "plain text posing as audio");
 
         // No converter could read it.
-        engine->transcriptionState().convertToWorkingWav
-            = [](const QString&, const QString&) { return Conversion::Failed; };
+        engine->transcription().convertToWorkingWav = [](const QString&, const QString&) { return Conversion::Failed; };
         runImport(*engine, media);
         QCOMPARE(m_feedback->warning, QStringLiteral("noAudio"));
         // Cancelled (the application is quitting): nothing to tell.
         m_feedback->warning.clear();
-        engine->transcriptionState().convertToWorkingWav
+        engine->transcription().convertToWorkingWav
             = [](const QString&, const QString&) { return Conversion::Cancelled; };
         runImport(*engine, media);
         QCOMPARE(m_feedback->warning, QString());
         // A converter that claims success but leaves no readable audio.
-        engine->transcriptionState().convertToWorkingWav = [](const QString&, const QString& output) {
+        engine->transcription().convertToWorkingWav = [](const QString&, const QString& output) {
             TestFiles::write(output, "garbage");
             return Conversion::Converted;
         };
@@ -419,7 +418,7 @@ private Q_SLOTS:
         QTRY_VERIFY(readPid() > 0);
         const pid_t pid = pid_t(readPid());
 
-        engine->transcriptionState().shutdown();
+        engine->transcription().shutdown();
         worker.join();
 
         QVERIFY(::kill(pid, 0) != 0);
