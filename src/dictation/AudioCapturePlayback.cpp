@@ -15,12 +15,19 @@ namespace {
 constexpr double endTolerance = 0.05;
 constexpr int playheadIntervalMs = 100;
 
-// Holds a player made off the main thread until the main thread takes it; released otherwise.
+// Holds a player made off the main thread until the main thread takes it; released otherwise. On the
+// player's own thread it is deleted at once: the last holder may be a hand-off that the application
+// drops while it quits, when posting an event (deleteLater) would wait on the lock the quitting
+// application holds.
 struct PendingPlayer {
     NotePlayer* player = nullptr;
     ~PendingPlayer()
     {
-        if (player)
+        if (!player)
+            return;
+        if (player->thread() == QThread::currentThread())
+            delete player;
+        else
             player->deleteLater();
     }
 };
