@@ -1,14 +1,18 @@
 #include "app/LuxurySoundSynth.h"
 #include "common/AppEvents.h"
 #include "dictation/AudioCapture.h"
+#include "interface/main_window/model/EditorTextMirror.h"
 #include "interface/main_window/model/HistoryListModel.h"
 #include "interface/main_window/model/HistorySearch.h"
 #include "interface/main_window/model/MainWindowState.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -352,6 +356,56 @@ private Q_SLOTS:
         QVERIFY(!m_state->isEditing());
         QVERIFY(!m_state->hasPendingEditSave());
         QCOMPARE(m_engine->history().at(0).text, QStringLiteral("вторая, дописанная"));
+    }
+
+    // The editor's text is the note's own: edits elsewhere leave "\r\n", NBSP and U+2028 as they were.
+    void editorMirror_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<int>("position"); // document position of the edit
+        QTest::addColumn<int>("removed"); // document positions removed there
+        QTest::addColumn<QString>("inserted"); // "¶" stands for a new paragraph (Enter)
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("typed after CRLF") << "a\r\nb" << 2 << 0 << "X"
+                                          << "a\r\nXb";
+        QTest::newRow("CRLF removed") << "a\r\nb" << 1 << 1 << ""
+                                      << "ab";
+        QTest::newRow("across CRLF") << "ab\r\ncd\r\nef" << 1 << 4 << "-"
+                                     << "a-\r\nef";
+        QTest::newRow("NBSP and LS kept") << "x\u00A0y\u2028z" << 5 << 0 << "!"
+                                          << "x\u00A0y\u2028z!";
+        QTest::newRow("Enter") << "один два" << 4 << 1 << "¶"
+                               << "один\nдва";
+        QTest::newRow("surrogates") << "😀\r\n😀" << 3 << 2 << "ё"
+                                    << "😀\r\nё";
+        QTest::newRow("into empty") << "" << 0 << 0 << "ёж"
+                                    << "ёж";
+    }
+    void editorMirror()
+    {
+        QFETCH(QString, note);
+        QFETCH(int, position);
+        QFETCH(int, removed);
+        QFETCH(QString, inserted);
+        QFETCH(QString, expected);
+        QTextDocument document;
+        document.documentLayout(); // changes are reported only once the document has a layout
+        EditorTextMirror mirror;
+        QObject::connect(&document, &QTextDocument::contentsChange,
+            [&](int pos, int gone, int come) { mirror.apply(document, pos, gone, come); });
+        document.setPlainText(note);
+        mirror.reset(note);
+        QTextCursor cursor(&document);
+        cursor.setPosition(position);
+        cursor.setPosition(position + removed, QTextCursor::KeepAnchor);
+        cursor.beginEditBlock();
+        cursor.removeSelectedText();
+        if (inserted == QStringLiteral("¶"))
+            cursor.insertBlock();
+        else
+            cursor.insertText(inserted);
+        cursor.endEditBlock();
+        QCOMPARE(mirror.text(), expected);
     }
 
     void selectionHandOff()

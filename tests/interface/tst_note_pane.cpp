@@ -287,7 +287,7 @@ private Q_SLOTS:
         editor->selectAll();
         QTest::keyClick(editor, Qt::Key_Delete);
         QTRY_COMPARE(note(m_timed)->text, QString());
-        QCOMPARE(editor->placeholderText(), QStringLiteral("Начните вводить текст…"));
+        QCOMPARE(editor->placeholder(), QStringLiteral("Начните вводить текст…"));
         QVERIFY(!Screenshot::save(pane(), QStringLiteral("note_pane_editing_empty")).isEmpty());
     }
 
@@ -405,6 +405,7 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(openList()), expected);
         QCOMPARE(pane()->aiMenu()->items().at(prompts.templates().size()).kind, UIDropdownItem::Kind::Divider);
         QVERIFY(expected.contains(QStringLiteral("Мой промпт")));
+        QVERIFY(!Screenshot::save(openList()->window(), QStringLiteral("note_pane_ai_menu")).isEmpty());
 
         QTest::mouseClick(rowNamed(openList(), QStringLiteral("Мой промпт")), Qt::LeftButton);
         QCOMPARE(presented.size(), 1);

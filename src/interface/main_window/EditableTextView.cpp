@@ -4,6 +4,7 @@
 #include "common/Palette.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QPointer>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -27,7 +28,7 @@ EditableTextView::EditableTextView(QWidget* parent)
     setFont(f);
     document()->setDefaultFont(f);
     document()->setDocumentMargin(0);
-    setPlaceholderText(QCoreApplication::translate("Brimvel", "Начните вводить текст…"));
+    m_placeholder = QCoreApplication::translate("Brimvel", "Начните вводить текст…");
     applyLook();
     connect(&Appearance::shared(), &Appearance::changed, this, &EditableTextView::applyLook);
 
@@ -50,7 +51,6 @@ void EditableTextView::applyLook()
     QPalette p = palette();
     p.setColor(QPalette::Text, Palette::uiInk().resolved());
     p.setColor(QPalette::Base, Qt::transparent);
-    p.setColor(QPalette::PlaceholderText, Palette::uiMidGray().resolved(0.55));
     setPalette(p);
 }
 
@@ -79,6 +79,18 @@ void EditableTextView::setText(const QString& text)
     if (text == m_mirror.text() || hasFocus())
         return;
     resetText(text);
+}
+
+void EditableTextView::paintEvent(QPaintEvent* event)
+{
+    QTextEdit::paintEvent(event);
+    if (!m_mirror.text().isEmpty())
+        return;
+    // Over the first line, where the caret stands; it takes no clicks (it is only painted).
+    QPainter p(viewport());
+    p.setFont(font());
+    p.setPen(Palette::uiMidGray().resolved(0.55));
+    p.drawText(QPointF(5, 10 + QFontMetricsF(font()).ascent()), m_placeholder);
 }
 
 void EditableTextView::showEvent(QShowEvent* event)

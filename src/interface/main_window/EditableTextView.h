@@ -21,6 +21,8 @@ public:
     void setText(const QString& text);
     // Fills the editor with `text` whatever its state (a new editing session).
     void resetText(const QString& text);
+    // Shown while the text is empty.
+    QString placeholder() const { return m_placeholder; }
 
 Q_SIGNALS:
     // The user changed the text; sent one event-loop turn after the change, with the exact text.
@@ -28,12 +30,14 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void applyLook();
     void takeFocusOnce();
 
     EditorTextMirror m_mirror;
+    QString m_placeholder;
     bool m_filling = false;
     bool m_didFocus = false;
 };
