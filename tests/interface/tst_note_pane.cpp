@@ -196,6 +196,16 @@ private Q_SLOTS:
         state().chooseNote(m_plain);
         QCOMPARE(pane()->transcript(), pane()->textView());
         QCOMPARE(pane()->textView()->noteText(), note(m_plain)->text);
+        // Timings are read afresh when the pane comes on screen again.
+        m_engine->saveTimingsForNote(m_plain, { { "Заметка", 0.0, 0.5 } }, 6.0);
+        state().setCurrentTab(MainTab::Settings);
+        state().setCurrentTab(MainTab::History);
+        QCOMPARE(pane()->transcript(), pane()->player());
+        m_engine->deleteAudioFile(m_plain); // the audio and the timings
+        m_engine->saveAudioForNote(m_plain, m_dir.filePath(QStringLiteral("tone.wav")));
+        state().setCurrentTab(MainTab::Settings);
+        state().setCurrentTab(MainTab::History);
+        QCOMPARE(pane()->transcript(), pane()->textView());
         QVERIFY(pane()->audioButton()->isVisible());
         QCOMPARE(pane()->pills().at(1)->text(), QStringLiteral("x1"));
 

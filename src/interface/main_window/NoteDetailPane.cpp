@@ -476,6 +476,12 @@ void NoteDetailPane::paintEvent(QPaintEvent*)
     QPainter(this).fillRect(rect(), Palette::uiCanvas().resolved());
 }
 
+void NoteDetailPane::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_state.loadSelectedTimings();
+}
+
 void NoteDetailPane::refresh()
 {
     const std::optional<TranscriptionItem> item = m_state.selectedItem();

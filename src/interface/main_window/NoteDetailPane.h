@@ -59,6 +59,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Coming on screen (the window opening, the history tab shown again) reads the timings afresh.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refresh();
