@@ -7,7 +7,6 @@
 #include "common/Appearance.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/NotePlayer.h"
-#include "dictation/PlaybackState.h"
 #include "interface/kit/DropdownList.h"
 #include "interface/kit/DropdownPresenter.h"
 #include "interface/kit/DropdownRowView.h"
@@ -26,6 +25,7 @@
 #include "interface/main_window/model/MainWindowState.h"
 #include "support/AnsweringFilePanels.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RecordingNoteAudio.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -96,6 +96,7 @@ class TstNotePane : public QObject {
     Q_OBJECT
     LoopbackHttpServer m_releases;
     AnsweringFilePanels m_panels;
+    RecordingNoteAudio m_audio;
     QTemporaryDir m_dir;
     std::unique_ptr<AudioCapture> m_engine;
     std::unique_ptr<ContentView> m_view;
@@ -158,9 +159,10 @@ private Q_SLOTS:
     void init()
     {
         Appearance::shared().setOverride(Appearance::Scheme::Light);
-        m_engine = std::make_unique<AudioCapture>(EngineLinks { .filePanels = &m_panels });
+        m_engine = std::make_unique<AudioCapture>(EngineLinks { .filePanels = &m_panels, .noteAudio = &m_audio });
         m_engine->clearAllHistory();
-        m_engine->playbackState().makePlayer = [](const QString& path) -> std::unique_ptr<NotePlayer> {
+        m_audio.store = &m_engine->notes();
+        m_audio.players = [](const QString& path) -> std::unique_ptr<NotePlayer> {
             return QFile::exists(path) ? std::make_unique<ClockPlayer>(6.0) : nullptr;
         };
         m_view = std::make_unique<ContentView>(*m_engine, [] { return QStringLiteral("Fn"); });
