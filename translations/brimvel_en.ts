@@ -930,40 +930,6 @@ Everything else can be set up later.</translation>
         <translation>CPU</translation>
     </message>
     <message>
-        <source>Не аудио и не видео</source>
-        <translation>Not audio or video</translation>
-    </message>
-    <message>
-        <source>Нет микрофона</source>
-        <translation>No microphone</translation>
-    </message>
-    <message>
-        <source>Микрофон не включился</source>
-        <translation>Microphone did not start</translation>
-    </message>
-    <message>
-        <source>Микрофон отключён</source>
-        <translation>Microphone disconnected</translation>
-    </message>
-    <message>
-        <source>Не найден %1</source>
-        <translation>%1 not found</translation>
-    </message>
-    <message>
-        <source>Модель не выбрана</source>
-        <translation>No model chosen</translation>
-    </message>
-    <message>
-        <source>Нет модели %1</source>
-        <translation>Model %1 missing</translation>
-    </message>
-    <message>
-        <source>Сбой распознавания</source>
-        <translation>Recognition failed</translation>
-    </message>
-    <message>
-        <source>Модель не скачана</source>
-        <translation>Model not downloaded</translation>
         <source>ИИ-ПРОВАЙДЕР</source>
         <translation>AI PROVIDER</translation>
     </message>
@@ -1154,6 +1120,42 @@ Everything else can be set up later.</translation>
     <message>
         <source>Начните вводить текст…</source>
         <translation>Start typing…</translation>
+    </message>
+    <message>
+        <source>Не аудио и не видео</source>
+        <translation>Not audio or video</translation>
+    </message>
+    <message>
+        <source>Нет микрофона</source>
+        <translation>No microphone</translation>
+    </message>
+    <message>
+        <source>Микрофон не включился</source>
+        <translation>Microphone did not start</translation>
+    </message>
+    <message>
+        <source>Микрофон отключён</source>
+        <translation>Microphone disconnected</translation>
+    </message>
+    <message>
+        <source>Не найден %1</source>
+        <translation>%1 not found</translation>
+    </message>
+    <message>
+        <source>Модель не выбрана</source>
+        <translation>No model chosen</translation>
+    </message>
+    <message>
+        <source>Нет модели %1</source>
+        <translation>Model %1 missing</translation>
+    </message>
+    <message>
+        <source>Модель не скачана</source>
+        <translation>Model not downloaded</translation>
+    </message>
+    <message>
+        <source>Сбой распознавания</source>
+        <translation>Recognition failed</translation>
     </message>
 </context>
 </TS>

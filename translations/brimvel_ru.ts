@@ -929,39 +929,6 @@
         <translation>CPU</translation>
     </message>
     <message>
-        <source>Не аудио и не видео</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Нет микрофона</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Микрофон не включился</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Микрофон отключён</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Не найден %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Модель не выбрана</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Нет модели %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Сбой распознавания</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Модель не скачана</source>
         <source>ИИ-ПРОВАЙДЕР</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1151,6 +1118,42 @@
     </message>
     <message>
         <source>Начните вводить текст…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не аудио и не видео</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Нет микрофона</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Микрофон не включился</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Микрофон отключён</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не найден %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Модель не выбрана</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Нет модели %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Модель не скачана</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сбой распознавания</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
