@@ -1,16 +1,15 @@
 // The hot key against a real X server: passive grabs, auto-repeat, lock keys, a combination another
-// client holds, and the Fn stand-in. Keys are pressed through XTest on the test's own connection.
+// client holds, and the Fn stand-in, which counts only when no other key joins it. Keys are pressed
+// through XTest on the test's own connection.
 #include "app/NativeHotKeyManager.h"
 #include "common/Preferences.h"
 #include "platform/HotKeyModifiers.h"
 #include "platform/x11/X11HotKeyGrabber.h"
+#include "support/FakeKeyboard.h"
 #include "support/RecordingReporter.h"
 
 #include <QtTest>
 #include <X11/XKBlib.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 namespace {
 
@@ -22,10 +21,12 @@ struct Rig {
     NativeHotKeyManager manager { std::make_unique<X11HotKeyGrabber>(), *reports };
     int pressed = 0;
     int released = 0;
+    int cancelled = 0;
     Rig()
     {
         manager.setOnHotKeyPressed([this] { ++pressed; });
         manager.setOnHotKeyReleased([this] { ++released; });
+        manager.setOnHotKeyCancelled([this] { ++cancelled; });
     }
 };
 
@@ -33,13 +34,10 @@ struct Rig {
 
 class TestX11HotKey : public QObject {
     Q_OBJECT
-    Display* m_dpy = nullptr;
+    FakeKeyboard m_keys;
+    Display* m_dpy = m_keys.display();
 
-    void key(KeySym sym, bool down)
-    {
-        XTestFakeKeyEvent(m_dpy, XKeysymToKeycode(m_dpy, sym), down, CurrentTime);
-        XSync(m_dpy, False);
-    }
+    void key(KeySym sym, bool down) { m_keys.key(sym, down); }
     void pressCtrlAltK(int holdMs)
     {
         key(XK_Control_L, true);
@@ -51,26 +49,11 @@ class TestX11HotKey : public QObject {
         key(XK_Alt_L, false);
         key(XK_Control_L, false);
     }
-    void useCombination()
-    {
-        Preferences& p = Preferences::shared();
-        p.setValue(QStringLiteral("hotkey.useFn"), false);
-        p.setValue(QStringLiteral("hotkey.keyCode"), double(kKeyK));
-        p.setValue(QStringLiteral("hotkey.modifiers"), double(kCtrlAlt));
-    }
+    void useCombination() { FakeKeyboard::useHotKeyCombination(kKeyK, kCtrlAlt); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_dpy = XOpenDisplay(nullptr);
-        QVERIFY(m_dpy);
-    }
-    void cleanupTestCase() { XCloseDisplay(m_dpy); }
-    void init()
-    {
-        for (const char* k : { "hotkey.useFn", "hotkey.keyCode", "hotkey.modifiers" })
-            Preferences::shared().remove(QString::fromLatin1(k));
-    }
+    void initTestCase() { QVERIFY(m_keys.isOpen()); }
+    void init() { FakeKeyboard::clearHotKeyPreferences(); }
 
     void heldCombinationGivesOnePressAndOneRelease()
     {
@@ -163,8 +146,6 @@ private Q_SLOTS:
         key(XK_Control_R, true);
         // A long hold, past the server's auto-repeat delay: repeats must not count as presses.
         QTest::qWait(700);
-        key(XK_a, true); // other keys while it is held change nothing
-        key(XK_a, false);
         key(XK_Control_R, false);
         QTRY_COMPARE(rig.released, 1);
         QCOMPARE(rig.pressed, 1);
@@ -174,6 +155,79 @@ private Q_SLOTS:
         // Nothing may arrive once the key is no longer watched: a while of silence is the check.
         QTest::qWait(100);
         QCOMPARE(rig.pressed, 1);
+    }
+
+    // Right Ctrl is also half of every Right Ctrl shortcut: it counts only when it is alone. Each row
+    // is a shortcut, then a clean tap; the tap is the only thing that may arrive (keys arrive in order,
+    // so had the shortcut counted it would be seen before the tap).
+    void fnInsideAShortcutDoesNotCount_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QList<KeySym>>("pressed");
+        QTest::newRow("toggle: Right Ctrl+C") << "toggle" << QList<KeySym> { XK_Control_R, XK_c };
+        QTest::newRow("toggle: Shift held from before") << "toggle" << QList<KeySym> { XK_Shift_L, XK_Control_R };
+        QTest::newRow("toggle: both Ctrl keys") << "toggle" << QList<KeySym> { XK_Control_L, XK_Control_R };
+        QTest::newRow("push-to-talk: a key held from before") << "pushToTalk" << QList<KeySym> { XK_a, XK_Control_R };
+    }
+    void fnInsideAShortcutDoesNotCount()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QList<KeySym>, pressed);
+        Preferences::shared().setValue(QStringLiteral("hotkey.mode"), mode);
+        Rig rig;
+        rig.manager.registerHotKey();
+        for (KeySym k : pressed)
+            key(k, true);
+        for (auto it = pressed.crbegin(); it != pressed.crend(); ++it)
+            key(*it, false);
+        // In toggle mode the tap acts when the key comes up, press and release together.
+        key(XK_Control_R, true);
+        if (mode == QLatin1String("toggle"))
+            QCOMPARE(rig.pressed, 0);
+        key(XK_Control_R, false);
+        QTRY_COMPARE(rig.released, 1);
+        QCOMPARE(rig.pressed, 1);
+        QCOMPARE(rig.cancelled, 0);
+    }
+
+    // Push-to-talk starts on the press; a key that joins the held stand-in calls the recording off, and
+    // the release then gives nothing. A hold that stays alone gives its press and release.
+    void pushToTalkJoinedByAKeyIsCancelled()
+    {
+        Preferences::shared().setValue(QStringLiteral("hotkey.mode"), QStringLiteral("pushToTalk"));
+        Rig rig;
+        rig.manager.registerHotKey();
+        key(XK_Control_R, true);
+        QTRY_COMPARE(rig.pressed, 1);
+        key(XK_v, true);
+        key(XK_v, false);
+        QTRY_COMPARE(rig.cancelled, 1);
+        key(XK_Control_R, false);
+
+        key(XK_Control_R, true);
+        QTRY_COMPARE(rig.pressed, 2);
+        key(XK_Control_R, false);
+        QTRY_COMPARE(rig.released, 1);
+        QCOMPARE(rig.cancelled, 1);
+    }
+
+    // A real combination is not a modifier alone: other keys around it change nothing.
+    void combinationIgnoresOtherKeys()
+    {
+        useCombination();
+        Rig rig;
+        rig.manager.registerHotKey();
+        key(XK_Control_L, true);
+        key(XK_Alt_L, true);
+        key(XK_k, true);
+        key(XK_b, true);
+        key(XK_b, false);
+        key(XK_k, false);
+        key(XK_Alt_L, false);
+        key(XK_Control_L, false);
+        QTRY_COMPARE(rig.released, 1);
+        QCOMPARE(rig.pressed, 1);
+        QCOMPARE(rig.cancelled, 0);
     }
 };
 
