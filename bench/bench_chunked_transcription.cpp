@@ -1,5 +1,6 @@
 // Ten minutes of dictation through the chunked transcription with a speech tool that answers at once.
 // Prints the pipeline's own time (everything but the tool) and its peak memory above the idle process.
+#include "BenchMemory.h"
 #include "common/Paths.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/TranscriptionState.h"
@@ -19,25 +20,8 @@
 #include <vector>
 
 namespace {
-long statusKB(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
+using BenchMemory::resetPeak;
+using BenchMemory::statusKB;
 
 bool writeTone(const QString& path, int seconds)
 {
