@@ -1,14 +1,22 @@
 // The hot key against a real X server: passive grabs, auto-repeat, lock keys, a combination another
 // client holds, and the Fn stand-in, which counts only when no other key joins it. Keys are pressed
 // through XTest on the test's own connection.
+#include "app/AppDelegate.h"
+#include "app/HotKeyWiring.h"
 #include "app/NativeHotKeyManager.h"
 #include "common/Preferences.h"
+#include "dictation/AudioCapture.h"
+#include "dictation/FakeCaptureSession.h"
+#include "dictation/RecordingState.h"
 #include "platform/HotKeyModifiers.h"
 #include "platform/x11/X11HotKeyGrabber.h"
-#include "support/FakeKeyboard.h"
+#include "support/RecordingFeedback.h"
 #include "support/RecordingReporter.h"
 
 #include <QtTest>
+// Last: the X11 headers' macros (Success, None) clash with names in the headers above.
+#include "support/FakeKeyboard.h"
+
 #include <X11/XKBlib.h>
 
 namespace {
@@ -209,6 +217,45 @@ private Q_SLOTS:
         key(XK_Control_R, false);
         QTRY_COMPARE(rig.released, 1);
         QCOMPARE(rig.cancelled, 1);
+    }
+
+    // The whole road in push-to-talk: Right Ctrl+V held as a paste shortcut starts a recording on the
+    // press, and the V calls it off: nothing is handed on to be transcribed (so no note, nothing typed),
+    // no warning is shown.
+    void pushToTalkShortcutLeavesNothing()
+    {
+        Preferences::shared().setValue(QStringLiteral("hotkey.mode"), QStringLiteral("pushToTalk"));
+        RecordingFeedback feedback;
+        AudioCapture engine({ .feedback = &feedback });
+        auto control = std::make_shared<FakeCaptureControl>();
+        RecordingState& r = engine.recordingState();
+        r.makeSession = [control] { return std::make_unique<FakeCaptureSession>(control); };
+        r.resolveDevice = [] { return MicrophoneDevice { QStringLiteral("mic"), QStringLiteral("Mic"), {}, {} }; };
+        int transcribed = 0;
+        r.transcribe = [&transcribed](const QString&, double) { ++transcribed; };
+        Rig rig;
+        HotKeyWiring wiring(AppDelegate::engineControls(engine), [] { return true; });
+        rig.manager.setOnHotKeyPressed([&] { wiring.pressed(); });
+        rig.manager.setOnHotKeyReleased([&] { wiring.released(); });
+        rig.manager.setOnHotKeyCancelled([&] { wiring.cancelled(); });
+        rig.manager.registerHotKey();
+
+        key(XK_Control_R, true);
+        QTRY_VERIFY(engine.isRecording());
+        key(XK_v, true);
+        key(XK_v, false);
+        QTRY_VERIFY(!engine.isRecording());
+        key(XK_Control_R, false);
+        QCOMPARE(control->stops, 1);
+        QCOMPARE(transcribed, 0);
+        QVERIFY(!feedback.capsuleCalls.join(QLatin1Char('|')).contains(QStringLiteral("showWarning")));
+        QVERIFY(!feedback.sounds.contains(EngineFeedback::Sound::Warning));
+
+        // The same key held alone records and hands the recording on at the release.
+        key(XK_Control_R, true);
+        QTRY_VERIFY(engine.isRecording());
+        key(XK_Control_R, false);
+        QTRY_COMPARE(transcribed, 1);
     }
 
     // A real combination is not a modifier alone: other keys around it change nothing.
