@@ -3,7 +3,7 @@
 #include "BenchMemory.h"
 #include "common/Paths.h"
 #include "dictation/AudioCapture.h"
-#include "dictation/TranscriptionState.h"
+#include "dictation/TranscriptionRoad.h"
 #include "dictation/WavFile.h"
 #include "support/AudioCaptureTestAccess.h"
 
@@ -92,7 +92,7 @@ int main(int argc, char* argv[])
         resetPeak();
         const long idleKB = statusKB("VmRSS:");
         AudioCaptureTestAccess::setIsProcessingFile(engine, true);
-        const qint64 toolBefore = engine.transcriptionState().tools.toolTimeNs();
+        const qint64 toolBefore = engine.transcription().tools().toolTimeNs();
         QElapsedTimer timer;
         timer.start();
         std::atomic<qint64> workerDoneNs { 0 };
@@ -106,7 +106,7 @@ int main(int argc, char* argv[])
         const double totalMs = double(timer.nsecsElapsed()) / 1e6;
         worker.join();
         const long peakKB = statusKB("VmHWM:");
-        const double toolInRunMs = double(engine.transcriptionState().tools.toolTimeNs() - toolBefore) / 1e6;
+        const double toolInRunMs = double(engine.transcription().tools().toolTimeNs() - toolBefore) / 1e6;
         if (run == 0)
             std::printf("warm-up (one second): ");
         else
