@@ -11,8 +11,9 @@
 #include "app/ui/OverlayPanelWindow.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/FakeCaptureSession.h"
-#include "dictation/RecordingState.h"
+#include "dictation/Recorder.h"
 #include "dictation/TextFieldHelper.h"
+#include "dictation/Transcriber.h"
 #include "interface/kit/DropdownPresenter.h"
 #include "interface/kit/FloatingPanel.h"
 #include "interface/kit/UIDropdownPicker.h"
@@ -21,6 +22,7 @@
 #include "platform/test/TestHotKeyBackend.h"
 #include "platform/x11/X11Connection.h"
 #include "support/RecordingReporter.h"
+#include "support/TestRecordingDevices.h"
 #include "support/XProbe.h"
 
 #include <QHBoxLayout>
@@ -28,6 +30,18 @@
 #include <QtTest>
 
 namespace {
+
+// Every recording's words are a fixed text, handed to the engine's delivery as the real road does.
+class FixedTextTranscriber : public Transcriber {
+public:
+    AudioCapture* engine = nullptr;
+    QString text;
+    void transcribeRecording(const QString&, double) override
+    {
+        QMetaObject::invokeMethod(engine, [e = engine, t = text] { e->pasteToActiveApp(t); });
+    }
+    void transcribeImport(const QString&, std::function<void()> completion) override { completion(); }
+};
 
 std::optional<unsigned long> activeWindowId()
 {
@@ -163,18 +177,21 @@ private Q_SLOTS:
         RecordingReporter reports;
         NativeHotKeyManager hotKey(std::make_unique<TestHotKeyBackend>(), reports);
         AppFeedback feedback(reports, OverlayPanelManager::shared(), LuxurySoundSynth::shared(), hotKey);
-        AudioCapture engine({ .feedback = &feedback });
+        auto control = std::make_shared<FakeCaptureControl>();
+        TestRecordingDevices devices;
+        devices.sessions = [control] { return std::make_unique<FakeCaptureSession>(control); };
+        devices.device = MicrophoneDevice { QStringLiteral("mic"), QStringLiteral("Mic"), {}, {} };
+        FixedTextTranscriber transcriber;
+        const std::unique_ptr<PlatformServices> platform = PlatformServices::create(PlatformServices::Kind::X11);
+        AudioCapture engine({ .feedback = &feedback,
+            .platform = platform.get(),
+            .recordingDevices = &devices,
+            .transcriber = &transcriber });
+        transcriber.engine = &engine;
+        transcriber.text = QStringLiteral("Текст диктовки");
         engine.setSoundEnabled(false);
         engine.setAutoPasteEnabled(true);
         engine.setCopyTranscriptionEnabled(true);
-        auto control = std::make_shared<FakeCaptureControl>();
-        RecordingState& r = engine.recordingState();
-        r.makeSession = [control] { return std::make_unique<FakeCaptureSession>(control); };
-        r.resolveDevice = [] { return MicrophoneDevice { QStringLiteral("mic"), QStringLiteral("Mic"), {}, {} }; };
-        AudioCapture* e = &engine;
-        r.transcribe = [e](const QString&, double) {
-            QMetaObject::invokeMethod(e, [e] { e->pasteToActiveApp(QStringLiteral("Текст диктовки")); });
-        };
 
         TextFieldHelper app(QStringLiteral("app"));
         QVERIFY(app.start());
@@ -185,7 +202,7 @@ private Q_SLOTS:
         QVERIFY(settle(app.window()));
         engine.toggleRecording();
         QTRY_VERIFY(app.text().startsWith(QStringLiteral("Текст диктовки")));
-        QCOMPARE(r.pasteTarget.value_or(ActiveWindow {}).windowId, app.window().windowId);
+        QCOMPARE(engine.recorder().pasteTarget().value_or(ActiveWindow {}).windowId, app.window().windowId);
         QCOMPARE(activeWindowId(), std::optional<unsigned long>(app.window().windowId));
         QVERIFY(!m_x.focusedSinceLastLook().contains(m_capsule->winId()));
         OverlayPanelPresenter::hide();

@@ -7,11 +7,12 @@
 #include "common/Preferences.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/FakeCaptureSession.h"
-#include "dictation/RecordingState.h"
 #include "platform/HotKeyModifiers.h"
 #include "platform/x11/X11HotKeyGrabber.h"
 #include "support/RecordingFeedback.h"
 #include "support/RecordingReporter.h"
+#include "support/RecordingTranscriber.h"
+#include "support/TestRecordingDevices.h"
 
 #include <QtTest>
 // Last: the X11 headers' macros (Success, None) clash with names in the headers above.
@@ -226,13 +227,13 @@ private Q_SLOTS:
     {
         Preferences::shared().setValue(QStringLiteral("hotkey.mode"), QStringLiteral("pushToTalk"));
         RecordingFeedback feedback;
-        AudioCapture engine({ .feedback = &feedback });
         auto control = std::make_shared<FakeCaptureControl>();
-        RecordingState& r = engine.recordingState();
-        r.makeSession = [control] { return std::make_unique<FakeCaptureSession>(control); };
-        r.resolveDevice = [] { return MicrophoneDevice { QStringLiteral("mic"), QStringLiteral("Mic"), {}, {} }; };
-        int transcribed = 0;
-        r.transcribe = [&transcribed](const QString&, double) { ++transcribed; };
+        TestRecordingDevices devices;
+        devices.sessions = [control] { return std::make_unique<FakeCaptureSession>(control); };
+        devices.device = MicrophoneDevice { QStringLiteral("mic"), QStringLiteral("Mic"), {}, {} };
+        RecordingTranscriber transcriber;
+        AudioCapture engine({ .feedback = &feedback, .recordingDevices = &devices, .transcriber = &transcriber });
+        const auto transcribed = [&] { return transcriber.recordings().size(); };
         Rig rig;
         HotKeyWiring wiring(AppDelegate::engineControls(engine), [] { return true; });
         rig.manager.setOnHotKeyPressed([&] { wiring.pressed(); });
@@ -247,7 +248,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!engine.isRecording());
         key(XK_Control_R, false);
         QCOMPARE(control->stops, 1);
-        QCOMPARE(transcribed, 0);
+        QCOMPARE(transcribed(), 0);
         QVERIFY(!feedback.capsuleCalls.join(QLatin1Char('|')).contains(QStringLiteral("showWarning")));
         QVERIFY(!feedback.sounds.contains(EngineFeedback::Sound::Warning));
 
@@ -255,7 +256,7 @@ private Q_SLOTS:
         key(XK_Control_R, true);
         QTRY_VERIFY(engine.isRecording());
         key(XK_Control_R, false);
-        QTRY_COMPARE(transcribed, 1);
+        QTRY_COMPARE(transcribed(), 1);
     }
 
     // A real combination is not a modifier alone: other keys around it change nothing.
