@@ -26,7 +26,7 @@ void AIResultSession::setState(Phase phase, const QString& result, const std::op
 
 void AIResultSession::run()
 {
-    if (const auto cached = m_services.cache->lookup(m_request.cacheKey(), m_request.noteText)) {
+    if (const auto cached = m_services.cache->lookup(cacheKey(m_request), m_request.noteText)) {
         ++m_generation; // a request still in flight no longer counts
         setState(Phase::Done, *cached, std::nullopt, true);
         return;
@@ -42,7 +42,7 @@ void AIResultSession::generate()
         setState(Phase::Error, m_resultText, AIError::notConfigured(), false);
         return;
     }
-    const AICache::Key key = m_request.cacheKey();
+    const AICache::Key key = cacheKey(m_request);
     const QString sourceText = m_request.noteText;
     QPointer<AIResultSession> self(this);
     AICache* cache = m_services.cache;
@@ -87,7 +87,7 @@ AIResultSession::ApplyOutcome AIResultSession::apply(Action action)
                 break;
             }
         }
-        if (!current || !m_request.selectionStillHeldBy(*current))
+        if (!current || !selectionStillHeldBy(m_request, *current))
             return { ApplyFailure::SelectionChanged, {} };
         engine.replaceRangeInNote(m_request.noteID, m_request.scope.location(), m_request.scope.length(), m_resultText);
         return {};
@@ -102,4 +102,20 @@ AIResultSession::ApplyOutcome AIResultSession::apply(Action action)
         return { ApplyFailure::None, engine.addNote(m_resultText) };
     }
     return {};
+}
+
+AICache::Key AIResultSession::cacheKey(const AIActionRequest& request)
+{
+    return AICache::Key { request.noteID, request.promptTemplate.id, request.scope.cacheKey() };
+}
+
+bool AIResultSession::selectionStillHeldBy(const AIActionRequest& request, const QString& currentNoteText)
+{
+    if (!request.scope.isSelection())
+        return false;
+    const qsizetype location = request.scope.location();
+    const qsizetype length = request.scope.length();
+    if (location < 0 || length < 0 || location > currentNoteText.size() || length > currentNoteText.size() - location)
+        return false;
+    return QStringView(currentNoteText).mid(location, length) == request.noteText;
 }

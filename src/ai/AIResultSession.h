@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/AIActionRequest.h"
+#include "ai/AICache.h"
 #include "ai/AIError.h"
 
 #include <QList>
@@ -8,7 +9,6 @@
 #include <QUuid>
 #include <optional>
 
-class AICache;
 class AIProviderStore;
 class AIService;
 class AudioCapture;
@@ -61,6 +61,12 @@ public:
     // Applies the answer to the notes. "Replace the selection" first checks that the note still holds the
     // selected passage where it was.
     ApplyOutcome apply(Action action);
+
+    // Where a request's answer is cached: its note, template and scope.
+    static AICache::Key cacheKey(const AIActionRequest& request);
+    // For a selection: whether `currentNoteText` still holds the selected passage at the recorded range,
+    // so that replacing the range replaces what the user selected and nothing else.
+    static bool selectionStillHeldBy(const AIActionRequest& request, const QString& currentNoteText);
 
 Q_SIGNALS:
     // Any of phase, resultText, error and fromCache changed.

@@ -92,11 +92,11 @@ class TstAIResultSheet : public QObject {
         m_server.route("POST", "/v1/chat/completions", r);
     }
 
-    AIActionRequest wholeNoteRequest() const { return AIActionRequest::wholeNote(polish(), m_noteID, noteText()); }
+    AIActionRequest wholeNoteRequest() const { return AIActionRequest::forWholeNote(polish(), m_noteID, noteText()); }
     AIActionRequest selectionRequest() const
     {
         // "мир" in "Привет, мир! Как дела?"
-        return AIActionRequest::selection(polish(), m_noteID, QStringLiteral("мир"), 8, 3, noteText());
+        return AIActionRequest::forSelection(polish(), m_noteID, QStringLiteral("мир"), 8, 3, noteText());
     }
 
     // A shown sheet that has reached `phase`.
@@ -164,7 +164,8 @@ private Q_SLOTS:
         // The template's two messages went out with the note's text.
         QCOMPARE(m_server.requestCount("/v1/chat/completions"), 1);
         QVERIFY(m_server.requests().first().body.contains("Привет, мир! Как дела?"));
-        QCOMPARE(m_cache->lookup(request.cacheKey(), noteText()), QStringLiteral("**Здравствуй**, мир!"));
+        QCOMPARE(
+            m_cache->lookup(AIResultSession::cacheKey(request), noteText()), QStringLiteral("**Здравствуй**, мир!"));
         sheet.reset();
 
         // The same action again: at once from the cache, with its bar.
@@ -181,7 +182,7 @@ private Q_SLOTS:
         QTRY_COMPARE(sheet->session().phase(), Phase::Done);
         QVERIFY(!sheet->session().fromCache());
         QCOMPARE(m_server.requestCount("/v1/chat/completions"), 2);
-        QCOMPARE(m_cache->lookup(request.cacheKey(), noteText()), QStringLiteral("Второй ответ"));
+        QCOMPARE(m_cache->lookup(AIResultSession::cacheKey(request), noteText()), QStringLiteral("Второй ответ"));
 
         // An edited note no longer matches what was sent: a new request.
         m_engine->replaceNoteText(m_noteID, QStringLiteral("Привет, мир! Как дела? Отлично."));
@@ -199,7 +200,7 @@ private Q_SLOTS:
         QVERIFY(sheet->currentContent()->isVisible());
         QVERIFY(!sheet->footer()->isVisible());
         QVERIFY(sheet->closeButton()->isVisible());
-        QVERIFY(!m_cache->lookup(selectionRequest().cacheKey(), QStringLiteral("мир")));
+        QVERIFY(!m_cache->lookup(AIResultSession::cacheKey(selectionRequest()), QStringLiteral("мир")));
 
         // "Повторить" asks again.
         answerWith(QStringLiteral("Земля"));
@@ -210,7 +211,7 @@ private Q_SLOTS:
         // No model chosen: the provider is not set up, and nothing is sent.
         m_server.clearRequests();
         m_provider->setModel(QString());
-        sheet = openSheet(AIActionRequest::wholeNote(polish(), m_noteID, QStringLiteral("другое")), Phase::Error);
+        sheet = openSheet(AIActionRequest::forWholeNote(polish(), m_noteID, QStringLiteral("другое")), Phase::Error);
         QCOMPARE(sheet->errorLabel()->text(),
             QStringLiteral("ИИ-провайдер не настроен. Добавьте ключ в Настройках → ИИ-провайдер."));
         QCOMPARE(m_server.requestCount(), 0);
@@ -320,7 +321,7 @@ private Q_SLOTS:
         sheet->apply(Action::ReplaceNote);
         QCOMPARE(noteText(), QStringLiteral("Привет, мир! Как дела?"));
         QVERIFY(sheet->isVisible());
-        QVERIFY(!m_cache->lookup(request.cacheKey(), request.noteText));
+        QVERIFY(!m_cache->lookup(AIResultSession::cacheKey(request), request.noteText));
         // So the next opening asks again.
         answerWith(QStringLiteral("Теперь ответ"));
         sheet = openSheet(wholeNoteRequest(), Phase::Done);
@@ -339,7 +340,7 @@ private Q_SLOTS:
         QVERIFY(!sheet->isVisible());
         sheet.reset();
         // The answer still lands in the cache, for the next opening.
-        QTRY_VERIFY(m_cache->lookup(request.cacheKey(), request.noteText).has_value());
+        QTRY_VERIFY(m_cache->lookup(AIResultSession::cacheKey(request), request.noteText).has_value());
         sheet = openSheet(wholeNoteRequest(), Phase::Done);
         QVERIFY(sheet->session().fromCache());
         QCOMPARE(sheet->session().resultText(), QStringLiteral("Поздний ответ"));
@@ -474,7 +475,7 @@ private Q_SLOTS:
 
         answerWith(QStringLiteral("…"), 2000);
         auto loading = std::make_unique<AIResultSheet>(
-            AIActionRequest::wholeNote(polish(), m_noteID, QStringLiteral("Другой текст ") + suffix), services(),
+            AIActionRequest::forWholeNote(polish(), m_noteID, QStringLiteral("Другой текст ") + suffix), services(),
             nullptr);
         loading->show();
         loading->resize(loading->minimumSize());
@@ -484,7 +485,7 @@ private Q_SLOTS:
 
         m_server.route("POST", "/v1/chat/completions", Response::json("{\"error\":\"нет доступа\"}", 401));
         auto failed = openSheet(
-            AIActionRequest::wholeNote(polish(), m_noteID, QStringLiteral("Третий текст ") + suffix), Phase::Error);
+            AIActionRequest::forWholeNote(polish(), m_noteID, QStringLiteral("Третий текст ") + suffix), Phase::Error);
         failed->resize(failed->minimumSize());
         QVERIFY(!Screenshot::save(failed.get(), QStringLiteral("ai_sheet_error_") + suffix).isEmpty());
         QVERIFY(AppTranslator::install(QStringLiteral("ru")));
