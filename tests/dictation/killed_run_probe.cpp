@@ -3,7 +3,7 @@
 // the engine as a launch does (BrimvelApp), then exits before any delayed start-up task is due.
 #include "dictation/AudioCapture.h"
 #include "dictation/NoteFiles.h"
-#include "dictation/TranscriptionState.h"
+#include "dictation/TranscriptionRoad.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -21,7 +21,7 @@ int main(int argc, char* argv[])
     if (args.value(1) != QStringLiteral("run") || args.size() != 3)
         return 2;
     auto* engine = new AudioCapture;
-    engine->transcriptionState().convertToWorkingWav = [](const QString& input, const QString& output) {
+    engine->transcription().convertToWorkingWav = [](const QString& input, const QString& output) {
         QFile::remove(output);
         return QFile::copy(input, output);
     };
