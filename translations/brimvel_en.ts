@@ -988,6 +988,148 @@ Everything else can be set up later.</translation>
     <message>
         <source>Текст заметки изменился: выделенного фрагмента больше нет на прежнем месте. Выделите его заново.</source>
         <translation>The note has changed: the selected passage is no longer where it was. Select it again.</translation>
+        <source>ИИ-ПРОВАЙДЕР</source>
+        <translation>AI PROVIDER</translation>
+    </message>
+    <message>
+        <source>BYO-ключ. Транскрипция уходит напрямую в ваш OpenAI-совместимый сервис — Бримвел не выступает оператором данных.</source>
+        <translation>Bring your own key. The transcript goes straight to your OpenAI-compatible service — Brimvel does not handle your data.</translation>
+    </message>
+    <message>
+        <source>Авторизуйтесь на сайте, скопируйте токен авторизации и вставьте его в раздел Аккаунт ниже для активации. Запросы отправляются через наш сервер.</source>
+        <translation>Sign in on the website, copy your authorization token and paste it into the Account section below to activate. Requests go through our server.</translation>
+    </message>
+    <message>
+        <source>Модель выбирается на сайте — по подписке.</source>
+        <translation>The model is chosen on the website — with a subscription.</translation>
+    </message>
+    <message>
+        <source>API-ключ</source>
+        <translation>API key</translation>
+    </message>
+    <message>
+        <source>Модель</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Обновить список моделей</source>
+        <translation>Refresh the model list</translation>
+    </message>
+    <message>
+        <source>Нет скачанных моделей — запустите Ollama и нажмите ↻</source>
+        <translation>No downloaded models — start Ollama and press ↻</translation>
+    </message>
+    <message>
+        <source>Проверить</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Облако</source>
+        <translation>Cloud</translation>
+    </message>
+    <message>
+        <source>OpenAI</source>
+        <translation>OpenAI</translation>
+    </message>
+    <message>
+        <source>Groq</source>
+        <translation>Groq</translation>
+    </message>
+    <message>
+        <source>DeepSeek</source>
+        <translation>DeepSeek</translation>
+    </message>
+    <message>
+        <source>АККАУНТ</source>
+        <translation>ACCOUNT</translation>
+    </message>
+    <message>
+        <source>Отключить</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>Войти на сайте</source>
+        <translation>Sign in on the website</translation>
+    </message>
+    <message>
+        <source>Подключить</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Подключите аккаунт, чтобы использовать облачный ИИ «Бримвел+» без собственного API-ключа.</source>
+        <translation>Connect your account to use the Brimvel+ cloud AI without an API key of your own.</translation>
+    </message>
+    <message>
+        <source>Токен не принят</source>
+        <translation>Token not accepted</translation>
+    </message>
+    <message>
+        <source>Не подключён</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>Проверка токена…</source>
+        <translation>Checking the token…</translation>
+    </message>
+    <message>
+        <source>До</source>
+        <translation>Until</translation>
+    </message>
+    <message>
+        <source>Подписка активна</source>
+        <translation>Subscription active</translation>
+    </message>
+    <message>
+        <source>Войдите на сайте и вставьте токен приложения</source>
+        <translation>Sign in on the website and paste the app token</translation>
+    </message>
+    <message>
+        <source>Вход в аккаунт недоступен в этой сборке</source>
+        <translation>Signing in to an account is not available in this build</translation>
+    </message>
+    <message>
+        <source>Промпты</source>
+        <translation>Prompts</translation>
+    </message>
+    <message>
+        <source>Новый промпт</source>
+        <translation>New prompt</translation>
+    </message>
+    <message>
+        <source>Этот промпт нельзя удалить</source>
+        <translation>This prompt cannot be deleted</translation>
+    </message>
+    <message>
+        <source>Редактировать промпт</source>
+        <translation>Edit prompt</translation>
+    </message>
+    <message>
+        <source>Заголовок</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Например: Краткий пересказ</source>
+        <translation>For example: Short summary</translation>
+    </message>
+    <message>
+        <source>Иконка</source>
+        <translation>Icon</translation>
+    </message>
+    <message>
+        <source>Инструкция</source>
+        <translation>Instruction</translation>
+    </message>
+    <message>
+        <source>Опишите задачу: что ИИ должен сделать с расшифрованным текстом.</source>
+        <translation>Describe the task: what the AI should do with the transcribed text.</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
     </message>
 </context>
 </TS>

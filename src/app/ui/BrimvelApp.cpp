@@ -1,6 +1,8 @@
 #include "app/ui/BrimvelApp.h"
 
+#include "ai/AIProviderStore.h"
 #include "ai/AIService.h"
+#include "ai/AccountStore.h"
 #include "app/AppDelegate.h"
 #include "app/AppFeedback.h"
 #include "app/AppReporter.h"
@@ -65,7 +67,8 @@ BrimvelApp::BrimvelApp(QObject* parent)
     m_window->contentView()->setScreens(
         ScreenStores { m_engine.get(), &MicrophoneStore::shared(), m_permissions.get(), &LanguageSettings::shared(),
             m_models.get(), &HotKeySettings::shared(), &AppLogger::shared(),
-            [](const QUrl& url) { QDesktopServices::openUrl(url); } },
+            [](const QUrl& url) { QDesktopServices::openUrl(url); }, &AIProviderStore::shared(),
+            &AccountStore::shared() },
         &StartupSoundSynth::playStartupChime);
     m_commands->populateMenuBar(m_window->menuBar());
     createTrayIcon();
