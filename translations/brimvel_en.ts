@@ -1131,5 +1131,53 @@ Everything else can be set up later.</translation>
         <source>Сохранить</source>
         <translation>Save</translation>
     </message>
+    <message>
+        <source>зн</source>
+        <translation>chars</translation>
+    </message>
+    <message>
+        <source>мин чтения</source>
+        <translation>min read</translation>
+    </message>
+    <message>
+        <source>Поиск</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>⌘F</source>
+        <translation>Ctrl+F</translation>
+    </message>
+    <message>
+        <source>Поиск по стенограмме (⌘F)</source>
+        <translation>Search the transcript (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Слушать голос</source>
+        <translation>Play voice</translation>
+    </message>
+    <message>
+        <source>ИИ</source>
+        <translation>AI</translation>
+    </message>
+    <message>
+        <source>Экспорт</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Удалить запись?</source>
+        <translation>Delete this note?</translation>
+    </message>
+    <message>
+        <source>Это действие нельзя отменить.</source>
+        <translation>This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>Начните вводить текст…</source>
+        <translation>Start typing…</translation>
+    </message>
 </context>
 </TS>

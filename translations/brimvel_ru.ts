@@ -1129,5 +1129,53 @@
         <source>Сохранить</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>зн</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>мин чтения</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Поиск</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>⌘F</source>
+        <translation>Ctrl+F</translation>
+    </message>
+    <message>
+        <source>Поиск по стенограмме (⌘F)</source>
+        <translation>Поиск по стенограмме (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Слушать голос</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ИИ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Экспорт</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Удалить запись?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Это действие нельзя отменить.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Начните вводить текст…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
