@@ -375,6 +375,14 @@ void AIResultSheet::buildFooter(QVBoxLayout* column)
     column->addWidget(m_footer);
 }
 
+std::function<QDialog*(const AIActionRequest&, std::function<void(const QUuid&)>, QWidget*)> AIResultSheet::factory(
+    const Services& services)
+{
+    return [services](const AIActionRequest& request, std::function<void(const QUuid&)> openNewNote, QWidget* parent) {
+        return new AIResultSheet(request, services, std::move(openNewNote), parent);
+    };
+}
+
 QString AIResultSheet::actionTitle(AIResultSession::Action action)
 {
     switch (action) {

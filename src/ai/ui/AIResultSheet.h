@@ -33,6 +33,10 @@ public:
     AIResultSheet(const AIActionRequest& request, const Services& services,
         std::function<void(const QUuid&)> onOpenNewNote, QWidget* parent = nullptr);
 
+    // Makes sheets over `services`, in the shape the note pane asks for them.
+    static std::function<QDialog*(const AIActionRequest&, std::function<void(const QUuid&)>, QWidget*)> factory(
+        const Services& services);
+
     AIResultSession& session() { return m_session; }
     const AIActionRequest& request() const { return m_session.request(); }
 

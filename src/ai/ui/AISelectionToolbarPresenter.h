@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ai/AIPromptTemplate.h"
+#include "ai/ui/AISelectionToolbarContent.h"
+#include "interface/kit/FloatingPanel.h"
 
 #include <QList>
 #include <QObject>
@@ -8,9 +10,6 @@
 #include <QRect>
 #include <QVariantAnimation>
 #include <functional>
-
-class AISelectionToolbarContent;
-class FloatingPanel;
 
 // The floating toolbar of AI actions beside a selected passage. One for the whole application: showing
 // it closes the one still shown first. It is a kit floating panel, so it never takes the focus and closes
