@@ -988,6 +988,8 @@ Everything else can be set up later.</translation>
     <message>
         <source>Текст заметки изменился: выделенного фрагмента больше нет на прежнем месте. Выделите его заново.</source>
         <translation>The note has changed: the selected passage is no longer where it was. Select it again.</translation>
+    </message>
+    <message>
         <source>ИИ-ПРОВАЙДЕР</source>
         <translation>AI PROVIDER</translation>
     </message>
@@ -1178,6 +1180,10 @@ Everything else can be set up later.</translation>
     <message>
         <source>Начните вводить текст…</source>
         <translation>Start typing…</translation>
+    </message>
+    <message>
+        <source>Заметка удалена: ответ некуда вставить. Скопируйте его или сохраните новой заметкой.</source>
+        <translation>The note was deleted: there is nowhere to put the answer. Copy it or save it as a new note.</translation>
     </message>
 </context>
 </TS>

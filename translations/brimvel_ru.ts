@@ -986,6 +986,9 @@
     </message>
     <message>
         <source>Текст заметки изменился: выделенного фрагмента больше нет на прежнем месте. Выделите его заново.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>ИИ-ПРОВАЙДЕР</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1175,6 +1178,10 @@
     </message>
     <message>
         <source>Начните вводить текст…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Заметка удалена: ответ некуда вставить. Скопируйте его или сохраните новой заметкой.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

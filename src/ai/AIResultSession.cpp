@@ -78,20 +78,25 @@ AIResultSession::ApplyOutcome AIResultSession::apply(Action action)
     if (!canApply())
         return { ApplyFailure::EmptyAnswer, {} };
     AudioCapture& engine = *m_services.engine;
-    switch (action) {
-    case Action::ReplaceSelection: {
-        std::optional<QString> current;
-        for (const TranscriptionItem& note : engine.history()) {
-            if (note.id == m_request.noteID) {
-                current = note.text;
-                break;
-            }
+    if (action == Action::NewNote)
+        return { ApplyFailure::None, engine.addNote(m_resultText) };
+    // The other actions write into the note the answer was asked for; a note deleted meanwhile has no place
+    // for it, and saying it was applied would lose the answer.
+    std::optional<QString> current;
+    for (const TranscriptionItem& note : engine.history()) {
+        if (note.id == m_request.noteID) {
+            current = note.text;
+            break;
         }
-        if (!current || !selectionStillHeldBy(m_request, *current))
+    }
+    if (!current)
+        return { ApplyFailure::NoteGone, {} };
+    switch (action) {
+    case Action::ReplaceSelection:
+        if (!selectionStillHeldBy(m_request, *current))
             return { ApplyFailure::SelectionChanged, {} };
         engine.replaceRangeInNote(m_request.noteID, m_request.scope.location(), m_request.scope.length(), m_resultText);
         return {};
-    }
     case Action::InsertBelow:
         engine.appendTextToNote(m_request.noteID, m_resultText);
         return {};
@@ -99,7 +104,7 @@ AIResultSession::ApplyOutcome AIResultSession::apply(Action action)
         engine.replaceNoteText(m_request.noteID, m_resultText);
         return {};
     case Action::NewNote:
-        return { ApplyFailure::None, engine.addNote(m_resultText) };
+        break;
     }
     return {};
 }

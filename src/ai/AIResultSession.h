@@ -25,7 +25,7 @@ public:
     enum class Phase { Loading, Done, Error };
     // The apply buttons' operations.
     enum class Action { ReplaceSelection, InsertBelow, ReplaceNote, NewNote };
-    enum class ApplyFailure { None, EmptyAnswer, SelectionChanged };
+    enum class ApplyFailure { None, EmptyAnswer, SelectionChanged, NoteGone };
 
     struct Services {
         AIService* service = nullptr;

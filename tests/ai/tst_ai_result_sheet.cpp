@@ -298,13 +298,33 @@ private Q_SLOTS:
         QCOMPARE(sounds.size(), 0);
         QVERIFY(sheet->isVisible());
         QVERIFY(sheet->applyErrorLabel()->isVisible());
-        QVERIFY(sheet->applyErrorLabel()->text().contains(QStringLiteral("Выделите его заново")));
+        QVERIFY(sheet->applyErrorLabel()->text().contains(
+            edited.isNull() ? QStringLiteral("Заметка удалена") : QStringLiteral("Выделите его заново")));
         // The other ways out still work.
         if (!edited.isNull()) {
             sheet->applyButton(Action::InsertBelow)->click();
             QVERIFY(noteText().endsWith(QStringLiteral("\n\nЗемля")));
             QVERIFY(!sheet->isVisible());
         }
+    }
+
+    // A note deleted while the sheet was open takes no answer, and nothing claims it did; a new note still can.
+    void deletedNoteRefusesWrites()
+    {
+        answerWith(QStringLiteral("Земля"));
+        auto sheet = openSheet(wholeNoteRequest(), Phase::Done);
+        m_engine->clearAllHistory();
+        QSignalSpy sounds(m_sounds.get(), &LuxurySoundSynth::played);
+        for (Action action : { Action::InsertBelow, Action::ReplaceNote }) {
+            sheet->apply(action);
+            QVERIFY(m_engine->history().isEmpty());
+            QCOMPARE(sounds.size(), 0);
+            QVERIFY(sheet->isVisible());
+            QVERIFY(sheet->applyErrorLabel()->text().contains(QStringLiteral("Заметка удалена")));
+        }
+        sheet->apply(Action::NewNote);
+        QCOMPARE(m_engine->history().size(), 1);
+        QCOMPARE(m_engine->history().first().text, QStringLiteral("Земля"));
     }
 
     void emptyAnswer()

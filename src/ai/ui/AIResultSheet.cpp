@@ -485,6 +485,11 @@ void AIResultSheet::apply(AIResultSession::Action action)
             "Текст заметки изменился: выделенного фрагмента больше нет на прежнем месте. Выделите его заново."));
         m_applyError->setVisible(true);
         return;
+    case AIResultSession::ApplyFailure::NoteGone:
+        m_applyError->setText(QCoreApplication::translate(
+            "Brimvel", "Заметка удалена: ответ некуда вставить. Скопируйте его или сохраните новой заметкой."));
+        m_applyError->setVisible(true);
+        return;
     }
     if (m_services.session.engine->soundEnabled())
         sounds().playExclusive(LuxurySoundSynth::Sound::Success);
