@@ -930,6 +930,66 @@ Everything else can be set up later.</translation>
         <translation>CPU</translation>
     </message>
     <message>
+        <source>AI-действия с выделением</source>
+        <translation>AI actions on the selection</translation>
+    </message>
+    <message>
+        <source>Только выделенный фрагмент</source>
+        <translation>Only the selected passage</translation>
+    </message>
+    <message>
+        <source>ВЫДЕЛЕННЫЙ ФРАГМЕНТ</source>
+        <translation>SELECTED PASSAGE</translation>
+    </message>
+    <message>
+        <source>Взято из кэша</source>
+        <translation>Taken from the cache</translation>
+    </message>
+    <message>
+        <source>Перегенерировать</source>
+        <translation>Regenerate</translation>
+    </message>
+    <message>
+        <source>Генерация…</source>
+        <translation>Generating…</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Было</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>Стало</source>
+        <translation>After</translation>
+    </message>
+    <message>
+        <source>Заменить выделение</source>
+        <translation>Replace selection</translation>
+    </message>
+    <message>
+        <source>Вставить ниже</source>
+        <translation>Insert below</translation>
+    </message>
+    <message>
+        <source>Заменить</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>ИИ-провайдер не настроен. Добавьте ключ в Настройках → ИИ-провайдер.</source>
+        <translation>The AI provider is not set up. Add a key in Settings → AI provider.</translation>
+    </message>
+    <message>
+        <source>Модель вернула пустой ответ: вставлять в заметку нечего.</source>
+        <translation>The model returned an empty answer: there is nothing to put into the note.</translation>
+    </message>
+    <message>
+        <source>Текст заметки изменился: выделенного фрагмента больше нет на прежнем месте. Выделите его заново.</source>
+        <translation>The note has changed: the selected passage is no longer where it was. Select it again.</translation>
+    </message>
+    <message>
         <source>ИИ-ПРОВАЙДЕР</source>
         <translation>AI PROVIDER</translation>
     </message>
@@ -1120,6 +1180,10 @@ Everything else can be set up later.</translation>
     <message>
         <source>Начните вводить текст…</source>
         <translation>Start typing…</translation>
+    </message>
+    <message>
+        <source>Заметка удалена: ответ некуда вставить. Скопируйте его или сохраните новой заметкой.</source>
+        <translation>The note was deleted: there is nowhere to put the answer. Copy it or save it as a new note.</translation>
     </message>
     <message>
         <source>Не аудио и не видео</source>

@@ -929,6 +929,66 @@
         <translation>CPU</translation>
     </message>
     <message>
+        <source>AI-действия с выделением</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Только выделенный фрагмент</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ВЫДЕЛЕННЫЙ ФРАГМЕНТ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Взято из кэша</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Перегенерировать</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Генерация…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Было</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Стало</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Заменить выделение</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Вставить ниже</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Заменить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ИИ-провайдер не настроен. Добавьте ключ в Настройках → ИИ-провайдер.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Модель вернула пустой ответ: вставлять в заметку нечего.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Текст заметки изменился: выделенного фрагмента больше нет на прежнем месте. Выделите его заново.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>ИИ-ПРОВАЙДЕР</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1118,6 +1178,10 @@
     </message>
     <message>
         <source>Начните вводить текст…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Заметка удалена: ответ некуда вставить. Скопируйте его или сохраните новой заметкой.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -245,6 +245,8 @@ private Q_SLOTS:
         const QList<const QWindow*> once { panel->windowHandle() };
         QCOMPARE(hints.neverTakeFocusWindows, once);
         QCOMPARE(hints.allDesktopsWindows, once);
+        QCOMPARE(hints.notificationWindows, once);
+        QCOMPARE(hints.keptOnAllDesktops, once); // asked again once shown
         const Qt::WindowFlags f = panel->windowFlags();
         QVERIFY(f.testFlag(Qt::WindowDoesNotAcceptFocus));
         QVERIFY(f.testFlag(Qt::WindowStaysOnTopHint));
@@ -263,6 +265,8 @@ private Q_SLOTS:
         QCOMPARE(OverlayPanelManager::shared().panel(), panel); // made once, reused
         QCOMPARE(hints.neverTakeFocusWindows, once + once);
         QCOMPARE(hints.allDesktopsWindows, once + once);
+        QCOMPARE(hints.notificationWindows, once + once);
+        QCOMPARE(hints.keptOnAllDesktops, once + once);
         QCOMPARE(hints.callsOnShownWindows, 0);
         OverlayPanelPresenter::hide();
     }
