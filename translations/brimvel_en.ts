@@ -1185,5 +1185,41 @@ Everything else can be set up later.</translation>
         <source>Заметка удалена: ответ некуда вставить. Скопируйте его или сохраните новой заметкой.</source>
         <translation>The note was deleted: there is nowhere to put the answer. Copy it or save it as a new note.</translation>
     </message>
+    <message>
+        <source>Не аудио и не видео</source>
+        <translation>Not audio or video</translation>
+    </message>
+    <message>
+        <source>Нет микрофона</source>
+        <translation>No microphone</translation>
+    </message>
+    <message>
+        <source>Микрофон не включился</source>
+        <translation>Microphone did not start</translation>
+    </message>
+    <message>
+        <source>Микрофон отключён</source>
+        <translation>Microphone disconnected</translation>
+    </message>
+    <message>
+        <source>Не найден %1</source>
+        <translation>%1 not found</translation>
+    </message>
+    <message>
+        <source>Модель не выбрана</source>
+        <translation>No model chosen</translation>
+    </message>
+    <message>
+        <source>Нет модели %1</source>
+        <translation>Model %1 missing</translation>
+    </message>
+    <message>
+        <source>Модель не скачана</source>
+        <translation>Model not downloaded</translation>
+    </message>
+    <message>
+        <source>Сбой распознавания</source>
+        <translation>Recognition failed</translation>
+    </message>
 </context>
 </TS>

@@ -1184,5 +1184,41 @@
         <source>Заметка удалена: ответ некуда вставить. Скопируйте его или сохраните новой заметкой.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Не аудио и не видео</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Нет микрофона</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Микрофон не включился</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Микрофон отключён</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не найден %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Модель не выбрана</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Нет модели %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Модель не скачана</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сбой распознавания</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

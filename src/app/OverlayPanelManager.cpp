@@ -177,9 +177,14 @@ void OverlayPanelManager::showWarning(const QString& message)
 
 void OverlayPanelManager::scheduleHide(double seconds)
 {
-    m_hideTimer->stop();
     const double s = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
-    m_hideTimer->start(int(std::llround(s * 1000.0)));
+    const int ms = int(std::llround(s * 1000.0));
+    // A warning is read in full: the short hide at the end of an import queue must not cut it off.
+    if (m_state.phase().kind == OverlayPhase::Kind::Warning && m_hideTimer->isActive()
+        && m_hideTimer->remainingTime() > ms)
+        return;
+    m_hideTimer->stop();
+    m_hideTimer->start(ms);
 }
 
 void OverlayPanelManager::hideOverlay()
