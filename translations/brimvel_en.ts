@@ -930,6 +930,66 @@ Everything else can be set up later.</translation>
         <translation>CPU</translation>
     </message>
     <message>
+        <source>AI-действия с выделением</source>
+        <translation>AI actions on the selection</translation>
+    </message>
+    <message>
+        <source>Только выделенный фрагмент</source>
+        <translation>Only the selected passage</translation>
+    </message>
+    <message>
+        <source>ВЫДЕЛЕННЫЙ ФРАГМЕНТ</source>
+        <translation>SELECTED PASSAGE</translation>
+    </message>
+    <message>
+        <source>Взято из кэша</source>
+        <translation>Taken from the cache</translation>
+    </message>
+    <message>
+        <source>Перегенерировать</source>
+        <translation>Regenerate</translation>
+    </message>
+    <message>
+        <source>Генерация…</source>
+        <translation>Generating…</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Было</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>Стало</source>
+        <translation>After</translation>
+    </message>
+    <message>
+        <source>Заменить выделение</source>
+        <translation>Replace selection</translation>
+    </message>
+    <message>
+        <source>Вставить ниже</source>
+        <translation>Insert below</translation>
+    </message>
+    <message>
+        <source>Заменить</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>ИИ-провайдер не настроен. Добавьте ключ в Настройках → ИИ-провайдер.</source>
+        <translation>The AI provider is not set up. Add a key in Settings → AI provider.</translation>
+    </message>
+    <message>
+        <source>Модель вернула пустой ответ: вставлять в заметку нечего.</source>
+        <translation>The model returned an empty answer: there is nothing to put into the note.</translation>
+    </message>
+    <message>
+        <source>Текст заметки изменился: выделенного фрагмента больше нет на прежнем месте. Выделите его заново.</source>
+        <translation>The note has changed: the selected passage is no longer where it was. Select it again.</translation>
+    </message>
+    <message>
         <source>ИИ-ПРОВАЙДЕР</source>
         <translation>AI PROVIDER</translation>
     </message>
@@ -1072,6 +1132,94 @@ Everything else can be set up later.</translation>
     <message>
         <source>Сохранить</source>
         <translation>Save</translation>
+    </message>
+    <message>
+        <source>зн</source>
+        <translation>chars</translation>
+    </message>
+    <message>
+        <source>мин чтения</source>
+        <translation>min read</translation>
+    </message>
+    <message>
+        <source>Поиск</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>⌘F</source>
+        <translation>Ctrl+F</translation>
+    </message>
+    <message>
+        <source>Поиск по стенограмме (⌘F)</source>
+        <translation>Search the transcript (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Слушать голос</source>
+        <translation>Play voice</translation>
+    </message>
+    <message>
+        <source>ИИ</source>
+        <translation>AI</translation>
+    </message>
+    <message>
+        <source>Экспорт</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Удалить запись?</source>
+        <translation>Delete this note?</translation>
+    </message>
+    <message>
+        <source>Это действие нельзя отменить.</source>
+        <translation>This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>Начните вводить текст…</source>
+        <translation>Start typing…</translation>
+    </message>
+    <message>
+        <source>Заметка удалена: ответ некуда вставить. Скопируйте его или сохраните новой заметкой.</source>
+        <translation>The note was deleted: there is nowhere to put the answer. Copy it or save it as a new note.</translation>
+    </message>
+    <message>
+        <source>Не аудио и не видео</source>
+        <translation>Not audio or video</translation>
+    </message>
+    <message>
+        <source>Нет микрофона</source>
+        <translation>No microphone</translation>
+    </message>
+    <message>
+        <source>Микрофон не включился</source>
+        <translation>Microphone did not start</translation>
+    </message>
+    <message>
+        <source>Микрофон отключён</source>
+        <translation>Microphone disconnected</translation>
+    </message>
+    <message>
+        <source>Не найден %1</source>
+        <translation>%1 not found</translation>
+    </message>
+    <message>
+        <source>Модель не выбрана</source>
+        <translation>No model chosen</translation>
+    </message>
+    <message>
+        <source>Нет модели %1</source>
+        <translation>Model %1 missing</translation>
+    </message>
+    <message>
+        <source>Модель не скачана</source>
+        <translation>Model not downloaded</translation>
+    </message>
+    <message>
+        <source>Сбой распознавания</source>
+        <translation>Recognition failed</translation>
     </message>
 </context>
 </TS>

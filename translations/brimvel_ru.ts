@@ -929,6 +929,66 @@
         <translation>CPU</translation>
     </message>
     <message>
+        <source>AI-действия с выделением</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Только выделенный фрагмент</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ВЫДЕЛЕННЫЙ ФРАГМЕНТ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Взято из кэша</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Перегенерировать</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Генерация…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Было</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Стало</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Заменить выделение</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Вставить ниже</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Заменить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ИИ-провайдер не настроен. Добавьте ключ в Настройках → ИИ-провайдер.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Модель вернула пустой ответ: вставлять в заметку нечего.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Текст заметки изменился: выделенного фрагмента больше нет на прежнем месте. Выделите его заново.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>ИИ-ПРОВАЙДЕР</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1070,6 +1130,94 @@
     </message>
     <message>
         <source>Сохранить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>зн</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>мин чтения</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Поиск</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>⌘F</source>
+        <translation>Ctrl+F</translation>
+    </message>
+    <message>
+        <source>Поиск по стенограмме (⌘F)</source>
+        <translation>Поиск по стенограмме (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Слушать голос</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ИИ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Экспорт</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Удалить запись?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Это действие нельзя отменить.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Начните вводить текст…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Заметка удалена: ответ некуда вставить. Скопируйте его или сохраните новой заметкой.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не аудио и не видео</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Нет микрофона</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Микрофон не включился</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Микрофон отключён</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не найден %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Модель не выбрана</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Нет модели %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Модель не скачана</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сбой распознавания</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

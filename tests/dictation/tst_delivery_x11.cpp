@@ -173,7 +173,8 @@ private Q_SLOTS:
         text += QStringLiteral("AbC ÄÖÜ äöü ß");
         QString result;
         // Typed as for a web editor: never inserted through the accessibility bus (GTK has one of its own).
-        DirectDictationInput::insert(text, a.window(), true, this, [&](const QString& r) { result = r; });
+        DirectDictationInput::insert(text, a.window(), true, this,
+            [&](DirectDictationInput::Insertion r) { result = DirectDictationInput::logText(r); });
         QTRY_COMPARE_WITH_TIMEOUT(result, QStringLiteral("Unicode keyboard events"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(a.text(), text, 20000);
     }
@@ -192,7 +193,8 @@ private Q_SLOTS:
         QString result;
         const unsigned long other = b.window().windowId;
         DirectDictationInput::insert(
-            text, a.window(), false, this, [&](const QString& r) { result = r; },
+            text, a.window(), false, this,
+            [&](DirectDictationInput::Insertion r) { result = DirectDictationInput::logText(r); },
             [other] { return std::make_unique<SwitchingInput>(other, 3); });
         QTRY_COMPARE(result, QStringLiteral("focus changed"));
         // A starved helper can take seconds to work through the keys it was sent.
