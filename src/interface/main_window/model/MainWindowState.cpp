@@ -338,11 +338,7 @@ void MainWindowState::deleteConfirmed()
 {
     if (m_itemToDelete.isNull())
         return;
-    const QList<TranscriptionItem>& history = m_engine.history();
-    qsizetype index = -1;
-    for (qsizetype i = 0; i < history.size() && index < 0; ++i)
-        if (history.at(i).id == m_itemToDelete)
-            index = i;
+    const qsizetype index = m_engine.notes().indexOf(m_itemToDelete);
     if (index < 0)
         return;
     if (m_engine.soundEnabled())
