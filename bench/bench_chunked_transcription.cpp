@@ -1,8 +1,9 @@
 // Ten minutes of dictation through the chunked transcription with a speech tool that answers at once.
 // Prints the pipeline's own time (everything but the tool) and its peak memory above the idle process.
+#include "BenchMemory.h"
 #include "common/Paths.h"
 #include "dictation/AudioCapture.h"
-#include "dictation/TranscriptionState.h"
+#include "dictation/TranscriptionRoad.h"
 #include "dictation/WavFile.h"
 #include "support/AudioCaptureTestAccess.h"
 
@@ -19,25 +20,8 @@
 #include <vector>
 
 namespace {
-long statusKB(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
+using BenchMemory::resetPeak;
+using BenchMemory::statusKB;
 
 bool writeTone(const QString& path, int seconds)
 {
@@ -108,7 +92,7 @@ int main(int argc, char* argv[])
         resetPeak();
         const long idleKB = statusKB("VmRSS:");
         AudioCaptureTestAccess::setIsProcessingFile(engine, true);
-        const qint64 toolBefore = engine.transcriptionState().tools.toolTimeNs();
+        const qint64 toolBefore = engine.transcription().tools().toolTimeNs();
         QElapsedTimer timer;
         timer.start();
         std::atomic<qint64> workerDoneNs { 0 };
@@ -122,7 +106,7 @@ int main(int argc, char* argv[])
         const double totalMs = double(timer.nsecsElapsed()) / 1e6;
         worker.join();
         const long peakKB = statusKB("VmHWM:");
-        const double toolInRunMs = double(engine.transcriptionState().tools.toolTimeNs() - toolBefore) / 1e6;
+        const double toolInRunMs = double(engine.transcription().tools().toolTimeNs() - toolBefore) / 1e6;
         if (run == 0)
             std::printf("warm-up (one second): ");
         else

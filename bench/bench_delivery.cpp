@@ -4,9 +4,9 @@
 //   BRIMVEL_TEST_WM=build/tests/brimvel_test_wm tests/support/with-services wm --
 //     build/bench/bench_delivery build/tests/brimvel_test_textfield
 #include "dictation/AudioCapture.h"
-#include "dictation/DeliveryState.h"
-#include "dictation/RecordingState.h"
+#include "dictation/TextDelivery.h"
 #include "platform/ActiveWindow.h"
+#include "platform/PlatformServices.h"
 #include "support/RecordingFeedback.h"
 
 #include <QElapsedTimer>
@@ -64,8 +64,8 @@ int main(int argc, char** argv)
     }
 
     RecordingFeedback feedback;
-    AudioCapture engine({ .feedback = &feedback });
-    engine.recordingState().pasteTarget = target;
+    const std::unique_ptr<PlatformServices> platform = PlatformServices::create(PlatformServices::Kind::X11);
+    AudioCapture engine({ .feedback = &feedback, .platform = platform.get() });
     // One line per finished delivery: a direct-input job counts once its keyboard map is given back.
     const auto reports = [&feedback] { return int(feedback.reports.lines.size()); };
     const QString sentence = QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю. ");
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
                 const int before = reports();
                 QElapsedTimer t;
                 t.start();
-                engine.pasteToActiveApp(text);
+                engine.delivery().deliver(target, text);
                 if (!waitFor([&] { return readAll(output) == expected; }, 20000)) {
                     std::fprintf(stderr, "text did not arrive (%s, %d): got %d characters\n",
                         clipboard ? "clipboard" : "direct", length, int(readAll(output).size()));

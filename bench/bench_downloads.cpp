@@ -1,6 +1,7 @@
 // Memory of the two downloads to disk over loopback: a model of the catalogue's largest size and a release
 // asset, both served as fast as the machine goes. Prints the time, the rate and the peak resident memory
 // above the idle process; the loopback server runs in the same process and holds at most a few MiB.
+#include "BenchMemory.h"
 #include "app/update/UpdateController.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/ModelStore.h"
@@ -18,25 +19,8 @@
 namespace {
 constexpr qint64 kMiB = 1024 * 1024;
 
-long statusKB(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
+using BenchMemory::resetPeak;
+using BenchMemory::statusKB;
 
 // A body of `size` bytes made of `pattern` repeated, as the server sends it.
 LoopbackHttpServer::Response repeated(const QByteArray& pattern, qint64 size)

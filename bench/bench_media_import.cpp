@@ -8,7 +8,7 @@
 #include "dictation/FFmpegConverter.h"
 #include "dictation/MediaConverter.h"
 #include "dictation/MediaDecoderConverter.h"
-#include "dictation/TranscriptionState.h"
+#include "dictation/TranscriptionRoad.h"
 #include "dictation/WavFile.h"
 
 #include <QCoreApplication>
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
     engine.setCopyTranscriptionEnabled(false);
     // The conversion inside the road, timed where it runs.
     std::atomic<double> roadConversion { 0 };
-    engine.transcriptionState().convertToWorkingWav = [&roadConversion](const QString& in, const QString& out) {
+    engine.transcription().convertToWorkingWav = [&roadConversion](const QString& in, const QString& out) {
         QElapsedTimer t;
         t.start();
         const bool ok = MediaConverter::convertToWorkingWav(in, out);

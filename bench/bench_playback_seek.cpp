@@ -2,8 +2,8 @@
 // note plays (the output is then fed from the new place at its next read). Run it where an audio server answers,
 // e.g. tests/support/with-services pulse -- build/bench/bench_playback_seek
 #include "dictation/AudioCapture.h"
-#include "dictation/PlaybackState.h"
 #include "dictation/WavFile.h"
+#include "support/RecordingNoteAudio.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,9 +53,10 @@ int main(int argc, char** argv)
             w.write(block.data(), int64_t(block.size()));
     }
 
-    AudioCapture engine;
+    RecordingNoteAudio audio;
+    audio.locations = [wav](const QUuid&) { return std::optional<QString>(wav); };
+    AudioCapture engine({ .noteAudio = &audio });
     const QUuid id = QUuid::createUuid();
-    engine.playbackState().audioLocation = [wav](const QUuid&) { return std::optional<QString>(wav); };
 
     QElapsedTimer t;
     t.start();

@@ -8,9 +8,10 @@
 #include "common/AppLogger.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/RecordingMeter.h"
-#include "dictation/RecordingState.h"
+#include "dictation/Transcriber.h"
 #include "support/AudioCaptureTestAccess.h"
 #include "support/PulseTools.h"
+#include "support/TestRecordingDevices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,18 +56,25 @@ void waitUntil(const std::function<bool()>& done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
+// Recordings go nowhere: the figures are the capture's, and a list of them would grow the heap being
+// measured.
+class NoTranscriber : public Transcriber {
+public:
+    void transcribeRecording(const QString&, double) override { }
+    void transcribeImport(const QString&, std::function<void()> completion) override { completion(); }
+};
+
 struct Figures {
     double median = 0, worst = 0, startMedian = 0, startFirst = 0, first = 0, p90 = 0;
     int missed = 0;
 };
 
-Figures firstBuffer(AudioCapture& engine, const QString& uid, int runs)
+Figures firstBuffer(AudioCapture& engine, TestRecordingDevices& devices, const QString& uid, int runs)
 {
-    RecordingState& r = engine.recordingState();
-    r.resolveDevice = [uid] { return MicrophoneDevice { uid, uid, {}, {} }; };
+    devices.device = MicrophoneDevice { uid, uid, {}, {} };
     std::atomic<qint64> arrived { -1 };
     QElapsedTimer clock;
-    r.onFirstBuffer = [&] { arrived = clock.nsecsElapsed(); };
+    devices.onFirstBlock = [&] { arrived = clock.nsecsElapsed(); };
     QList<double> ms, startMs;
     Figures f;
     for (int i = 0; i < runs; ++i) {
@@ -82,7 +90,7 @@ Figures firstBuffer(AudioCapture& engine, const QString& uid, int runs)
         engine.toggleRecording();
         AudioCaptureTestAccess::setIsProcessingFile(engine, false);
     }
-    r.onFirstBuffer = nullptr;
+    devices.onFirstBlock = nullptr;
     f.first = ms.isEmpty() ? 0 : ms.first();
     std::sort(ms.begin(), ms.end());
     f.p90 = ms.isEmpty() ? 0 : ms[(ms.size() * 9) / 10 - (ms.size() >= 10 ? 1 : 0)];
@@ -137,27 +145,27 @@ int main(int argc, char** argv)
             QStringLiteral("--latency-msec=20"), QStringLiteral("-d"), QStringLiteral("brimvel_null") });
     waitUntil([] { return false; }, 300);
 
-    AudioCapture engine;
-    RecordingState& r = engine.recordingState();
-    r.transcribe = [](const QString&, double) {};
-    r.frontmostApplication = [] { return std::nullopt; };
+    // The real capture session on the device named.
+    TestRecordingDevices devices;
+    NoTranscriber transcriber;
+    AudioCapture engine({ .recordingDevices = &devices, .transcriber = &transcriber });
     engine.setSoundEnabled(false);
 
     std::printf("Recording benchmarks (PulseAudio test server)\n");
     if (!remap.isEmpty()) {
-        const Figures card = firstBuffer(engine, QStringLiteral("bench_card"), 20);
+        const Figures card = firstBuffer(engine, devices, QStringLiteral("bench_card"), 20);
         std::printf(
             "toggleRecording -> first captured buffer, timer-driven source: median %.1f ms, p90 %.1f ms, worst %.1f "
             "ms, first run %.1f ms (%d missed of 20); toggleRecording itself: median %.1f ms, first %.1f ms\n",
             card.median, card.p90, card.worst, card.first, card.missed, card.startMedian, card.startFirst);
     }
     if (!module.isEmpty()) {
-        const Figures pipe = firstBuffer(engine, QStringLiteral("bench_mic"), 20);
+        const Figures pipe = firstBuffer(engine, devices, QStringLiteral("bench_mic"), 20);
         std::printf("toggleRecording -> first captured buffer, paced pipe microphone: median %.1f ms, worst %.1f ms "
                     "(%d missed of 20)\n",
             pipe.median, pipe.worst, pipe.missed);
     }
-    const Figures sine = firstBuffer(engine, QStringLiteral("brimvel_sine"), 20);
+    const Figures sine = firstBuffer(engine, devices, QStringLiteral("brimvel_sine"), 20);
     std::printf(
         "toggleRecording -> first captured buffer, sine source: median %.1f ms, worst %.1f ms (%d missed of 20)\n",
         sine.median, sine.worst, sine.missed);
@@ -188,7 +196,7 @@ int main(int argc, char** argv)
 
     // Memory over 400 start-stop cycles on the paced microphone.
     const QString uid = remap.isEmpty() ? QStringLiteral("brimvel_sine") : QStringLiteral("bench_card");
-    r.resolveDevice = [uid] { return MicrophoneDevice { uid, uid, {}, {} }; };
+    devices.device = MicrophoneDevice { uid, uid, {}, {} };
     auto cycle = [&](int n) {
         for (int i = 0; i < n; ++i) {
             engine.toggleRecording();

@@ -3,19 +3,24 @@
 #include "common/Paths.h"
 #include "common/Preferences.h"
 #include "common/SharedInstance.h"
-#include "dictation/DeliveryState.h"
 #include "dictation/EngineFeedback.h"
+#include "dictation/EngineState.h"
 #include "dictation/FilePanels.h"
-#include "dictation/ImportState.h"
+#include "dictation/ImportQueue.h"
+#include "dictation/MediaFileTypes.h"
+#include "dictation/NoteAudio.h"
+#include "dictation/NotePlayback.h"
 #include "dictation/NotesStore.h"
-#include "dictation/PlaybackState.h"
-#include "dictation/RecordingState.h"
-#include "dictation/TranscriptionState.h"
+#include "dictation/Recorder.h"
+#include "dictation/TextDelivery.h"
+#include "dictation/TranscriptionRoad.h"
 #include "dictation/UpdateService.h"
 #include "platform/Autostart.h"
+#include "platform/DeliverySystem.h"
 #include "platform/PlatformServices.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 AudioCapture& AudioCapture::shared()
 {
@@ -32,17 +37,33 @@ AudioCapture::AudioCapture(EngineLinks links, QObject* parent)
     , m_feedback(links.feedback ? links.feedback : &EngineFeedback::headless())
     , m_filePanels(links.filePanels ? links.filePanels : &FilePanels::none())
     , m_updates(links.updates)
-    , m_recording(std::make_unique<RecordingState>())
-    , m_transcription(std::make_unique<TranscriptionState>())
-    , m_import(std::make_unique<ImportState>())
-    , m_delivery(std::make_unique<DeliveryState>())
-    , m_playback(std::make_unique<PlaybackState>())
+    , m_ownPlatform(links.platform ? nullptr : PlatformServices::create(PlatformServices::Kind::Test))
+    , m_platform(links.platform ? links.platform : m_ownPlatform.get())
+    , m_desktop(m_platform->createDeliverySystem())
+    , m_flags(std::make_unique<EngineFlags>())
+    , m_activity(std::make_unique<EngineActivity>())
     , m_notes(std::make_unique<NotesStore>(*m_filePanels))
+    , m_storedAudio(std::make_unique<StoredNoteAudio>(*m_notes))
 {
+    m_road = std::make_unique<TranscriptionRoad>(
+        TranscriptionRoad::Links { *m_feedback, *m_flags, *m_activity, *m_notes });
+    Transcriber& transcriber = links.transcriber ? *links.transcriber : *m_road;
+    m_recorder = std::make_unique<Recorder>(Recorder::Links { *m_feedback, *m_flags, *m_activity,
+        links.recordingDevices ? *links.recordingDevices : RecordingDevices::desktop(), *m_desktop, transcriber,
+        Paths::tempFile(QStringLiteral("temp_record.wav")) });
+    m_imports = std::make_unique<ImportQueue>(ImportQueue::Links { *m_feedback, *m_activity, transcriber });
+    m_playback = std::make_unique<NotePlayback>(links.noteAudio ? *links.noteAudio : *m_storedAudio);
+    m_delivery = std::make_unique<TextDelivery>(TextDelivery::Links { m_desktop, *m_feedback, *m_flags });
+
     connect(m_notes.get(), &NotesStore::historyChanged, this, &AudioCapture::historyChanged);
     connect(m_notes.get(), &NotesStore::historyCommitted, this, &AudioCapture::historyCommitted);
+    connect(m_activity.get(), &EngineActivity::isRecordingChanged, this, &AudioCapture::isRecordingChanged);
+    connect(m_activity.get(), &EngineActivity::isProcessingFileChanged, this, &AudioCapture::isProcessingFileChanged);
+    connect(m_playback.get(), &NotePlayback::playingItemIdChanged, this, &AudioCapture::playingItemIdChanged);
+    connect(m_playback.get(), &NotePlayback::playheadTimeChanged, this, &AudioCapture::playheadTimeChanged);
+    connect(m_playback.get(), &NotePlayback::isPlayerPlayingChanged, this, &AudioCapture::isPlayerPlayingChanged);
+    connect(m_road.get(), &TranscriptionRoad::dictationReady, this, &AudioCapture::pasteToActiveApp);
     readPreferences();
-    m_tempAudioURL = Paths::tempFile(QStringLiteral("temp_record.wav"));
     if (!Preferences::shared().contains(PreferenceKeys::analyticsEnabled))
         setAnalyticsEnabled(true);
     if (m_updates) {
@@ -57,12 +78,12 @@ AudioCapture::~AudioCapture() = default;
 void AudioCapture::readPreferences()
 {
     Preferences& p = Preferences::shared();
-    m_soundEnabled = p.get(PreferenceKeys::soundEnabled);
-    m_autoPasteEnabled = p.get(PreferenceKeys::autoPasteEnabled);
-    m_copyTranscriptionEnabled = p.get(PreferenceKeys::copyTranscriptionEnabled);
-    m_analyticsEnabled = p.get(PreferenceKeys::analyticsEnabled);
-    m_launchAtLoginEnabled = p.get(PreferenceKeys::launchAtLoginEnabled);
-    m_autoOpenNoteEnabled = p.get(PreferenceKeys::autoOpenNoteEnabled);
+    m_flags->soundEnabled = p.get(PreferenceKeys::soundEnabled);
+    m_flags->autoPasteEnabled = p.get(PreferenceKeys::autoPasteEnabled);
+    m_flags->copyTranscriptionEnabled = p.get(PreferenceKeys::copyTranscriptionEnabled);
+    m_flags->analyticsEnabled = p.get(PreferenceKeys::analyticsEnabled);
+    m_flags->launchAtLoginEnabled = p.get(PreferenceKeys::launchAtLoginEnabled);
+    m_flags->autoOpenNoteEnabled = p.get(PreferenceKeys::autoOpenNoteEnabled);
 }
 
 // Every assignment publishes, then writes the key, also for an unchanged value.
@@ -73,68 +94,193 @@ void AudioCapture::assignFlag(bool& member, bool on, void (AudioCapture::*change
     Preferences::shared().set(key, on);
 }
 
+bool AudioCapture::soundEnabled() const
+{
+    return m_flags->soundEnabled;
+}
+
+bool AudioCapture::autoPasteEnabled() const
+{
+    return m_flags->autoPasteEnabled;
+}
+
+bool AudioCapture::copyTranscriptionEnabled() const
+{
+    return m_flags->copyTranscriptionEnabled;
+}
+
+bool AudioCapture::analyticsEnabled() const
+{
+    return m_flags->analyticsEnabled;
+}
+
+bool AudioCapture::launchAtLoginEnabled() const
+{
+    return m_flags->launchAtLoginEnabled;
+}
+
+bool AudioCapture::autoOpenNoteEnabled() const
+{
+    return m_flags->autoOpenNoteEnabled;
+}
+
 void AudioCapture::setSoundEnabled(bool on)
 {
-    assignFlag(m_soundEnabled, on, &AudioCapture::soundEnabledChanged, PreferenceKeys::soundEnabled);
+    assignFlag(m_flags->soundEnabled, on, &AudioCapture::soundEnabledChanged, PreferenceKeys::soundEnabled);
 }
 
 void AudioCapture::setAutoPasteEnabled(bool on)
 {
-    assignFlag(m_autoPasteEnabled, on, &AudioCapture::autoPasteEnabledChanged, PreferenceKeys::autoPasteEnabled);
+    assignFlag(m_flags->autoPasteEnabled, on, &AudioCapture::autoPasteEnabledChanged, PreferenceKeys::autoPasteEnabled);
 }
 
 void AudioCapture::setCopyTranscriptionEnabled(bool on)
 {
-    assignFlag(m_copyTranscriptionEnabled, on, &AudioCapture::copyTranscriptionEnabledChanged,
+    assignFlag(m_flags->copyTranscriptionEnabled, on, &AudioCapture::copyTranscriptionEnabledChanged,
         PreferenceKeys::copyTranscriptionEnabled);
 }
 
 void AudioCapture::setAnalyticsEnabled(bool on)
 {
-    assignFlag(m_analyticsEnabled, on, &AudioCapture::analyticsEnabledChanged, PreferenceKeys::analyticsEnabled);
+    assignFlag(m_flags->analyticsEnabled, on, &AudioCapture::analyticsEnabledChanged, PreferenceKeys::analyticsEnabled);
 }
 
 void AudioCapture::setLaunchAtLoginEnabled(bool on)
 {
-    assignFlag(
-        m_launchAtLoginEnabled, on, &AudioCapture::launchAtLoginEnabledChanged, PreferenceKeys::launchAtLoginEnabled);
-    PlatformServices::shared().autostart().setEnabled(on);
+    assignFlag(m_flags->launchAtLoginEnabled, on, &AudioCapture::launchAtLoginEnabledChanged,
+        PreferenceKeys::launchAtLoginEnabled);
+    m_platform->autostart().setEnabled(on);
 }
 
 void AudioCapture::setAutoOpenNoteEnabled(bool on)
 {
-    assignFlag(
-        m_autoOpenNoteEnabled, on, &AudioCapture::autoOpenNoteEnabledChanged, PreferenceKeys::autoOpenNoteEnabled);
+    assignFlag(m_flags->autoOpenNoteEnabled, on, &AudioCapture::autoOpenNoteEnabledChanged,
+        PreferenceKeys::autoOpenNoteEnabled);
 }
 
-void AudioCapture::setIsRecording(bool v)
+// ---- Published state, kept by the parts ----
+
+bool AudioCapture::isRecording() const
 {
-    m_isRecording = v;
-    Q_EMIT isRecordingChanged();
+    return m_activity->isRecording();
 }
 
-void AudioCapture::setIsProcessingFile(bool v)
+bool AudioCapture::isProcessingFile() const
 {
-    m_isProcessingFile = v;
-    Q_EMIT isProcessingFileChanged();
+    return m_activity->isProcessingFile();
 }
 
-void AudioCapture::setPlayingItemId(const std::optional<QUuid>& v)
+std::optional<QUuid> AudioCapture::playingItemId() const
 {
-    m_playingItemId = v;
-    Q_EMIT playingItemIdChanged();
+    return m_playback->playingItemId();
 }
 
-void AudioCapture::setPlayheadTime(double v)
+double AudioCapture::playheadTime() const
 {
-    m_playheadTime = v;
-    Q_EMIT playheadTimeChanged();
+    return m_playback->playheadTime();
 }
 
-void AudioCapture::setIsPlayerPlaying(bool v)
+bool AudioCapture::isPlayerPlaying() const
 {
-    m_isPlayerPlaying = v;
-    Q_EMIT isPlayerPlayingChanged();
+    return m_playback->isPlayerPlaying();
+}
+
+// ---- Recording, forwarded ----
+
+void AudioCapture::toggleRecording()
+{
+    if (isProcessingFile()) {
+        if (soundEnabled())
+            m_feedback->playSound(EngineFeedback::Sound::Cancel);
+        return;
+    }
+    if (isRecording())
+        stopRecording();
+    else
+        startRecording();
+}
+
+void AudioCapture::startRecording(std::function<bool()> whileHeld)
+{
+    m_recorder->start(std::move(whileHeld));
+}
+
+void AudioCapture::stopRecording()
+{
+    m_recorder->stop();
+}
+
+void AudioCapture::cancelRecording()
+{
+    m_recorder->cancel();
+}
+
+// ---- Transcription and import, forwarded ----
+
+void AudioCapture::processLongFileInChunks(
+    const QString& filePath, bool isFileImport, double audioDurationSec, std::function<void()> completion)
+{
+    m_road->processLongFileInChunks(filePath, isFileImport, audioDurationSec, std::move(completion));
+}
+
+void AudioCapture::importAndTranscribeFile()
+{
+    if (isRecording() || isProcessingFile()) {
+        if (soundEnabled())
+            m_feedback->playSound(EngineFeedback::Sound::Cancel);
+        return;
+    }
+    const QList<QUrl> urls = m_filePanels->chooseMediaFiles(MediaFileTypes::openPanelNameFilter());
+    if (!urls.isEmpty())
+        importFiles(urls);
+}
+
+void AudioCapture::importFiles(const QList<QUrl>& urls)
+{
+    if (isRecording() || isProcessingFile()) {
+        if (soundEnabled())
+            m_feedback->playSound(EngineFeedback::Sound::Cancel);
+        return;
+    }
+    QStringList files;
+    for (const QUrl& url : urls)
+        if (MediaFileTypes::isMediaUrl(url))
+            files << QFileInfo(url.toLocalFile()).absoluteFilePath();
+    m_imports->start(files);
+}
+
+// ---- Delivery, forwarded with the recorder's remembered target ----
+
+void AudioCapture::pasteToActiveApp(const QString& text)
+{
+    m_delivery->deliver(m_recorder->pasteTarget(), text);
+}
+
+// ---- Playback, forwarded ----
+
+void AudioCapture::preloadAudio(const QUuid& id)
+{
+    m_playback->preloadAudio(id);
+}
+
+void AudioCapture::toggleSyncedPlayback(const QUuid& id)
+{
+    m_playback->toggleSyncedPlayback(id);
+}
+
+void AudioCapture::seekSynced(double time, const QUuid& id)
+{
+    m_playback->seekSynced(time, id);
+}
+
+void AudioCapture::stopSyncedPlayback()
+{
+    m_playback->stopSyncedPlayback();
+}
+
+void AudioCapture::toggleAudioPlayback(const TranscriptionItem& item)
+{
+    m_playback->toggleAudioPlayback(item.id);
 }
 
 // ---- The shell's update state, forwarded ----

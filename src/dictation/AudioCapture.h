@@ -13,25 +13,39 @@
 #include <memory>
 #include <optional>
 
+class DeliverySystem;
+class EngineActivity;
 class EngineFeedback;
 class FilePanels;
-class QAudioFormat;
+class ImportQueue;
+class NoteAudio;
+class NotePlayback;
+class NotesStore;
+class PlatformServices;
+class Recorder;
+class RecordingDevices;
+class TextDelivery;
+class Transcriber;
+class TranscriptionRoad;
 class UpdateService;
 struct BoolPreference;
-struct RecordingState;
-struct TranscriptionState;
-struct ImportState;
-struct DeliveryState;
-struct PlaybackState;
-class NotesStore;
+struct EngineFlags;
 
-// What the engine reaches above itself, passed in by whoever builds it. Each one left out stands in
-// quietly: the log is still written, nothing is shown or played, no file panel opens, and there is no
-// update to offer (headless tests and benchmarks).
+// What the engine reaches outside itself, passed in by whoever builds it. Each one left out stands in
+// quietly: the log is still written, nothing is shown or played, no file panel opens, there is no update
+// to offer, and the desktop is the test platform's, which only records (headless tests and benchmarks).
+// The last three replace the engine's own: the sound system the recorder records from (the desktop's),
+// where recordings and imports are transcribed (the engine's transcription road) and where playback finds
+// a note's audio and its players (the notes store's files). Tests pass ones that record what they were
+// asked (tests/support).
 struct EngineLinks {
     EngineFeedback* feedback = nullptr;
     FilePanels* filePanels = nullptr;
     UpdateService* updates = nullptr;
+    PlatformServices* platform = nullptr;
+    RecordingDevices* recordingDevices = nullptr;
+    Transcriber* transcriber = nullptr;
+    NoteAudio* noteAudio = nullptr;
 };
 
 // The engine: recording, chunked transcription, import, delivery, the notes store and its files,
@@ -39,8 +53,9 @@ struct EngineLinks {
 // instance per process, built by the application (shared()); views observe its properties and call its
 // operations. Published state changes on the main thread only.
 //
-// Each area keeps its private state in a struct of its own (RecordingState, …), defined in that area's
-// header and implemented in AudioCapture<Area>.cpp.
+// A façade over parts that own their state: the recorder (Recorder), the transcription road
+// (TranscriptionRoad) with the import queue (ImportQueue), the notes store (NotesStore), playback
+// (NotePlayback) and delivery (TextDelivery). The engine keeps the preference flags and forwards the rest.
 class AudioCapture : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
@@ -73,31 +88,31 @@ public:
     EngineFeedback& feedback() const { return *m_feedback; }
 
     // ---- Published state ----
-    bool isRecording() const { return m_isRecording; }
-    bool isProcessingFile() const { return m_isProcessingFile; }
+    bool isRecording() const;
+    bool isProcessingFile() const;
     const std::optional<UpdateInfo>& updateInfo() const;
     bool isDownloadingUpdate() const;
     QString updateProgressText() const;
-    std::optional<QUuid> playingItemId() const { return m_playingItemId; }
-    double playheadTime() const { return m_playheadTime; }
-    bool isPlayerPlaying() const { return m_isPlayerPlaying; }
+    std::optional<QUuid> playingItemId() const;
+    double playheadTime() const;
+    bool isPlayerPlaying() const;
     const QList<TranscriptionItem>& history() const;
     // One more at every assignment of the history (also an edit of a note's text): the dashboard's
     // figures tell an edited history from the one they were computed from without reading every text.
     quint64 historyRevision() const;
 
     // ---- Preference flags: every assignment publishes and writes its key ----
-    bool soundEnabled() const { return m_soundEnabled; }
+    bool soundEnabled() const;
     void setSoundEnabled(bool on);
-    bool autoPasteEnabled() const { return m_autoPasteEnabled; }
+    bool autoPasteEnabled() const;
     void setAutoPasteEnabled(bool on);
-    bool copyTranscriptionEnabled() const { return m_copyTranscriptionEnabled; }
+    bool copyTranscriptionEnabled() const;
     void setCopyTranscriptionEnabled(bool on);
-    bool analyticsEnabled() const { return m_analyticsEnabled; }
+    bool analyticsEnabled() const;
     void setAnalyticsEnabled(bool on);
-    bool launchAtLoginEnabled() const { return m_launchAtLoginEnabled; }
+    bool launchAtLoginEnabled() const;
     void setLaunchAtLoginEnabled(bool on);
-    bool autoOpenNoteEnabled() const { return m_autoOpenNoteEnabled; }
+    bool autoOpenNoteEnabled() const;
     void setAutoOpenNoteEnabled(bool on);
 
     // ---- Notes store ----
@@ -161,12 +176,11 @@ public:
 
     // The engine's parts, for the shell's wiring and for tests.
     NotesStore& notes() { return *m_notes; }
-
-    RecordingState& recordingState() { return *m_recording; }
-    TranscriptionState& transcriptionState() { return *m_transcription; }
-    ImportState& importState() { return *m_import; }
-    DeliveryState& deliveryState() { return *m_delivery; }
-    PlaybackState& playbackState() { return *m_playback; }
+    Recorder& recorder() { return *m_recorder; }
+    TranscriptionRoad& transcription() { return *m_road; }
+    ImportQueue& imports() { return *m_imports; }
+    NotePlayback& playback() { return *m_playback; }
+    TextDelivery& delivery() { return *m_delivery; }
 
 Q_SIGNALS:
     void isRecordingChanged();
@@ -189,55 +203,30 @@ Q_SIGNALS:
     void autoOpenNoteEnabledChanged();
 
 private:
-    // The steps of the areas, in their own files, publish through this (AudioCaptureAreas.h); tests
-    // reach the setters through the other (tests/support).
-    friend struct AudioCaptureAreas;
+    // Tests reach the activity's setters through this (tests/support).
     friend struct AudioCaptureTestAccess;
-
-    // Setters of published state (main thread only).
-    void setIsRecording(bool v);
-    void setIsProcessingFile(bool v);
-    void setPlayingItemId(const std::optional<QUuid>& v);
-    void setPlayheadTime(double v);
-    void setIsPlayerPlaying(bool v);
 
     void readPreferences();
     void assignFlag(bool& member, bool on, void (AudioCapture::*changed)(), const BoolPreference& key);
-    // Set up by the recording area at its first start: the observer of the microphone's disconnection.
-    void setUpRecordingObservers();
-    // The recording area's private steps.
-    void teardownCaptureSession();
-    void removeEscMonitor();
-    void updateMetering();
-    void handleDeviceDisconnected(const QString& uid, const QString& name);
-    // One captured block, on the capture thread: converted, metered and appended to the recording file.
-    static void captureOutput(RecordingState& state, const char* data, qint64 bytes, const QAudioFormat& format);
 
     EngineFeedback* m_feedback;
     FilePanels* m_filePanels;
     UpdateService* m_updates;
+    // The test platform, when none was passed in.
+    std::unique_ptr<PlatformServices> m_ownPlatform;
+    PlatformServices* m_platform;
+    std::shared_ptr<DeliverySystem> m_desktop;
 
-    std::unique_ptr<RecordingState> m_recording;
-    std::unique_ptr<TranscriptionState> m_transcription;
-    std::unique_ptr<ImportState> m_import;
-    std::unique_ptr<DeliveryState> m_delivery;
-    std::unique_ptr<PlaybackState> m_playback;
+    std::unique_ptr<EngineFlags> m_flags;
+    std::unique_ptr<EngineActivity> m_activity;
 
-    bool m_isRecording = false;
-    bool m_isProcessingFile = false;
-    std::optional<QUuid> m_playingItemId;
-    double m_playheadTime = 0;
-    bool m_isPlayerPlaying = false;
-
-    bool m_soundEnabled = true;
-    bool m_autoPasteEnabled = true;
-    bool m_copyTranscriptionEnabled = false;
-    bool m_analyticsEnabled = true;
-    bool m_launchAtLoginEnabled = false;
-    bool m_autoOpenNoteEnabled = true;
-
-    QString m_tempAudioURL;
-
-    // The parts. Declared last: built after the state above, destroyed first.
+    // The parts, each built over what it needs; destroyed in reverse: the queue and the recorder, which
+    // hand work to the road, go before it, and the road waits for its runs before the notes go.
     std::unique_ptr<NotesStore> m_notes;
+    std::unique_ptr<NoteAudio> m_storedAudio;
+    std::unique_ptr<TranscriptionRoad> m_road;
+    std::unique_ptr<Recorder> m_recorder;
+    std::unique_ptr<ImportQueue> m_imports;
+    std::unique_ptr<NotePlayback> m_playback;
+    std::unique_ptr<TextDelivery> m_delivery;
 };

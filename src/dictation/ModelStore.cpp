@@ -147,6 +147,12 @@ QString ModelStore::activeModelID() const
     return Preferences::shared().get(PreferenceKeys::activeModel);
 }
 
+void ModelStore::setActiveModelID(const QString& id)
+{
+    Preferences::shared().set(PreferenceKeys::activeModel, id);
+    Q_EMIT changed();
+}
+
 std::optional<RecognitionModel> ModelStore::model(const QString& idOrName) const
 {
     for (const RecognitionModel& m : m_catalogue) {

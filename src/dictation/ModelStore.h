@@ -39,6 +39,8 @@ public:
     const QList<RecognitionModel>& models() const { return m_catalogue; }
 
     QString activeModelID() const;
+    // Names the model recognition uses from now on and tells the views (a missing file is offered for download).
+    void setActiveModelID(const QString& id);
     // By `id`, else by `name`.
     std::optional<RecognitionModel> model(const QString& idOrName) const;
     std::optional<QString> localModelPath(const QString& id) const;

@@ -2,8 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
-#include <memory>
 
 // A player of one note's audio: the engine's playback rules talk to this, so they can be run against a
 // stand-in. Lives on the main thread once handed to the engine.
@@ -28,7 +26,3 @@ Q_SIGNALS:
     // Played to the end by itself: isPlaying() is false and currentTime() is the duration.
     void finished();
 };
-
-// Makes a player for a note's WAV file, or nothing when the file cannot be read. Called on the main
-// thread and on worker threads (preloading); the player it returns belongs to the calling thread.
-using NotePlayerFactory = std::function<std::unique_ptr<NotePlayer>(const QString& path)>;

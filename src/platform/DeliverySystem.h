@@ -16,6 +16,8 @@ struct FocusedElement {
 
 // What delivery into the focused application needs of the desktop. The X11 system uses EWMH, the
 // accessibility bus, the clipboard and XTest; TestDeliverySystem records what it is asked instead.
+// Called on the main thread, except focusedElement() and postPaste(), which may wait on another program
+// and are called on the delivery's worker thread, one delivery at a time.
 class DeliverySystem {
 public:
     virtual ~DeliverySystem() = default;

@@ -7,7 +7,6 @@
 #include "app/PermissionManager.h"
 #include "common/AppLogger.h"
 #include "common/Palette.h"
-#include "common/Preferences.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/MicrophoneMode.h"
 #include "dictation/MicrophoneStore.h"
@@ -338,8 +337,7 @@ QWidget* SettingsView::engineCard()
     m_model->setOptions(models);
     // The choice only names the active model; a missing file is offered for download below.
     connect(m_model, &UIDropdownPicker::picked, this, [this](const QVariant& v) {
-        Preferences::shared().setValue(QStringLiteral("recognized.activeModel"), v.toString());
-        Q_EMIT m_stores.models->changed();
+        m_stores.models->setActiveModelID(v.toString());
     });
     connect(m_stores.models, &ModelStore::changed, this, &SettingsView::refreshModelPicker);
     refreshModelPicker();

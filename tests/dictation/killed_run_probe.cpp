@@ -4,7 +4,7 @@
 #include "dictation/AudioCapture.h"
 #include "dictation/ModelStore.h"
 #include "dictation/NoteFiles.h"
-#include "dictation/TranscriptionState.h"
+#include "dictation/TranscriptionRoad.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -24,7 +24,7 @@ int main(int argc, char* argv[])
     if (args.value(1) != QStringLiteral("run") || args.size() != 3)
         return 2;
     auto* engine = new AudioCapture;
-    engine->transcriptionState().convertToWorkingWav = [](const QString& input, const QString& output) {
+    engine->transcription().convertToWorkingWav = [](const QString& input, const QString& output) {
         QFile::remove(output);
         return QFile::copy(input, output);
     };

@@ -5,7 +5,7 @@
 #include "common/Preferences.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/TranscriptionFigures.h"
-#include "dictation/TranscriptionState.h"
+#include "dictation/TranscriptionRoad.h"
 #include "dictation/WavFile.h"
 #include "support/AudioCaptureTestAccess.h"
 #include "support/RecordingFeedback.h"
@@ -277,7 +277,7 @@ private Q_SLOTS:
         auto engine = makeEngine();
         engine->setCopyTranscriptionEnabled(true);
         QString convertedFrom;
-        engine->transcriptionState().convertToWorkingWav = [&](const QString& input, const QString& output) {
+        engine->transcription().convertToWorkingWav = [&](const QString& input, const QString& output) {
             convertedFrom = input;
             QFile::remove(output);
             return QFile::copy(input, output);
@@ -306,7 +306,7 @@ private Q_SLOTS:
     void importWithNothingRecognisedLeavesNoWorkingFile()
     {
         auto engine = makeEngine();
-        engine->transcriptionState().convertToWorkingWav = [](const QString& input, const QString& output) {
+        engine->transcription().convertToWorkingWav = [](const QString& input, const QString& output) {
             QFile::remove(output);
             return QFile::copy(input, output);
         };
@@ -329,10 +329,10 @@ private Q_SLOTS:
         TestFiles::write(media, "plain text posing as audio");
 
         // No converter could read it.
-        engine->transcriptionState().convertToWorkingWav = [](const QString&, const QString&) { return false; };
+        engine->transcription().convertToWorkingWav = [](const QString&, const QString&) { return false; };
         runImport(*engine, media);
         // A converter that claims success but leaves no readable audio.
-        engine->transcriptionState().convertToWorkingWav = [](const QString&, const QString& output) {
+        engine->transcription().convertToWorkingWav = [](const QString&, const QString& output) {
             TestFiles::write(output, "garbage");
             return true;
         };
@@ -359,7 +359,7 @@ private Q_SLOTS:
         QTRY_VERIFY(readPid() > 0);
         const pid_t pid = pid_t(readPid());
 
-        engine->transcriptionState().shutdown();
+        engine->transcription().shutdown();
         worker.join();
 
         QVERIFY(::kill(pid, 0) != 0);

@@ -1,12 +1,12 @@
 // The decisions of delivery into the focused application, over the test desktop: when nothing happens,
 // when the target is activated first, the focus test, the clipboard path and direct input, and what
 // is logged and reported each time.
-#include "dictation/AudioCapture.h"
-#include "dictation/DeliveryState.h"
-#include "dictation/RecordingState.h"
+#include "common/MainThread.h"
+#include "dictation/EngineState.h"
+#include "dictation/TextDelivery.h"
 #include "platform/test/TestDeliverySystem.h"
 #include "platform/x11/X11DeliverySystem.h"
-#include "support/RecordingFeedback.h"
+#include "support/RecordingReporter.h"
 
 #include <QtTest>
 
@@ -191,6 +191,24 @@ QList<Case> cases()
     return out;
 }
 
+// Notes which threads asked for the focused element and sent the paste keys: both may wait on another
+// program for up to a second, which the main thread must never do.
+class ThreadNotingDesktop : public TestDeliverySystem {
+public:
+    QList<bool> lookupsOnMain;
+    QList<bool> pastesOnMain;
+    std::optional<FocusedElement> focusedElement(const ActiveWindow& target) override
+    {
+        lookupsOnMain.append(MainThread::isCurrent());
+        return TestDeliverySystem::focusedElement(target);
+    }
+    bool postPaste(const ActiveWindow& target, bool terminal) override
+    {
+        pastesOnMain.append(MainThread::isCurrent());
+        return TestDeliverySystem::postPaste(target, terminal);
+    }
+};
+
 } // namespace
 
 class TestDeliveryDecisions : public QObject {
@@ -235,6 +253,25 @@ private Q_SLOTS:
         QCOMPARE(f.subrole.value_or(QString()), subrole);
     }
 
+    void slowStepsRunOnTheDeliveryWorker()
+    {
+        RecordingReporter reporter;
+        EngineFlags flags;
+        flags.copyTranscriptionEnabled = true;
+        auto desktop = std::make_shared<ThreadNotingDesktop>();
+        const ActiveWindow target = window(0x200001, QStringLiteral("Gedit"));
+        desktop->front = target;
+        desktop->focused = FocusedElement { QStringLiteral("AXTextField"), std::nullopt };
+        TextDelivery delivery({ desktop, reporter, flags });
+        QSignalSpy ended(&delivery, &TextDelivery::ended);
+        delivery.deliver(target, QStringLiteral("Привет."));
+        QTRY_COMPARE(ended.count(), 1);
+        // Looked up once, pasted once, neither on the main thread.
+        QCOMPARE(desktop->lookupsOnMain, QList<bool> { false });
+        QCOMPARE(desktop->pastesOnMain, QList<bool> { false });
+        QCOMPARE(reporter.messages(), QStringList { kCmdV });
+    }
+
     void decisions_data()
     {
         QTest::addColumn<int>("index");
@@ -246,12 +283,12 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         const Case c = cases().at(index);
-        RecordingFeedback feedback;
-        AudioCapture engine({ .feedback = &feedback });
-        engine.setAutoPasteEnabled(c.autoPaste);
-        engine.setCopyTranscriptionEnabled(c.copy);
+        RecordingReporter reporter;
+        EngineFlags flags;
+        flags.autoPasteEnabled = c.autoPaste;
+        flags.copyTranscriptionEnabled = c.copy;
         auto desktop = std::make_shared<TestDeliverySystem>();
-        RecordingReporter* reports = &feedback.reports;
+        RecordingReporter* reports = &reporter;
         const ActiveWindow target = window(0x200001, c.cls);
         const ActiveWindow other = window(0x300001, QStringLiteral("Other"));
         desktop->trusted = c.trusted;
@@ -260,15 +297,16 @@ private Q_SLOTS:
         desktop->focused = c.focused;
         desktop->clipboardWorks = c.clipboardWorks;
         desktop->pasteWorks = c.pasteWorks;
-        engine.deliveryState().system = desktop;
-        if (c.hasTarget)
-            engine.recordingState().pasteTarget = target;
+        TextDelivery delivery({ desktop, reporter, flags });
+        QSignalSpy ended(&delivery, &TextDelivery::ended);
 
-        engine.pasteToActiveApp(c.text);
-        // Everything after the first checks happens later on the main thread.
+        delivery.deliver(c.hasTarget ? std::optional(target) : std::nullopt, c.text);
+        // Everything after the first checks happens later, on the main thread and the delivery worker.
         QVERIFY(!desktop->clipboard && desktop->directInputs.isEmpty());
-        if (c.autoPaste && c.trusted && c.hasTarget)
-            QTRY_COMPARE(desktop->frontmostCalls, 2); // the delayed delivery has looked at the front window
+        if (c.autoPaste && c.trusted && c.hasTarget) {
+            QTRY_COMPARE(ended.count(), 1);
+            QCOMPARE(desktop->frontmostCalls, 2); // the delayed delivery has looked at the front window
+        }
         QCoreApplication::processEvents(); // direct input's result
 
         QCOMPARE(!desktop->activations.isEmpty(), c.activated);

@@ -3,9 +3,9 @@
 // change stops typing; the keyboard map is left as it was.
 #include "TextFieldHelper.h"
 #include "dictation/AudioCapture.h"
-#include "dictation/DeliveryState.h"
-#include "dictation/RecordingState.h"
+#include "dictation/TextDelivery.h"
 #include "platform/DirectDictationInput.h"
+#include "platform/PlatformServices.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11TextInput.h"
 #include "platform/x11/XTestKeyboard.h"
@@ -79,6 +79,7 @@ int spareKeyCodes()
 class TestDeliveryX11 : public QObject {
     Q_OBJECT
     std::unique_ptr<RecordingFeedback> m_feedback;
+    std::unique_ptr<PlatformServices> m_platform;
     std::unique_ptr<AudioCapture> m_engine;
     RecordingReporter* m_reports = nullptr;
 
@@ -86,12 +87,15 @@ private Q_SLOTS:
     void init()
     {
         m_feedback = std::make_unique<RecordingFeedback>();
-        m_engine = std::make_unique<AudioCapture>(EngineLinks { .feedback = m_feedback.get() });
+        m_platform = PlatformServices::create(PlatformServices::Kind::X11);
+        m_engine = std::make_unique<AudioCapture>(
+            EngineLinks { .feedback = m_feedback.get(), .platform = m_platform.get() });
         m_reports = &m_feedback->reports;
     }
     void cleanup()
     {
         m_engine.reset();
+        m_platform.reset();
         m_feedback.reset();
     }
 
@@ -112,8 +116,7 @@ private Q_SLOTS:
         TextFieldHelper b(QStringLiteral("b"));
         QVERIFY(b.start());
         m_engine->setCopyTranscriptionEnabled(true);
-        m_engine->recordingState().pasteTarget = a.window();
-        m_engine->pasteToActiveApp(QStringLiteral("Привет, мир."));
+        m_engine->delivery().deliver(a.window(), QStringLiteral("Привет, мир."));
         QTRY_COMPARE(a.text(), QStringLiteral("Привет, мир "));
         QCOMPARE(b.text(), QString());
         QCOMPARE(m_reports->messages(), QStringList { QStringLiteral("Cmd+V отправлен") });
@@ -129,8 +132,7 @@ private Q_SLOTS:
         QVERIFY(term.start({ QStringLiteral("--terminal") }, env));
         QCOMPARE(term.window().wmInstance, QStringLiteral("gnome-terminal"));
         m_engine->setCopyTranscriptionEnabled(true);
-        m_engine->recordingState().pasteTarget = term.window();
-        m_engine->pasteToActiveApp(QStringLiteral("ls"));
+        m_engine->delivery().deliver(term.window(), QStringLiteral("ls"));
         QTRY_COMPARE(term.text(), QStringLiteral("ls "));
     }
 
@@ -141,9 +143,8 @@ private Q_SLOTS:
         TextFieldHelper a(QStringLiteral("a"));
         QVERIFY(a.start());
         m_engine->setCopyTranscriptionEnabled(false);
-        m_engine->recordingState().pasteTarget = a.window();
         const QString before = QGuiApplication::clipboard()->text();
-        m_engine->pasteToActiveApp(QStringLiteral("Привет, мир — ёж 😀"));
+        m_engine->delivery().deliver(a.window(), QStringLiteral("Привет, мир — ёж 😀"));
         QTRY_COMPARE(a.text(), QStringLiteral("Привет, мир — ёж 😀 "));
         QTRY_COMPARE(m_reports->lines.size(), 1);
         QCOMPARE(m_reports->lines.first().message, QStringLiteral("Прямой ввод"));

@@ -1,8 +1,9 @@
 #include "FakeCaptureSession.h"
 #include "dictation/AudioCapture.h"
-#include "dictation/RecordingState.h"
 #include "platform/x11/EscapeKeyMonitor.h"
 #include "support/RecordingFeedback.h"
+#include "support/RecordingTranscriber.h"
+#include "support/TestRecordingDevices.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -74,12 +75,12 @@ private Q_SLOTS:
         QTRY_VERIFY(field.hasFocus());
 
         RecordingFeedback feedback;
-        AudioCapture engine({ .feedback = &feedback });
         auto control = std::make_shared<FakeCaptureControl>();
-        RecordingState& r = engine.recordingState();
-        r.makeSession = [control] { return std::make_unique<FakeCaptureSession>(control); };
-        r.resolveDevice = [] { return MicrophoneDevice { QStringLiteral("mic"), QStringLiteral("Mic"), {}, {} }; };
-        r.transcribe = [](const QString&, double) {};
+        TestRecordingDevices devices;
+        devices.sessions = [control] { return std::make_unique<FakeCaptureSession>(control); };
+        devices.device = MicrophoneDevice { QStringLiteral("mic"), QStringLiteral("Mic"), {}, {} };
+        RecordingTranscriber transcriber;
+        AudioCapture engine({ .feedback = &feedback, .recordingDevices = &devices, .transcriber = &transcriber });
 
         engine.toggleRecording();
         QVERIFY(engine.isRecording());

@@ -1,12 +1,13 @@
 #include "MediaSamples.h"
 #include "common/Paths.h"
 #include "dictation/AudioCapture.h"
-#include "dictation/ImportState.h"
+#include "dictation/ImportQueue.h"
 #include "dictation/MediaConverter.h"
 #include "dictation/MediaFileTypes.h"
 #include "dictation/WavFile.h"
 #include "support/AnsweringFilePanels.h"
 #include "support/AudioCaptureTestAccess.h"
+#include "support/RecordingTranscriber.h"
 
 #include <QDir>
 #include <QMutex>
@@ -39,7 +40,7 @@ private:
         bool converted = false;
         double seconds = 0;
     };
-    void watchQueue(AudioCapture& engine, QSemaphore* gate = nullptr);
+    void watchQueue(RecordingTranscriber& transcriber, QSemaphore* gate = nullptr);
 
     std::unique_ptr<MediaSamples> m_samples;
     QMutex m_mutex;
@@ -97,10 +98,10 @@ void TestMediaImport::openPanelFilter()
     QCOMPARE(patterns, sorted);
 }
 
-void TestMediaImport::watchQueue(AudioCapture& engine, QSemaphore* gate)
+void TestMediaImport::watchQueue(RecordingTranscriber& transcriber, QSemaphore* gate)
 {
     m_seen.clear();
-    engine.importState().transcribeFile = [this, gate](const QString& file, std::function<void()> completion) {
+    transcriber.onImport = [this, gate](const QString& file, std::function<void()> completion) {
         if (gate)
             gate->acquire();
         const QString working = Paths::tempFile(QStringLiteral("temp_file_full.wav"));
@@ -119,8 +120,9 @@ void TestMediaImport::watchQueue(AudioCapture& engine, QSemaphore* gate)
 
 void TestMediaImport::queueTakesMediaInOrder()
 {
-    AudioCapture engine;
-    watchQueue(engine);
+    RecordingTranscriber transcriber;
+    AudioCapture engine({ .transcriber = &transcriber });
+    watchQueue(transcriber);
     QSignalSpy busy(&engine, &AudioCapture::isProcessingFileChanged);
     engine.importFiles({ QUrl::fromLocalFile(m_samples->path(QStringLiteral("tone.mp3"))),
         QUrl::fromLocalFile(m_samples->path(QStringLiteral("notes.txt"))),
@@ -152,10 +154,11 @@ void TestMediaImport::queueTakesMediaInOrder()
 void TestMediaImport::busyRefusesASecondImport()
 {
     AnsweringFilePanels panels;
-    AudioCapture engine({ .filePanels = &panels });
+    RecordingTranscriber transcriber;
+    AudioCapture engine({ .filePanels = &panels, .transcriber = &transcriber });
     engine.setSoundEnabled(false);
     QSemaphore gate;
-    watchQueue(engine, &gate);
+    watchQueue(transcriber, &gate);
 
     engine.importFiles({ QUrl::fromLocalFile(m_samples->path(QStringLiteral("tone.mp3"))) });
     QVERIFY(engine.isProcessingFile());
@@ -182,8 +185,9 @@ void TestMediaImport::busyRefusesASecondImport()
 void TestMediaImport::openPanel()
 {
     AnsweringFilePanels panels;
-    AudioCapture engine({ .filePanels = &panels });
-    watchQueue(engine);
+    RecordingTranscriber transcriber;
+    AudioCapture engine({ .filePanels = &panels, .transcriber = &transcriber });
+    watchQueue(transcriber);
 
     // Cancelled: nothing happens.
     engine.importAndTranscribeFile();
@@ -218,10 +222,11 @@ void TestMediaImport::engineGoneEndsTheConversion()
         { QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("nist"), nist, QStringLiteral("synth"),
             QStringLiteral("1"), QStringLiteral("sine"), QStringLiteral("440") }));
 
-    auto engine = std::make_unique<AudioCapture>();
+    RecordingTranscriber transcriber;
+    auto engine = std::make_unique<AudioCapture>(EngineLinks { .transcriber = &transcriber });
     std::atomic<int> result { -1 };
-    auto cancel = engine->importState().cancel;
-    engine->importState().transcribeFile = [&, cancel, script](const QString& file, std::function<void()> completion) {
+    auto cancel = engine->imports().cancel();
+    transcriber.onImport = [&, cancel, script](const QString& file, std::function<void()> completion) {
         MediaConverter c(cancel);
         c.setFFmpegCandidates({ script });
         c.setLogSink([](const QString&, const QString&, const QString&) {});

@@ -1,8 +1,9 @@
 #include "MediaSamples.h"
 #include "dictation/AudioCapture.h"
-#include "dictation/PlaybackState.h"
+#include "dictation/NotePlayback.h"
 #include "dictation/StreamingNotePlayer.h"
 #include "dictation/WavFile.h"
+#include "support/RecordingNoteAudio.h"
 
 #include <QDir>
 #include <QMutex>
@@ -82,8 +83,9 @@ private Q_SLOTS:
     void realOutputEndResetsState();
 
 private:
-    FakePlayer* player() const { return static_cast<FakePlayer*>(m_engine->playbackState().audioPlayer); }
+    FakePlayer* player() const { return static_cast<FakePlayer*>(m_engine->playback().player()); }
 
+    std::unique_ptr<RecordingNoteAudio> m_audio;
     std::unique_ptr<AudioCapture> m_engine;
     QUuid m_a = QUuid::createUuid();
     QUuid m_b = QUuid::createUuid();
@@ -96,13 +98,14 @@ private:
 
 void TestNotePlayback::init()
 {
-    m_engine = std::make_unique<AudioCapture>();
-    PlaybackState& state = m_engine->playbackState();
-    state.audioLocation = [this](const QUuid& id) -> std::optional<QString> {
+    m_audio = std::make_unique<RecordingNoteAudio>();
+    m_engine = std::make_unique<AudioCapture>(EngineLinks { .noteAudio = m_audio.get() });
+    m_audio->store = &m_engine->notes();
+    m_audio->locations = [this](const QUuid& id) -> std::optional<QString> {
         return QStringLiteral("/notes/") + id.toString(QUuid::WithoutBraces) + QStringLiteral(".wav");
     };
     m_made = 0;
-    state.makePlayer = [this](const QString& path) -> std::unique_ptr<NotePlayer> {
+    m_audio->players = [this](const QString& path) -> std::unique_ptr<NotePlayer> {
         if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
             m_gate.acquire();
             m_gate.release();
@@ -118,6 +121,7 @@ void TestNotePlayback::init()
 void TestNotePlayback::cleanup()
 {
     m_engine.reset();
+    m_audio.reset();
 }
 
 void TestNotePlayback::toggleStartsPausesResumes()
@@ -138,12 +142,12 @@ void TestNotePlayback::toggleStartsPausesResumes()
     QCOMPARE(e.playingItemId(), m_a);
     QVERIFY(!e.isPlayerPlaying());
     QVERIFY(!player()->isPlaying());
-    QVERIFY(!e.playbackState().playbackTimer);
+    QVERIFY(!e.playback().isPlayheadTimerRunning());
 
     e.toggleSyncedPlayback(m_a);
     QVERIFY(e.isPlayerPlaying());
     QCOMPARE(player()->currentTime(), 2.5);
-    QVERIFY(e.playbackState().playbackTimer);
+    QVERIFY(e.playback().isPlayheadTimerRunning());
     player()->advance(1);
     QTRY_COMPARE(e.playheadTime(), 3.5);
     QCOMPARE(m_made, 1);
@@ -180,7 +184,7 @@ void TestNotePlayback::seek()
     QCOMPARE(e.playheadTime(), asked); // until the next tick
     QVERIFY(e.isPlayerPlaying());
     QVERIFY(player()->isPlaying());
-    QVERIFY(e.playbackState().playbackTimer);
+    QVERIFY(e.playback().isPlayheadTimerRunning());
 }
 
 void TestNotePlayback::seekOnAnotherNoteOnlyMovesThePlayer()
@@ -224,15 +228,15 @@ void TestNotePlayback::playingToTheEndResetsEverything()
     QTRY_VERIFY(!e.playingItemId());
     QVERIFY(!e.isPlayerPlaying());
     QCOMPARE(e.playheadTime(), 0.0);
-    QVERIFY(!e.playbackState().playbackTimer);
-    QVERIFY(!e.playbackState().preloadedPlayerId);
+    QVERIFY(!e.playback().isPlayheadTimerRunning());
+    QVERIFY(!e.playback().preloadedPlayerId());
 
     // Stopped well before the end from elsewhere: only the timer goes.
     e.toggleSyncedPlayback(m_a);
     player()->setCurrentTime(4);
     QTRY_COMPARE(e.playheadTime(), 4.0);
     player()->pause();
-    QTRY_VERIFY(!e.playbackState().playbackTimer);
+    QTRY_VERIFY(!e.playback().isPlayheadTimerRunning());
     QCOMPARE(e.playingItemId(), m_a);
     QCOMPARE(e.playheadTime(), 4.0);
 }
@@ -240,17 +244,17 @@ void TestNotePlayback::playingToTheEndResetsEverything()
 void TestNotePlayback::preloadIsUsedOrDropped()
 {
     AudioCapture& e = *m_engine;
-    PlaybackState& state = e.playbackState();
+    NotePlayback& state = e.playback();
 
     // A finished preload is what the next start plays.
     e.preloadAudio(m_a);
-    QTRY_VERIFY(state.audioPlayer);
-    NotePlayer* preloaded = state.audioPlayer;
+    QTRY_VERIFY(state.player());
+    NotePlayer* preloaded = state.player();
     e.preloadAudio(m_a); // one request per note
     e.toggleSyncedPlayback(m_a);
-    QCOMPARE(state.audioPlayer, preloaded);
+    QCOMPARE(state.player(), preloaded);
     QCOMPARE(m_made, 1);
-    QVERIFY(!state.preloadedPlayerId);
+    QVERIFY(!state.preloadedPlayerId());
     e.stopSyncedPlayback();
 
     // Play pressed before the preload has finished: the note's own player plays, and the late preload
@@ -258,12 +262,12 @@ void TestNotePlayback::preloadIsUsedOrDropped()
     m_gate.acquire(1000);
     e.preloadAudio(m_b);
     e.toggleSyncedPlayback(m_b);
-    NotePlayer* playing = state.audioPlayer;
+    NotePlayer* playing = state.player();
     QVERIFY(static_cast<FakePlayer*>(playing)->path.contains(m_b.toString(QUuid::WithoutBraces)));
     m_gate.release(1000);
     QVERIFY(settlePreloads());
     QCOMPARE(m_made, 3);
-    QCOMPARE(state.audioPlayer, playing);
+    QCOMPARE(state.player(), playing);
     QVERIFY(playing->isPlaying());
 
     // A preload for a note while another one is paused is dropped too.
@@ -271,7 +275,7 @@ void TestNotePlayback::preloadIsUsedOrDropped()
     e.preloadAudio(m_a);
     QVERIFY(settlePreloads());
     QCOMPARE(m_made, 4);
-    QCOMPARE(state.audioPlayer, playing);
+    QCOMPARE(state.player(), playing);
 }
 
 void TestNotePlayback::plainToggle()
@@ -315,10 +319,10 @@ void TestNotePlayback::missingAudioDoesNothing()
     QVERIFY(settlePreloads());
     QVERIFY(!e.playingItemId());
     QVERIFY(!e.isPlayerPlaying());
-    QVERIFY(!e.playbackState().audioPlayer);
+    QVERIFY(!e.playback().player());
 
     // No location at all (no data folder): nothing either.
-    e.playbackState().audioLocation = [](const QUuid&) { return std::optional<QString>(); };
+    m_audio->locations = [](const QUuid&) { return std::optional<QString>(); };
     e.toggleSyncedPlayback(m_a);
     QVERIFY(!e.playingItemId());
 }
@@ -360,9 +364,8 @@ void TestNotePlayback::realOutputEndResetsState()
 {
     // The real road: the note's audio where the notes store keeps it, played to the audio output.
     AudioCapture& e = *m_engine;
-    PlaybackState& state = e.playbackState();
-    state.makePlayer = {};
-    state.audioLocation = {};
+    m_audio->players = {};
+    m_audio->locations = {};
     const QString source = QDir::tempPath() + QStringLiteral("/brimvel-short-")
         + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".wav");
     QVERIFY(MediaSamples::writeToneWav(source, 0.4));
@@ -388,7 +391,7 @@ void TestNotePlayback::realOutputEndResetsState()
 
     // A preload made off the main thread plays on it.
     e.preloadAudio(m_b);
-    QTRY_VERIFY(state.audioPlayer && state.preloadInstalledFor == m_b);
+    QTRY_VERIFY(e.playback().player() && e.playback().preloadInstalledFor() == m_b);
     e.toggleSyncedPlayback(m_b);
     QVERIFY(e.isPlayerPlaying());
     QTRY_VERIFY_WITH_TIMEOUT(!e.playingItemId(), 10000);

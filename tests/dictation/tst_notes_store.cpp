@@ -5,6 +5,7 @@
 #include "dictation/FilePanels.h"
 #include "dictation/NoteFiles.h"
 #include "dictation/NotesStore.h"
+#include "platform/PlatformServices.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 
@@ -132,7 +133,9 @@ private Q_SLOTS:
 
     void launchAtLoginRegistersAnAutostartEntry()
     {
-        AudioCapture engine;
+        // The desktop's login item, written where the desktop reads it.
+        const std::unique_ptr<PlatformServices> desktop = PlatformServices::create(PlatformServices::Kind::X11);
+        AudioCapture engine({ .platform = desktop.get() });
         engine.setLaunchAtLoginEnabled(true);
         QCOMPARE(Preferences::shared().value(QStringLiteral("launchAtLoginEnabled")), QVariant(true));
         const QByteArray entry = TestFiles::read(autostartPath());

@@ -1,10 +1,12 @@
 #include "dictation/AudioCapture.h"
 #include "dictation/MicrophoneStore.h"
-#include "dictation/RecordingState.h"
+#include "dictation/Recorder.h"
 #include "dictation/WavFile.h"
 #include "platform/pulse/PulseSources.h"
 #include "support/PulseTools.h"
 #include "support/RecordingFeedback.h"
+#include "support/RecordingTranscriber.h"
+#include "support/TestRecordingDevices.h"
 
 #include <QProcess>
 #include <QThreadPool>
@@ -23,19 +25,20 @@ class TstRecordingPulse : public QObject {
 
     struct Run {
         std::unique_ptr<RecordingFeedback> feedback = std::make_unique<RecordingFeedback>();
+        std::unique_ptr<TestRecordingDevices> devices = std::make_unique<TestRecordingDevices>();
+        std::unique_ptr<RecordingTranscriber> transcriber = std::make_unique<RecordingTranscriber>();
         std::unique_ptr<AudioCapture> engine;
-        std::shared_ptr<std::atomic<int>> handed = std::make_shared<std::atomic<int>>(0);
+        int handed() const { return int(transcriber->recordings().size()); }
     };
+    // The real capture session; the device the microphone store resolves, or the one named.
     Run makeEngine(std::optional<QString> uid = std::nullopt)
     {
         Run run;
-        run.engine = std::make_unique<AudioCapture>(EngineLinks { .feedback = run.feedback.get() });
-        RecordingState& r = run.engine->recordingState();
-        auto handed = run.handed;
-        r.transcribe = [handed](const QString&, double) { ++*handed; };
-        r.frontmostApplication = [] { return std::nullopt; };
         if (uid)
-            r.resolveDevice = [uid] { return MicrophoneDevice { *uid, *uid, {}, {} }; };
+            run.devices->device = MicrophoneDevice { *uid, *uid, {}, {} };
+        run.engine = std::make_unique<AudioCapture>(EngineLinks { .feedback = run.feedback.get(),
+            .recordingDevices = uid ? run.devices.get() : nullptr,
+            .transcriber = run.transcriber.get() });
         return run;
     }
 
@@ -85,7 +88,7 @@ private Q_SLOTS:
         wall.start();
         run.engine->startRecording();
         QVERIFY(run.engine->isRecording());
-        QCOMPARE(run.engine->recordingState().currentDeviceUID.value_or(QString()), QStringLiteral("pipe_mic"));
+        QCOMPARE(run.engine->recorder().currentDeviceUID().value_or(QString()), QStringLiteral("pipe_mic"));
         // The tone (RMS 0.35, about -9 dB) lifts the bars well above the idle height.
         QTRY_VERIFY(run.feedback->loudestBarSeen > 0.5f);
         // Two seconds of sound in the file (16000 float samples a second after a header of under 100
@@ -97,7 +100,7 @@ private Q_SLOTS:
         run.engine->stopRecording();
         const double recorded = double(wall.elapsed()) / 1000.0;
         QThreadPool::globalInstance()->waitForDone();
-        QCOMPARE(run.handed->load(), 1);
+        QCOMPARE(run.handed(), 1);
 
         WavReader wav;
         QVERIFY2(wav.open(path), qPrintable(wav.errorString()));
@@ -140,18 +143,17 @@ private Q_SLOTS:
     {
         Run run = makeEngine(QStringLiteral("extra_mic"));
         // The source goes while its sound is really arriving.
-        auto streaming = std::make_shared<std::atomic<bool>>(false);
-        run.engine->recordingState().onFirstBuffer = [streaming] { *streaming = true; };
+        TestRecordingDevices& devices = *run.devices;
         run.engine->startRecording();
         QVERIFY(run.engine->isRecording());
-        QCOMPARE(run.engine->recordingState().currentDeviceUID.value_or(QString()), QStringLiteral("extra_mic"));
-        QTRY_VERIFY(streaming->load());
+        QCOMPARE(run.engine->recorder().currentDeviceUID().value_or(QString()), QStringLiteral("extra_mic"));
+        QTRY_VERIFY(devices.firstBlocks.load() > 0);
         PulseTools::pactl({ QStringLiteral("unload-module"), m_extraMicModule });
         QTRY_VERIFY_WITH_TIMEOUT(!run.engine->isRecording(), 5000);
-        QVERIFY(!run.engine->recordingState().captureSession);
+        QVERIFY(!run.engine->recorder().isCapturing());
         QCOMPARE(run.feedback->capsule, RecordingFeedback::Capsule::Idle);
         QThreadPool::globalInstance()->waitForDone();
-        QCOMPARE(run.handed->load(), 0);
+        QCOMPARE(run.handed(), 0);
         QVERIFY(!run.engine->isProcessingFile());
     }
 
@@ -160,7 +162,7 @@ private Q_SLOTS:
         Run run = makeEngine(QStringLiteral("no_such_source"));
         run.engine->startRecording();
         QVERIFY(!run.engine->isRecording());
-        QVERIFY(!run.engine->recordingState().captureSession);
+        QVERIFY(!run.engine->recorder().isCapturing());
     }
 
     void cleanupTestCase()

@@ -1,11 +1,13 @@
 #include "FakeCaptureSession.h"
 #include "common/AppLogger.h"
 #include "dictation/AudioCapture.h"
-#include "dictation/RecordingState.h"
+#include "dictation/Recorder.h"
 #include "dictation/WavFile.h"
 #include "platform/pulse/PulseSources.h"
 #include "support/AudioCaptureTestAccess.h"
 #include "support/RecordingFeedback.h"
+#include "support/RecordingTranscriber.h"
+#include "support/TestRecordingDevices.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -66,11 +68,13 @@ class TstRecordingState : public QObject {
     Q_OBJECT
 
     std::unique_ptr<RecordingFeedback> feedback;
+    std::unique_ptr<TestRecordingDevices> devices;
+    std::unique_ptr<RecordingTranscriber> transcriber;
     std::unique_ptr<AudioCapture> engine;
     std::shared_ptr<FakeCaptureControl> capture;
-    std::shared_ptr<std::atomic<int>> runs;
-    std::shared_ptr<QString> handedPath;
-    std::optional<MicrophoneDevice> device;
+
+    // The recordings handed over to be transcribed.
+    int runs() const { return int(transcriber->recordings().size()); }
 
     QList<Sound> playedSounds() const { return feedback->sounds; }
     qsizetype m_logBaseline = 0;
@@ -95,22 +99,15 @@ private Q_SLOTS:
     void init()
     {
         feedback = std::make_unique<RecordingFeedback>();
-        engine = std::make_unique<AudioCapture>(EngineLinks { .feedback = feedback.get() });
         capture = std::make_shared<FakeCaptureControl>();
-        runs = std::make_shared<std::atomic<int>>(0);
-        handedPath = std::make_shared<QString>();
-        device = MicrophoneDevice { QStringLiteral("usb_mic"), QStringLiteral("USB Mic"), QStringLiteral("usb"), {} };
-        RecordingState& r = engine->recordingState();
+        devices = std::make_unique<TestRecordingDevices>();
+        devices->device
+            = MicrophoneDevice { QStringLiteral("usb_mic"), QStringLiteral("USB Mic"), QStringLiteral("usb"), {} };
         auto control = capture;
-        r.makeSession = [control] { return std::make_unique<FakeCaptureSession>(control); };
-        r.resolveDevice = [this] { return device; };
-        auto counter = runs;
-        auto path = handedPath;
-        r.transcribe = [counter, path](const QString& p, double) {
-            *path = p;
-            ++*counter;
-        };
-        r.frontmostApplication = [] { return std::nullopt; };
+        devices->sessions = [control] { return std::make_unique<FakeCaptureSession>(control); };
+        transcriber = std::make_unique<RecordingTranscriber>();
+        engine = std::make_unique<AudioCapture>(EngineLinks {
+            .feedback = feedback.get(), .recordingDevices = devices.get(), .transcriber = transcriber.get() });
         QCoreApplication::processEvents();
         m_logBaseline = AppLogger::shared().entries().size();
     }
@@ -121,6 +118,8 @@ private Q_SLOTS:
             engine->cancelRecording();
         QThreadPool::globalInstance()->waitForDone();
         engine.reset();
+        transcriber.reset();
+        devices.reset();
         feedback.reset();
     }
 
@@ -155,8 +154,8 @@ private Q_SLOTS:
         QCOMPARE(capsule(), Capsule::Idle);
         QCOMPARE(capture->stops, 1);
         QThreadPool::globalInstance()->waitForDone();
-        QCOMPARE(runs->load(), 1);
-        QCOMPARE(*handedPath, path);
+        QCOMPARE(runs(), 1);
+        QCOMPARE(transcriber->recordings().constLast().path, path);
         QCOMPARE(newLogLines(),
             (QStringList { QStringLiteral("INFO Запись началась"), QStringLiteral("INFO Запись остановлена") }));
         QCoreApplication::processEvents();
@@ -215,10 +214,9 @@ private Q_SLOTS:
         QFETCH(int, authorization);
         QFETCH(QStringList, log);
         if (noDevice)
-            device.reset();
+            devices->device.reset();
         capture->failStart = failStart;
-        engine->recordingState().authorizationStatus
-            = [authorization] { return MicrophoneAuthorization(authorization); };
+        devices->status = MicrophoneAuthorization(authorization);
 
         engine->toggleRecording();
         QCoreApplication::processEvents();
@@ -226,8 +224,8 @@ private Q_SLOTS:
         QVERIFY(!engine->isProcessingFile());
         QVERIFY(feedback->sounds.isEmpty());
         QCOMPARE(capsule(), Capsule::Idle);
-        QVERIFY(!engine->recordingState().captureSession);
-        QVERIFY(!engine->recordingState().timer || !engine->recordingState().timer->isActive());
+        QVERIFY(!engine->recorder().isCapturing());
+        QVERIFY(!engine->recorder().isMetering());
         QCOMPARE(capture->starts, failStart ? 1 : 0);
         QCOMPARE(newLogLines(), log);
     }
@@ -247,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(capsule(), Capsule::Idle);
         QVERIFY(!engine->isProcessingFile());
         QThreadPool::globalInstance()->waitForDone();
-        QCOMPARE(runs->load(), 0);
+        QCOMPARE(runs(), 0);
 
         // Esc with no recording: nothing.
         engine->cancelRecording();
@@ -262,7 +260,7 @@ private Q_SLOTS:
         engine->toggleRecording();
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
-        QCOMPARE(runs->load(), 1);
+        QCOMPARE(runs(), 1);
         QCOMPARE(capture->starts, 1);
         QCOMPARE(playedSounds(), QList<Sound> { Sound::Cancel });
     }
@@ -272,7 +270,7 @@ private Q_SLOTS:
         engine->startRecording([] { return true; });
         engine->stopRecording();
         QThreadPool::globalInstance()->waitForDone();
-        QCOMPARE(runs->load(), 1);
+        QCOMPARE(runs(), 1);
     }
 
     void deviceDisappearing_data()
@@ -300,7 +298,7 @@ private Q_SLOTS:
             cancels);
         QCOMPARE(feedback->reports.eventNames().contains(QStringLiteral("mic_disconnected_mid_recording")), cancels);
         QThreadPool::globalInstance()->waitForDone();
-        QCOMPARE(runs->load(), 0);
+        QCOMPARE(runs(), 0);
     }
 
     void permissionAnswer_data()
@@ -320,11 +318,8 @@ private Q_SLOTS:
         QFETCH(bool, granted);
         QFETCH(int, answers);
         QFETCH(bool, records);
-        RecordingState& r = engine->recordingState();
-        auto status = std::make_shared<MicrophoneAuthorization>(MicrophoneAuthorization::NotDetermined);
-        auto pending = std::make_shared<QList<std::function<void(bool)>>>();
-        r.authorizationStatus = [status] { return *status; };
-        r.requestAccess = [pending](std::function<void(bool)> answer) { pending->append(std::move(answer)); };
+        devices->status = MicrophoneAuthorization::NotDetermined;
+        QList<std::function<void(bool)>>* pending = &devices->accessRequests;
 
         auto held = std::make_shared<bool>(true);
         for (int i = 0; i < answers; ++i)
@@ -335,7 +330,7 @@ private Q_SLOTS:
 
         *held = heldAtAnswer;
         if (granted)
-            *status = MicrophoneAuthorization::Authorized;
+            devices->status = MicrophoneAuthorization::Authorized;
         // The answer comes on another thread.
         std::thread([pending, granted] {
             for (auto& answer : *pending)

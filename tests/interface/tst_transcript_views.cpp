@@ -2,7 +2,6 @@
 #include "Screenshot.h"
 #include "common/Palette.h"
 #include "dictation/AudioCapture.h"
-#include "dictation/PlaybackState.h"
 #include "interface/kit/UISeekSlider.h"
 #include "interface/main_window/NativeTextView.h"
 #include "interface/main_window/SyncedPlayerView.h"
@@ -10,6 +9,7 @@
 #include "interface/main_window/TranscriptSearchBar.h"
 #include "interface/main_window/model/MainWindowState.h"
 #include "interface/main_window/model/TextOffsetMap.h"
+#include "support/RecordingNoteAudio.h"
 
 #include <QDir>
 #include <QFile>
@@ -294,7 +294,9 @@ void TstTranscriptViews::selectionReportsNoteRanges()
 void TstTranscriptViews::playerWithSeededNote()
 {
     // A note as the engine keeps it: its text in the history, its audio and its timing file.
-    AudioCapture engine;
+    RecordingNoteAudio audio;
+    AudioCapture engine({ .noteAudio = &audio });
+    audio.store = &engine.notes();
     const QUuid id = QUuid::createUuid();
     const QString text = u"Привет, мир!\r\nЭто первая заметка. Ещё одна фраза для поиска, и ещё одна."_qs;
     const QList<TimedWord> words { { "Привет", 0.0, 0.4 }, { "мир", 0.5, 0.9 }, { "Это", 1.1, 1.3 },
@@ -323,7 +325,7 @@ void TstTranscriptViews::playerWithSeededNote()
 
     // Playback runs on a clock the test moves, over the note's own audio file.
     ClockPlayer* player = nullptr;
-    engine.playbackState().makePlayer = [&](const QString& path) -> std::unique_ptr<NotePlayer> {
+    audio.players = [&](const QString& path) -> std::unique_ptr<NotePlayer> {
         if (!QFile::exists(path))
             return nullptr;
         auto p = std::make_unique<ClockPlayer>(path, 6.0);

@@ -106,8 +106,10 @@ void BrimvelApp::buildServices()
     m_models->removeLeftovers();
     m_filePanels = std::make_unique<DesktopFilePanels>();
     m_feedback = std::make_unique<AppFeedback>(*m_reporter, *m_capsule, *m_sounds, *m_hotKey);
-    m_engine = std::make_unique<AudioCapture>(
-        EngineLinks { .feedback = m_feedback.get(), .filePanels = m_filePanels.get(), .updates = m_updates.get() });
+    m_engine = std::make_unique<AudioCapture>(EngineLinks { .feedback = m_feedback.get(),
+        .filePanels = m_filePanels.get(),
+        .updates = m_updates.get(),
+        .platform = &platform });
     AudioCapture::setShared(m_engine.get());
     AudioCapture* engine = m_engine.get();
     m_capsule->setSoundGate([engine] { return engine->soundEnabled(); });

@@ -5,7 +5,7 @@
 #include <QList>
 
 // A desktop for delivery that sends nothing anywhere: it answers as it is told and records what it was
-// asked to do. Used on the main thread.
+// asked to do. A test reads what it recorded once the delivery has ended.
 class TestDeliverySystem : public DeliverySystem {
 public:
     struct Paste {

@@ -6,7 +6,8 @@
 
 class X11Connection;
 
-// Delivery on X11, used on the main thread.
+// Delivery on X11. The focused element's lookup and the paste keys (see DeliverySystem) open connections
+// of their own, so they can run on the delivery worker while the main thread uses this one.
 class X11DeliverySystem : public DeliverySystem {
 public:
     X11DeliverySystem();

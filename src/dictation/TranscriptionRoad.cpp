@@ -1,18 +1,18 @@
+#include "dictation/TranscriptionRoad.h"
+
 #include "common/AppEvents.h"
 #include "common/AppLogger.h"
 #include "common/MainThread.h"
 #include "common/NumberText.h"
 #include "common/Paths.h"
 #include "common/TextUnits.h"
-#include "dictation/AudioCapture.h"
-#include "dictation/AudioCaptureAreas.h"
 #include "dictation/ChunkReader.h"
-#include "dictation/EngineFeedback.h"
+#include "dictation/EngineState.h"
+#include "dictation/MediaConverter.h"
 #include "dictation/NoteFiles.h"
 #include "dictation/NotesStore.h"
 #include "dictation/TextFormatter.h"
 #include "dictation/TranscriptionFigures.h"
-#include "dictation/TranscriptionState.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -24,9 +24,8 @@
 #include <system_error>
 #include <thread>
 
-namespace {
 // What the transcription hands to the finishing step on the main thread.
-struct FinishedRun {
+struct TranscriptionRoad::FinishedRun {
     QUuid noteId; // set when there is text: its audio and timings are already written under pending names
     QList<TimedWord> words;
     QString rawText;
@@ -39,6 +38,8 @@ struct FinishedRun {
     ToolRun failure = ToolRun::NoSpeech;
     std::function<void()> completion;
 };
+
+namespace {
 
 QString logDetail(ToolRun failure)
 {
@@ -56,22 +57,87 @@ QString logDetail(ToolRun failure)
     return {};
 }
 
-void playSound(AudioCapture& engine, EngineFeedback::Sound sound)
+} // namespace
+
+TranscriptionRoad::TranscriptionRoad(Links links, QObject* parent)
+    : QObject(parent)
+    , convertToWorkingWav(&MediaConverter::convertToWorkingWav)
+    , m_feedback(links.feedback)
+    , m_flags(links.flags)
+    , m_activity(links.activity)
+    , m_notes(links.notes)
 {
-    // Read when the sound is due, not when it was queued.
-    if (engine.soundEnabled())
-        engine.feedback().playSound(sound);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        m_quitConnection = QObject::connect(app, &QCoreApplication::aboutToQuit, [this] { shutdown(); });
 }
 
-void endRun(AudioCapture& engine, const std::function<void()>& completion)
+TranscriptionRoad::~TranscriptionRoad()
+{
+    QObject::disconnect(m_quitConnection);
+    shutdown();
+}
+
+bool TranscriptionRoad::beginRun()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_shuttingDown)
+        return false;
+    ++m_runs;
+    return true;
+}
+
+void TranscriptionRoad::endRun()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        --m_runs;
+    }
+    m_idle.notify_all();
+}
+
+bool TranscriptionRoad::isShuttingDown() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_shuttingDown;
+}
+
+void TranscriptionRoad::shutdown()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_shuttingDown = true;
+    }
+    m_tools.stop();
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_runs == 0; });
+}
+
+void TranscriptionRoad::transcribeRecording(const QString& path, double durationSec)
+{
+    processLongFileInChunks(path, false, durationSec);
+}
+
+void TranscriptionRoad::transcribeImport(const QString& path, std::function<void()> completion)
+{
+    processLongFileInChunks(path, true, 0, std::move(completion));
+}
+
+void TranscriptionRoad::playSound(EngineFeedback::Sound sound)
+{
+    // Read when the sound is due, not when it was queued.
+    if (m_flags.soundEnabled)
+        m_feedback.playSound(sound);
+}
+
+void TranscriptionRoad::endRunState(const std::function<void()>& completion)
 {
     if (completion)
         completion();
     else
-        AudioCaptureAreas::setIsProcessingFile(engine, false);
+        m_activity.setProcessingFile(false);
 }
 
-void finishRun(AudioCapture& engine, const FinishedRun& run)
+void TranscriptionRoad::finishRun(const FinishedRun& run)
 {
     if (!run.formattedText.isEmpty()) {
         TranscriptionItem note;
@@ -82,105 +148,56 @@ void finishRun(AudioCapture& engine, const FinishedRun& run)
         note.speedup = run.speedFactor;
         note.isUnread = true;
 
-        engine.notes().fileNote(note);
+        m_notes.fileNote(note);
         Q_EMIT AppEvents::shared().autoSelectNote(note.id);
 
         const QString delivery
             = run.isFileImport ? run.formattedText : TextFormatter::textForDictationPaste(run.formattedText);
-        if (engine.copyTranscriptionEnabled() && !delivery.isEmpty()) {
+        if (m_flags.copyTranscriptionEnabled && !delivery.isEmpty()) {
             if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
                 QGuiApplication::clipboard()->setText(delivery);
         }
         if (run.isFileImport) {
-            engine.feedback().showSuccess();
-            playSound(engine, EngineFeedback::Sound::Success);
-        } else if (engine.autoPasteEnabled() && !delivery.isEmpty()) {
-            engine.pasteToActiveApp(delivery);
-            QTimer::singleShot(250, &engine, [&engine] { playSound(engine, EngineFeedback::Sound::Success); });
+            m_feedback.showSuccess();
+            playSound(EngineFeedback::Sound::Success);
+        } else if (m_flags.autoPasteEnabled && !delivery.isEmpty()) {
+            Q_EMIT dictationReady(delivery);
+            QTimer::singleShot(250, this, [this] { playSound(EngineFeedback::Sound::Success); });
         } else {
-            playSound(engine, EngineFeedback::Sound::Success);
+            playSound(EngineFeedback::Sound::Success);
         }
     } else {
         AppLogger::shared().warn(QStringLiteral("Recognition"), QStringLiteral("Речь не распознана"),
             QStringLiteral("аудио ") + NumberText::fixed(run.duration, 1) + QStringLiteral(" с")
                 + logDetail(run.failure));
-        engine.feedback().event(
+        m_feedback.event(
             QStringLiteral("dictation_failed"), { { QStringLiteral("audio_duration_sec"), run.duration } });
         if (run.isFileImport)
-            engine.feedback().showWarning(QCoreApplication::translate("Brimvel", "Речь не распознана"));
+            m_feedback.showWarning(QCoreApplication::translate("Brimvel", "Речь не распознана"));
         else
-            playSound(engine, EngineFeedback::Sound::Warning);
+            playSound(EngineFeedback::Sound::Warning);
     }
 
-    engine.feedback().event(run.isFileImport ? QStringLiteral("file_import") : QStringLiteral("dictation"),
+    m_feedback.event(run.isFileImport ? QStringLiteral("file_import") : QStringLiteral("dictation"),
         { { QStringLiteral("audio_duration_sec"), run.duration },
             { QStringLiteral("character_count"), qlonglong(TextUnits::graphemeCount(run.rawText)) },
             { QStringLiteral("speedup_factor"), run.speedFactor } });
-    endRun(engine, run.completion);
-}
-} // namespace
-
-TranscriptionState::TranscriptionState()
-{
-    if (QCoreApplication* app = QCoreApplication::instance())
-        m_quitConnection = QObject::connect(app, &QCoreApplication::aboutToQuit, [this] { shutdown(); });
+    endRunState(run.completion);
 }
 
-TranscriptionState::~TranscriptionState()
-{
-    QObject::disconnect(m_quitConnection);
-    shutdown();
-}
-
-bool TranscriptionState::beginRun()
-{
-    std::lock_guard lock(m_mutex);
-    if (m_shuttingDown)
-        return false;
-    ++m_runs;
-    return true;
-}
-
-void TranscriptionState::endRun()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        --m_runs;
-    }
-    m_idle.notify_all();
-}
-
-bool TranscriptionState::isShuttingDown() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_shuttingDown;
-}
-
-void TranscriptionState::shutdown()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_shuttingDown = true;
-    }
-    tools.stop();
-    std::unique_lock lock(m_mutex);
-    m_idle.wait(lock, [this] { return m_runs == 0; });
-}
-
-void AudioCapture::processLongFileInChunks(
+void TranscriptionRoad::processLongFileInChunks(
     const QString& filePath, bool isFileImport, double audioDurationSec, std::function<void()> completion)
 {
-    TranscriptionState& state = *m_transcription;
-    if (!state.beginRun())
+    if (!beginRun())
         return;
     struct RunScope {
-        TranscriptionState& state;
-        ~RunScope() { state.endRun(); }
-    } scope { state };
+        TranscriptionRoad& road;
+        ~RunScope() { road.endRun(); }
+    } scope { *this };
 
     const auto started = std::chrono::steady_clock::now();
     const auto endEarly
-        = [this, &completion] { MainThread::post(this, [this, completion] { endRun(*this, completion); }); };
+        = [this, &completion] { MainThread::post(this, [this, completion] { endRunState(completion); }); };
 
     QString workingFile = filePath;
     // An import's working file can hold hours of audio in a memory-backed folder: it goes on every way out
@@ -196,11 +213,11 @@ void AudioCapture::processLongFileInChunks(
     if (isFileImport) {
         workingFile = Paths::tempFile(QStringLiteral("temp_file_full.wav"));
         workingFileScope.path = workingFile;
-        const bool converted = state.convertToWorkingWav && state.convertToWorkingWav(filePath, workingFile);
-        if (state.isShuttingDown())
+        const bool converted = convertToWorkingWav && convertToWorkingWav(filePath, workingFile);
+        if (isShuttingDown())
             return;
         if (!converted) {
-            m_feedback->showWarning(QCoreApplication::translate("Brimvel", "Не удалось извлечь аудио"));
+            m_feedback.showWarning(QCoreApplication::translate("Brimvel", "Не удалось извлечь аудио"));
             endEarly();
             return;
         }
@@ -209,9 +226,9 @@ void AudioCapture::processLongFileInChunks(
     ChunkReader reader;
     if (!reader.open(workingFile)) {
         if (isFileImport)
-            m_feedback->showWarning(QCoreApplication::translate("Brimvel", "Ошибка чтения файла"));
+            m_feedback.showWarning(QCoreApplication::translate("Brimvel", "Ошибка чтения файла"));
         else
-            MainThread::post(this, [this] { playSound(*this, EngineFeedback::Sound::Warning); });
+            MainThread::post(this, [this] { playSound(EngineFeedback::Sound::Warning); });
         endEarly();
         return;
     }
@@ -253,7 +270,7 @@ void AudioCapture::processLongFileInChunks(
     QStringList texts;
     QList<TimedWord> words;
     for (int64_t i = 0; i < chunkCount; ++i) {
-        if (state.isShuttingDown()) {
+        if (isShuttingDown()) {
             dropAudioCopy();
             return;
         }
@@ -266,7 +283,7 @@ void AudioCapture::processLongFileInChunks(
                 = Paths::tempFile(QStringLiteral("temp_chunk_") + QString::number(i) + QStringLiteral(".wav"));
             if (ChunkReader::writeBufferToWav(*chunk, format, chunkFile)) {
                 chunk.reset();
-                const SpeechTools::ChunkResult result = state.tools.runCLIOnWav(chunkFile);
+                const SpeechTools::ChunkResult result = m_tools.runCLIOnWav(chunkFile);
                 if (result.status == ToolRun::Recognised)
                     texts.append(result.text);
                 else if (result.status != ToolRun::NoSpeech && !failure)
@@ -281,11 +298,11 @@ void AudioCapture::processLongFileInChunks(
             }
         }
         if (isFileImport)
-            m_feedback->showProcessing(double(i + 1) / double(chunkCount));
+            m_feedback.showProcessing(double(i + 1) / double(chunkCount));
     }
     if (audioCopy.thread.joinable())
         audioCopy.thread.join();
-    if (state.isShuttingDown()) {
+    if (isShuttingDown()) {
         dropAudioCopy();
         return;
     }
@@ -310,5 +327,5 @@ void AudioCapture::processLongFileInChunks(
         if (!run.words.isEmpty() && timings)
             NoteFiles::writeTimings(NoteFiles::pendingPath(*timings), run.words, run.duration);
     }
-    MainThread::post(this, [this, run = std::move(run)] { finishRun(*this, run); });
+    MainThread::post(this, [this, run = std::move(run)] { finishRun(run); });
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Where finished recordings and imported files go to be transcribed. Called on worker threads. The
+// engine's own is its TranscriptionRoad; tests pass one that records what it was asked
+// (tests/support/RecordingTranscriber.h).
+class Transcriber {
+public:
+    virtual ~Transcriber() = default;
+
+    // A finished recording of `durationSec` seconds; returns when done.
+    virtual void transcribeRecording(const QString& path, double durationSec) = 0;
+    // One imported file; `completion` must be called once, on any thread, when the file is done.
+    virtual void transcribeImport(const QString& path, std::function<void()> completion) = 0;
+    // True once the application is quitting: a conversion in progress for an import should end.
+    virtual bool isShuttingDown() const { return false; }
+};
