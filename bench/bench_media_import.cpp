@@ -115,7 +115,8 @@ int main(int argc, char** argv)
     report("ffmpeg", ok, m);
     m = measure([&] { ok = AudioFileConverter().convertAudioTo16kHzWav(mp3, out); });
     report("libsndfile + libsamplerate", ok, m);
-    const auto conversion = measure([&] { ok = MediaConverter::convertToWorkingWav(mp3, out); });
+    const auto conversion
+        = measure([&] { ok = MediaConverter::convertToWorkingWav(mp3, out) == Conversion::Converted; });
     report("import order (first that works)", ok, conversion);
 
     // The stand-in tool's own time per chunk, to take out of the road's time.
@@ -150,9 +151,9 @@ int main(int argc, char** argv)
     engine.transcription().convertToWorkingWav = [&roadConversion](const QString& in, const QString& out) {
         QElapsedTimer t;
         t.start();
-        const bool ok = MediaConverter::convertToWorkingWav(in, out);
+        const Conversion result = MediaConverter::convertToWorkingWav(in, out);
         roadConversion = t.nsecsElapsed() / 1e9;
-        return ok;
+        return result;
     };
     const qsizetype notesBefore = engine.history().size();
     const auto road = measure([&] {

@@ -929,5 +929,297 @@ Everything else can be set up later.</translation>
         <source>NEURAL ENGINE</source>
         <translation>CPU</translation>
     </message>
+    <message>
+        <source>AI-действия с выделением</source>
+        <translation>AI actions on the selection</translation>
+    </message>
+    <message>
+        <source>Только выделенный фрагмент</source>
+        <translation>Only the selected passage</translation>
+    </message>
+    <message>
+        <source>ВЫДЕЛЕННЫЙ ФРАГМЕНТ</source>
+        <translation>SELECTED PASSAGE</translation>
+    </message>
+    <message>
+        <source>Взято из кэша</source>
+        <translation>Taken from the cache</translation>
+    </message>
+    <message>
+        <source>Перегенерировать</source>
+        <translation>Regenerate</translation>
+    </message>
+    <message>
+        <source>Генерация…</source>
+        <translation>Generating…</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Было</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>Стало</source>
+        <translation>After</translation>
+    </message>
+    <message>
+        <source>Заменить выделение</source>
+        <translation>Replace selection</translation>
+    </message>
+    <message>
+        <source>Вставить ниже</source>
+        <translation>Insert below</translation>
+    </message>
+    <message>
+        <source>Заменить</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>ИИ-провайдер не настроен. Добавьте ключ в Настройках → ИИ-провайдер.</source>
+        <translation>The AI provider is not set up. Add a key in Settings → AI provider.</translation>
+    </message>
+    <message>
+        <source>Модель вернула пустой ответ: вставлять в заметку нечего.</source>
+        <translation>The model returned an empty answer: there is nothing to put into the note.</translation>
+    </message>
+    <message>
+        <source>Текст заметки изменился: выделенного фрагмента больше нет на прежнем месте. Выделите его заново.</source>
+        <translation>The note has changed: the selected passage is no longer where it was. Select it again.</translation>
+    </message>
+    <message>
+        <source>ИИ-ПРОВАЙДЕР</source>
+        <translation>AI PROVIDER</translation>
+    </message>
+    <message>
+        <source>BYO-ключ. Транскрипция уходит напрямую в ваш OpenAI-совместимый сервис — Бримвел не выступает оператором данных.</source>
+        <translation>Bring your own key. The transcript goes straight to your OpenAI-compatible service — Brimvel does not handle your data.</translation>
+    </message>
+    <message>
+        <source>Авторизуйтесь на сайте, скопируйте токен авторизации и вставьте его в раздел Аккаунт ниже для активации. Запросы отправляются через наш сервер.</source>
+        <translation>Sign in on the website, copy your authorization token and paste it into the Account section below to activate. Requests go through our server.</translation>
+    </message>
+    <message>
+        <source>Модель выбирается на сайте — по подписке.</source>
+        <translation>The model is chosen on the website — with a subscription.</translation>
+    </message>
+    <message>
+        <source>API-ключ</source>
+        <translation>API key</translation>
+    </message>
+    <message>
+        <source>Модель</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Обновить список моделей</source>
+        <translation>Refresh the model list</translation>
+    </message>
+    <message>
+        <source>Нет скачанных моделей — запустите Ollama и нажмите ↻</source>
+        <translation>No downloaded models — start Ollama and press ↻</translation>
+    </message>
+    <message>
+        <source>Проверить</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Облако</source>
+        <translation>Cloud</translation>
+    </message>
+    <message>
+        <source>OpenAI</source>
+        <translation>OpenAI</translation>
+    </message>
+    <message>
+        <source>Groq</source>
+        <translation>Groq</translation>
+    </message>
+    <message>
+        <source>DeepSeek</source>
+        <translation>DeepSeek</translation>
+    </message>
+    <message>
+        <source>АККАУНТ</source>
+        <translation>ACCOUNT</translation>
+    </message>
+    <message>
+        <source>Отключить</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>Войти на сайте</source>
+        <translation>Sign in on the website</translation>
+    </message>
+    <message>
+        <source>Подключить</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Подключите аккаунт, чтобы использовать облачный ИИ «Бримвел+» без собственного API-ключа.</source>
+        <translation>Connect your account to use the Brimvel+ cloud AI without an API key of your own.</translation>
+    </message>
+    <message>
+        <source>Токен не принят</source>
+        <translation>Token not accepted</translation>
+    </message>
+    <message>
+        <source>Не подключён</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>Проверка токена…</source>
+        <translation>Checking the token…</translation>
+    </message>
+    <message>
+        <source>До</source>
+        <translation>Until</translation>
+    </message>
+    <message>
+        <source>Подписка активна</source>
+        <translation>Subscription active</translation>
+    </message>
+    <message>
+        <source>Войдите на сайте и вставьте токен приложения</source>
+        <translation>Sign in on the website and paste the app token</translation>
+    </message>
+    <message>
+        <source>Вход в аккаунт недоступен в этой сборке</source>
+        <translation>Signing in to an account is not available in this build</translation>
+    </message>
+    <message>
+        <source>Промпты</source>
+        <translation>Prompts</translation>
+    </message>
+    <message>
+        <source>Новый промпт</source>
+        <translation>New prompt</translation>
+    </message>
+    <message>
+        <source>Этот промпт нельзя удалить</source>
+        <translation>This prompt cannot be deleted</translation>
+    </message>
+    <message>
+        <source>Редактировать промпт</source>
+        <translation>Edit prompt</translation>
+    </message>
+    <message>
+        <source>Заголовок</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Например: Краткий пересказ</source>
+        <translation>For example: Short summary</translation>
+    </message>
+    <message>
+        <source>Иконка</source>
+        <translation>Icon</translation>
+    </message>
+    <message>
+        <source>Инструкция</source>
+        <translation>Instruction</translation>
+    </message>
+    <message>
+        <source>Опишите задачу: что ИИ должен сделать с расшифрованным текстом.</source>
+        <translation>Describe the task: what the AI should do with the transcribed text.</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>зн</source>
+        <translation>chars</translation>
+    </message>
+    <message>
+        <source>мин чтения</source>
+        <translation>min read</translation>
+    </message>
+    <message>
+        <source>Поиск</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>⌘F</source>
+        <translation>Ctrl+F</translation>
+    </message>
+    <message>
+        <source>Поиск по стенограмме (⌘F)</source>
+        <translation>Search the transcript (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Слушать голос</source>
+        <translation>Play voice</translation>
+    </message>
+    <message>
+        <source>ИИ</source>
+        <translation>AI</translation>
+    </message>
+    <message>
+        <source>Экспорт</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Удалить запись?</source>
+        <translation>Delete this note?</translation>
+    </message>
+    <message>
+        <source>Это действие нельзя отменить.</source>
+        <translation>This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>Начните вводить текст…</source>
+        <translation>Start typing…</translation>
+    </message>
+    <message>
+        <source>Заметка удалена: ответ некуда вставить. Скопируйте его или сохраните новой заметкой.</source>
+        <translation>The note was deleted: there is nowhere to put the answer. Copy it or save it as a new note.</translation>
+    </message>
+    <message>
+        <source>Не аудио и не видео</source>
+        <translation>Not audio or video</translation>
+    </message>
+    <message>
+        <source>Нет микрофона</source>
+        <translation>No microphone</translation>
+    </message>
+    <message>
+        <source>Микрофон не включился</source>
+        <translation>Microphone did not start</translation>
+    </message>
+    <message>
+        <source>Микрофон отключён</source>
+        <translation>Microphone disconnected</translation>
+    </message>
+    <message>
+        <source>Не найден %1</source>
+        <translation>%1 not found</translation>
+    </message>
+    <message>
+        <source>Модель не выбрана</source>
+        <translation>No model chosen</translation>
+    </message>
+    <message>
+        <source>Нет модели %1</source>
+        <translation>Model %1 missing</translation>
+    </message>
+    <message>
+        <source>Модель не скачана</source>
+        <translation>Model not downloaded</translation>
+    </message>
+    <message>
+        <source>Сбой распознавания</source>
+        <translation>Recognition failed</translation>
+    </message>
 </context>
 </TS>

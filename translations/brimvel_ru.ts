@@ -928,5 +928,297 @@
         <source>NEURAL ENGINE</source>
         <translation>CPU</translation>
     </message>
+    <message>
+        <source>AI-действия с выделением</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Только выделенный фрагмент</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ВЫДЕЛЕННЫЙ ФРАГМЕНТ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Взято из кэша</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Перегенерировать</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Генерация…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Было</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Стало</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Заменить выделение</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Вставить ниже</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Заменить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ИИ-провайдер не настроен. Добавьте ключ в Настройках → ИИ-провайдер.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Модель вернула пустой ответ: вставлять в заметку нечего.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Текст заметки изменился: выделенного фрагмента больше нет на прежнем месте. Выделите его заново.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ИИ-ПРОВАЙДЕР</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BYO-ключ. Транскрипция уходит напрямую в ваш OpenAI-совместимый сервис — Бримвел не выступает оператором данных.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Авторизуйтесь на сайте, скопируйте токен авторизации и вставьте его в раздел Аккаунт ниже для активации. Запросы отправляются через наш сервер.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Модель выбирается на сайте — по подписке.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>API-ключ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Модель</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Обновить список моделей</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Нет скачанных моделей — запустите Ollama и нажмите ↻</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Проверить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Облако</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OpenAI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Groq</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DeepSeek</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>АККАУНТ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отключить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Войти на сайте</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Подключить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Подключите аккаунт, чтобы использовать облачный ИИ «Бримвел+» без собственного API-ключа.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Токен не принят</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не подключён</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Проверка токена…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>До</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Подписка активна</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Войдите на сайте и вставьте токен приложения</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Вход в аккаунт недоступен в этой сборке</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Промпты</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Новый промпт</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Этот промпт нельзя удалить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Редактировать промпт</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Заголовок</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Например: Краткий пересказ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Иконка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Инструкция</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Опишите задачу: что ИИ должен сделать с расшифрованным текстом.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>зн</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>мин чтения</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Поиск</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>⌘F</source>
+        <translation>Ctrl+F</translation>
+    </message>
+    <message>
+        <source>Поиск по стенограмме (⌘F)</source>
+        <translation>Поиск по стенограмме (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Слушать голос</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ИИ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Экспорт</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Удалить запись?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Это действие нельзя отменить.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Начните вводить текст…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Заметка удалена: ответ некуда вставить. Скопируйте его или сохраните новой заметкой.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не аудио и не видео</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Нет микрофона</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Микрофон не включился</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Микрофон отключён</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не найден %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Модель не выбрана</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Нет модели %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Модель не скачана</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сбой распознавания</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -34,6 +34,7 @@ HotKeyWiring::Engine AppDelegate::engineControls(AudioCapture& engine)
         [e] { e->toggleRecording(); },
         [e](std::function<bool()> whileHeld) { e->startRecording(std::move(whileHeld)); },
         [e] { e->stopRecording(); },
+        [e] { e->cancelRecording(); },
     };
 }
 
@@ -52,5 +53,6 @@ void AppDelegate::applicationDidFinishLaunching()
     HotKeyWiring* wiring = m_wiring.get();
     hotKey.setOnHotKeyPressed([wiring] { wiring->pressed(); });
     hotKey.setOnHotKeyReleased([wiring] { wiring->released(); });
+    hotKey.setOnHotKeyCancelled([wiring] { wiring->cancelled(); });
     hotKey.registerHotKey();
 }

@@ -4,6 +4,8 @@
 #include "app/NativeHotKeyManager.h"
 #include "app/OverlayPanelPresenter.h"
 
+#include <QCoreApplication>
+
 AppFeedback::AppFeedback(
     Reporter& reporter, OverlayPanelManager& capsule, LuxurySoundSynth& sounds, NativeHotKeyManager& hotKey)
     : m_reporter(reporter)
@@ -39,9 +41,39 @@ void AppFeedback::showProcessing(double progress)
     OverlayPanelPresenter::showProcessing(m_capsule, progress);
 }
 
-void AppFeedback::showWarning(const QString& message)
+void AppFeedback::showWarning(EngineWarning warning, const QString& subject)
 {
-    OverlayPanelPresenter::showWarning(m_capsule, message);
+    OverlayPanelPresenter::showWarning(m_capsule, warningText(warning, subject));
+}
+
+QString AppFeedback::warningText(EngineWarning warning, const QString& subject)
+{
+    const auto tr = [](const char* key) { return QCoreApplication::translate("Brimvel", key); };
+    switch (warning) {
+    case EngineWarning::NoSpeech:
+        return tr("Речь не распознана");
+    case EngineWarning::NoAudio:
+        return tr("Не удалось извлечь аудио");
+    case EngineWarning::FileUnreadable:
+        return tr("Ошибка чтения файла");
+    case EngineWarning::UnsupportedFile:
+        return tr("Не аудио и не видео");
+    case EngineWarning::NoMicrophone:
+        return tr("Нет микрофона");
+    case EngineWarning::MicrophoneFailed:
+        return tr("Микрофон не включился");
+    case EngineWarning::MicrophoneLost:
+        return tr("Микрофон отключён");
+    case EngineWarning::MissingTool:
+        return tr("Не найден %1").arg(subject);
+    case EngineWarning::MissingModel:
+        return subject.isEmpty() ? tr("Модель не выбрана") : tr("Нет модели %1").arg(subject);
+    case EngineWarning::ModelNotDownloaded:
+        return tr("Модель не скачана");
+    case EngineWarning::ToolFailed:
+        return tr("Сбой распознавания");
+    }
+    return {};
 }
 
 void AppFeedback::showSuccess()

@@ -21,7 +21,10 @@ public:
     void showRecording() override;
     void updateRecording(int elapsedSeconds, const QList<float>& samples) override;
     void showProcessing(double progress) override;
-    void showWarning(const QString& message) override;
+    void showWarning(EngineWarning warning, const QString& subject = {}) override;
+
+    // The capsule's text for a warning, in the interface language.
+    static QString warningText(EngineWarning warning, const QString& subject);
     void showSuccess() override;
     void scheduleHide(double afterSeconds) override;
     void hideCapsule() override;

@@ -30,3 +30,10 @@ void HotKeyWiring::released()
     if (m_isPushToTalk() && m_engine.isRecording())
         m_engine.stopRecording();
 }
+
+void HotKeyWiring::cancelled()
+{
+    *m_held = false;
+    if (m_isPushToTalk() && m_engine.isRecording())
+        m_engine.cancelRecording();
+}

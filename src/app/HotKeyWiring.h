@@ -7,7 +7,8 @@
 // recording and a release does nothing; in push-to-talk mode a press starts a recording that runs while
 // the key is held, and the release stops it. The held flag is shared with the engine's start condition,
 // so a release that comes before the engine has started (a permission prompt, a slow device) keeps the
-// recording from starting at all. Main thread only.
+// recording from starting at all. A cancel (the key turned out to be part of a shortcut) calls off a
+// push-to-talk recording, one still starting included. Main thread only.
 class HotKeyWiring {
 public:
     // What the wiring drives; the application passes the shared engine, tests small fakes.
@@ -16,6 +17,7 @@ public:
         std::function<void()> toggleRecording;
         std::function<void(std::function<bool()> whileHeld)> startRecording;
         std::function<void()> stopRecording;
+        std::function<void()> cancelRecording;
     };
 
     // `isPushToTalk` is asked afresh at every press and release.
@@ -23,6 +25,7 @@ public:
 
     void pressed();
     void released();
+    void cancelled();
     bool isHeld() const { return *m_held; }
 
 private:

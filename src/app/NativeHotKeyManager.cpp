@@ -55,6 +55,7 @@ NativeHotKeyManager::NativeHotKeyManager(std::unique_ptr<HotKeyBackend> backend,
     connect(m_backend.get(), &HotKeyBackend::grabPressed, this, &NativeHotKeyManager::handleGrabPressed);
     connect(m_backend.get(), &HotKeyBackend::grabReleased, this, &NativeHotKeyManager::handleGrabReleased);
     connect(m_backend.get(), &HotKeyBackend::fnStateChanged, this, &NativeHotKeyManager::handleFn);
+    connect(m_backend.get(), &HotKeyBackend::fnJoined, this, &NativeHotKeyManager::handleFnJoined);
 }
 
 NativeHotKeyManager::~NativeHotKeyManager()
@@ -97,6 +98,8 @@ void NativeHotKeyManager::unregisterHotKey()
         m_backend->stopFnWatch();
     m_fnWatchers = 0;
     m_fnDown = false;
+    m_fnJoined = false;
+    m_fnPressGiven = false;
     if (m_registered) {
         m_backend->ungrab(kMainSlot);
         m_registered = false;
@@ -196,7 +199,48 @@ void NativeHotKeyManager::handleFn(bool down)
     if (down == m_fnDown)
         return;
     m_fnDown = down;
-    const auto& fn = down ? m_onPressed : m_onReleased;
+    if (down) {
+        m_fnJoined = false;
+        m_fnPressGiven = false;
+        if (mode() != HotKeyMode::PushToTalk)
+            return; // toggle waits for a clean release
+        // Queued: a key already down, or one pressed in the same instant, is reported right after the press
+        // and keeps it from starting anything.
+        QPointer<NativeHotKeyManager> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (!self || !self->m_fnDown || self->m_fnJoined || self->m_fnPressGiven)
+                    return;
+                self->m_fnPressGiven = true;
+                self->call(self->m_onPressed);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    // Released: a shortcut gives nothing more (a started recording was already called off).
+    const bool joined = m_fnJoined;
+    const bool pressGiven = m_fnPressGiven;
+    m_fnJoined = false;
+    m_fnPressGiven = false;
+    if (joined)
+        return;
+    if (!pressGiven)
+        call(m_onPressed); // a clean tap (in push-to-talk, one shorter than the queued press)
+    call(m_onReleased);
+}
+
+void NativeHotKeyManager::handleFnJoined()
+{
+    if (m_fnWatchers == 0 || !m_fnDown || m_fnJoined)
+        return;
+    m_fnJoined = true;
+    if (m_fnPressGiven)
+        call(m_onCancelled);
+}
+
+void NativeHotKeyManager::call(const std::function<void()>& fn)
+{
     if (fn)
         fn();
 }

@@ -13,8 +13,14 @@
 class HotKeySettings;
 
 // The global dictation trigger: the Fn stand-in key on its own, or a recorded key combination. It
-// registers the trigger from the preferences, turns its presses and releases into two callbacks on
-// the main thread, stores a newly chosen combination and names the trigger for display.
+// registers the trigger from the preferences, turns its presses and releases into callbacks on the
+// main thread, stores a newly chosen combination and names the trigger for display.
+//
+// The Fn stand-in is a modifier (the only trigger that is one: the capture never stores a modifier
+// alone), so it is also half of every Right Ctrl shortcut. It counts only while no other key is down
+// with it. In toggle mode a clean tap gives its press and release together when the key comes up; in
+// push-to-talk the press comes at once, and when another key joins the held stand-in the recording
+// is called off through the cancel callback (no release follows).
 class NativeHotKeyManager : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +35,7 @@ public:
     // Each new value replaces the old one. Called on the main thread.
     void setOnHotKeyPressed(std::function<void()> fn) { m_onPressed = std::move(fn); }
     void setOnHotKeyReleased(std::function<void()> fn) { m_onReleased = std::move(fn); }
+    void setOnHotKeyCancelled(std::function<void()> fn) { m_onCancelled = std::move(fn); }
 
     // (Re)installs the trigger from the preferences.
     void registerHotKey();
@@ -61,6 +68,8 @@ public:
 
 private:
     void handleFn(bool down);
+    void handleFnJoined();
+    void call(const std::function<void()>& fn);
     void handleGrabPressed(int slot);
     void handleGrabReleased(int slot);
     bool capturing() const;
@@ -69,9 +78,13 @@ private:
     Reporter& m_reporter;
     std::function<void()> m_onPressed;
     std::function<void()> m_onReleased;
+    std::function<void()> m_onCancelled;
     HotKeySettings* m_captureSettings = nullptr;
     bool m_registered = false;
     int m_fnWatchers = 0;
     bool m_fnDown = false;
+    // This hold of the stand-in: another key joined it; its press has been given.
+    bool m_fnJoined = false;
+    bool m_fnPressGiven = false;
     bool m_grabDown = false;
 };

@@ -5,6 +5,7 @@
 #include "common/AppLogger.h"
 #include "common/SharedInstance.h"
 #include "dictation/RecordingMeter.h"
+#include "platform/ActiveWindow.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -58,12 +59,12 @@ void OverlayPanelManager::present()
     m_hideTimer->stop();
     if (!m_panel && m_makePanel) {
         m_panel.reset(m_makePanel(&m_state));
-        m_targetScreen = QGuiApplication::primaryScreen();
-        if (!m_targetScreen && !QGuiApplication::screens().isEmpty())
-            m_targetScreen = QGuiApplication::screens().first();
         if (!m_observingScreens)
             observeScreenChanges();
     }
+    // Each appearance goes to the screen the user works on; a shown capsule stays where it is.
+    if (m_panel && !m_panel->isShown())
+        m_targetScreen = screenOfFocusedWindow();
     QScreen* screen = currentTargetScreen();
     if (!screen) {
         AppLogger::shared().error(QStringLiteral("Overlay"), QStringLiteral("present: нет целевого экрана"),
@@ -81,6 +82,45 @@ void OverlayPanelManager::present()
         m_panel->setFrame(frame);
     else
         m_panel->orderFront(frame);
+}
+
+int OverlayPanelManager::screenIndexFor(const QList<QRect>& screens, const std::optional<QRect>& focused, int fallback)
+{
+    if (screens.isEmpty())
+        return -1;
+    if (focused && focused->isValid()) {
+        const QPoint centre = focused->center();
+        for (int i = 0; i < screens.size(); ++i) {
+            if (screens[i].contains(centre))
+                return i;
+        }
+        int best = -1;
+        qint64 bestArea = 0;
+        for (int i = 0; i < screens.size(); ++i) {
+            const QRect common = screens[i].intersected(*focused);
+            const qint64 area = qint64(common.width()) * common.height();
+            if (!common.isEmpty() && area > bestArea) {
+                best = i;
+                bestArea = area;
+            }
+        }
+        if (best >= 0)
+            return best;
+    }
+    return fallback >= 0 && fallback < screens.size() ? fallback : 0;
+}
+
+QScreen* OverlayPanelManager::screenOfFocusedWindow()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2)
+        return screens.isEmpty() ? nullptr : screens.first();
+    QList<QRect> geometries;
+    for (QScreen* s : screens)
+        geometries << s->geometry();
+    const std::optional<QRect> focused = m_locateFocus ? m_locateFocus() : ActiveWindow::currentFrame();
+    const int index = screenIndexFor(geometries, focused, int(screens.indexOf(QGuiApplication::primaryScreen())));
+    return index >= 0 ? screens[index] : nullptr;
 }
 
 QScreen* OverlayPanelManager::currentTargetScreen()
@@ -137,9 +177,14 @@ void OverlayPanelManager::showWarning(const QString& message)
 
 void OverlayPanelManager::scheduleHide(double seconds)
 {
-    m_hideTimer->stop();
     const double s = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
-    m_hideTimer->start(int(std::llround(s * 1000.0)));
+    const int ms = int(std::llround(s * 1000.0));
+    // A warning is read in full: the short hide at the end of an import queue must not cut it off.
+    if (m_state.phase().kind == OverlayPhase::Kind::Warning && m_hideTimer->isActive()
+        && m_hideTimer->remainingTime() > ms)
+        return;
+    m_hideTimer->stop();
+    m_hideTimer->start(ms);
 }
 
 void OverlayPanelManager::hideOverlay()

@@ -7,13 +7,15 @@
 #include <QRect>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class OverlayPanelHost;
 class QScreen;
 class QTimer;
 
-// The one owner of the capsule's floating panel: shows it at the bottom centre of its screen, keeps it
-// there when screens change, and hides it at once or after a delay. Main thread only; other threads go
+// The one owner of the capsule's floating panel: shows it at the bottom centre of the screen that holds
+// the focused window (chosen each time it appears), keeps it there when screens change, and hides it at
+// once or after a delay. Main thread only; other threads go
 // through OverlayPanelPresenter.
 class OverlayPanelManager : public QObject {
     Q_OBJECT
@@ -38,6 +40,8 @@ public:
     // Whether the warning plays its sound (the engine's "soundEnabled" in the application); without a
     // gate it plays none.
     void setSoundGate(std::function<bool()> gate) { m_soundGate = std::move(gate); }
+    // Where the focused window lies (desktop coordinates); the platform's answer when not set.
+    void setFocusLocator(std::function<std::optional<QRect>()> locate) { m_locateFocus = std::move(locate); }
 
     OverlayPanelState& state() { return m_state; }
     OverlayPanelHost* panel() const { return m_panel.get(); }
@@ -52,9 +56,13 @@ public:
 
     // The capsule's frame on a screen's available area.
     static QRect frameOn(const QRect& available);
+    // Of the screens (their geometries), the one that holds the focused window: the one with its centre,
+    // else the one it overlaps most, else `fallback` (the primary screen). -1 when there are no screens.
+    static int screenIndexFor(const QList<QRect>& screens, const std::optional<QRect>& focused, int fallback);
 
 private:
     QScreen* currentTargetScreen();
+    QScreen* screenOfFocusedWindow();
     void observeScreenChanges();
     void repositionAfterScreenChange();
 
@@ -65,4 +73,5 @@ private:
     bool m_observingScreens = false;
     PanelFactory m_makePanel;
     std::function<bool()> m_soundGate;
+    std::function<std::optional<QRect>()> m_locateFocus;
 };

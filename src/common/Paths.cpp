@@ -56,9 +56,17 @@ QString logsDir()
 
 QString modelsDir()
 {
-    const QString path = dataFile(QStringLiteral("Models"));
-    ensurePrivateDir(path);
-    return path;
+    const QString data = dataLocation();
+    if (!data.isEmpty() && ensurePrivateDir(data)) {
+        const QString path = data + QStringLiteral("/Models");
+        if (ensurePrivateDir(path))
+            return path;
+    }
+    // Never a path from the file-system root: a model downloaded with no data folder goes with the
+    // temporary files.
+    const QString fallback = tempDir() + QStringLiteral("/Brimvel/Models");
+    ensurePrivateDir(fallback);
+    return fallback;
 }
 
 QString configDir()
@@ -88,21 +96,37 @@ QString tempFile(const QString& name)
     return tempDir() + QLatin1Char('/') + name;
 }
 
-QString resourcesDir()
+QStringList resourcesSearchPath()
 {
     const QByteArray env = qgetenv("BRIMVEL_RESOURCES_DIR");
     if (!env.isEmpty())
-        return QDir::cleanPath(QString::fromLocal8Bit(env));
+        return { QDir::cleanPath(QString::fromLocal8Bit(env)) };
     const QString pref = Preferences::shared().get(PreferenceKeys::resourcesDir);
     if (!pref.isEmpty())
-        return QDir::cleanPath(pref);
+        return { QDir::cleanPath(pref) };
+    QStringList folders;
     if (QCoreApplication::instance()) {
-        const QString beside
-            = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/brimvel"));
-        if (QFileInfo(beside).isDir())
-            return beside;
+        const QString programDir = QDir::cleanPath(QCoreApplication::applicationDirPath());
+        folders << QDir::cleanPath(programDir + QStringLiteral("/../lib/brimvel"));
+        // A program started from the build tree uses the repository's folder, where the README says the
+        // tools go, rather than whatever an installed copy left under the prefix.
+        const QString buildTree = QDir::cleanPath(QStringLiteral(BRIMVEL_BUILD_TREE_DIR));
+        if (programDir == buildTree || programDir.startsWith(buildTree + QLatin1Char('/')))
+            folders << QDir::cleanPath(QStringLiteral(BRIMVEL_SOURCE_RESOURCES_DIR));
     }
-    return QStringLiteral(BRIMVEL_INSTALL_RESOURCES_DIR);
+    folders << QDir::cleanPath(QStringLiteral(BRIMVEL_INSTALL_RESOURCES_DIR));
+    folders.removeDuplicates();
+    return folders;
+}
+
+QString resourcesDir()
+{
+    const QStringList folders = resourcesSearchPath();
+    for (const QString& folder : folders) {
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    return folders.last();
 }
 
 } // namespace Paths

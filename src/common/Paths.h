@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where Brimvel keeps its files. Every folder that holds user data is created private (0700) on first use.
 namespace Paths {
@@ -15,7 +16,7 @@ QString dataFile(const QString& name);
 QString audioDir();
 // "Brimvel/Logs", created.
 QString logsDir();
-// "Brimvel/Models", created.
+// "Brimvel/Models", created; inside the temporary folder when there is no data folder or it cannot be made.
 QString modelsDir();
 // The preferences' folder: $XDG_CONFIG_HOME/Brimvel, created.
 QString configDir();
@@ -23,9 +24,13 @@ QString configDir();
 QString tempDir();
 // A file name inside tempDir().
 QString tempFile(const QString& name);
-// The resources folder beside the installed program (speech tools, bundled model, ffmpeg).
-// BRIMVEL_RESOURCES_DIR overrides it, then the preference "resourcesDir".
+// The resources folder (speech tools, bundled model, ffmpeg): the first folder of resourcesSearchPath()
+// that exists, else its last entry.
 QString resourcesDir();
+// Where the resources folder is looked for, in order. BRIMVEL_RESOURCES_DIR, then the preference
+// "resourcesDir", stand alone when set; otherwise "lib/brimvel" beside the program, the repository's
+// "resources/lib" when the program runs from the build tree it was built in, and the install prefix.
+QStringList resourcesSearchPath();
 
 // Creates a folder with its parents and makes the last one 0700. Returns false when it cannot exist.
 bool ensurePrivateDir(const QString& path);

@@ -243,9 +243,17 @@ void AudioCapture::importFiles(const QList<QUrl>& urls)
         return;
     }
     QStringList files;
-    for (const QUrl& url : urls)
+    for (const QUrl& url : urls) {
         if (MediaFileTypes::isMediaUrl(url))
             files << QFileInfo(url.toLocalFile()).absoluteFilePath();
+        else
+            m_feedback->log(LogLevel::Warn, QStringLiteral("Import"), QStringLiteral("Формат файла не поддерживается"),
+                url.isLocalFile() ? QFileInfo(url.toLocalFile()).fileName() : url.toDisplayString());
+    }
+    if (files.isEmpty() && !urls.isEmpty()) {
+        m_feedback->showWarning(EngineWarning::UnsupportedFile);
+        return;
+    }
     m_imports->start(files);
 }
 

@@ -18,7 +18,7 @@ bool AudioSourceCaptureSession::isCaptureThread() const
     return m_thread && QThread::currentThread() == m_thread.get();
 }
 
-bool AudioSourceCaptureSession::start(const MicrophoneDevice& device, BufferCallback onBuffer, QString* error)
+CaptureStart AudioSourceCaptureSession::start(const MicrophoneDevice& device, BufferCallback onBuffer, QString* detail)
 {
     QAudioDevice chosen;
     const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
@@ -29,9 +29,9 @@ bool AudioSourceCaptureSession::start(const MicrophoneDevice& device, BufferCall
         }
     }
     if (chosen.isNull()) {
-        if (error)
-            *error = QStringLiteral("capture device not found: ") + device.uid;
-        return false;
+        if (detail)
+            *detail = QStringLiteral("capture device not found: ") + device.uid;
+        return CaptureStart::DeviceNotFound;
     }
 
     QAudioFormat format;
@@ -80,12 +80,12 @@ bool AudioSourceCaptureSession::start(const MicrophoneDevice& device, BufferCall
         Qt::BlockingQueuedConnection);
 
     if (!failure.isEmpty()) {
-        if (error)
-            *error = failure;
+        if (detail)
+            *detail = failure;
         stop();
-        return false;
+        return CaptureStart::DeviceFailed;
     }
-    return true;
+    return CaptureStart::Started;
 }
 
 void AudioSourceCaptureSession::stop()

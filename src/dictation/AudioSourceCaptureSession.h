@@ -16,7 +16,7 @@ public:
     AudioSourceCaptureSession();
     ~AudioSourceCaptureSession() override;
 
-    bool start(const MicrophoneDevice& device, BufferCallback onBuffer, QString* error) override;
+    CaptureStart start(const MicrophoneDevice& device, BufferCallback onBuffer, QString* detail) override;
     void stop() override;
     bool isCaptureThread() const override;
 

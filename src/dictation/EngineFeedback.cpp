@@ -13,7 +13,7 @@ public:
     void showRecording() override { }
     void updateRecording(int, const QList<float>&) override { }
     void showProcessing(double) override { }
-    void showWarning(const QString&) override { }
+    void showWarning(EngineWarning, const QString&) override { }
     void showSuccess() override { }
     void scheduleHide(double) override { }
     void hideCapsule() override { }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Reporter.h"
+#include "dictation/EngineWarning.h"
 
 #include <QList>
 #include <QString>
@@ -19,8 +20,9 @@ public:
     virtual void updateRecording(int elapsedSeconds, const QList<float>& samples) = 0;
     // `progress` from 0 to 1.
     virtual void showProcessing(double progress) = 0;
-    // Shows the message, plays the warning sound when sounds are on, and hides itself after a while.
-    virtual void showWarning(const QString& message) = 0;
+    // Shows the warning's text (with `subject`, the name of what is missing, where the case has one),
+    // plays the warning sound when sounds are on, and hides itself after a while.
+    virtual void showWarning(EngineWarning warning, const QString& subject = {}) = 0;
     virtual void showSuccess() = 0;
     virtual void scheduleHide(double afterSeconds) = 0;
     virtual void hideCapsule() = 0;

@@ -14,12 +14,12 @@ MediaConverter::MediaConverter(std::shared_ptr<ConversionCancel> cancel)
 {
 }
 
-bool MediaConverter::convert(const QString& inputPath, const QString& outputPath) const
+Conversion MediaConverter::convert(const QString& inputPath, const QString& outputPath) const
 {
     if (MediaDecoderConverter(m_cancel).convertMediaTo16kHzWav(inputPath, outputPath))
-        return true;
+        return Conversion::Converted;
     if (ConversionCancel::isCancelled(m_cancel))
-        return false;
+        return Conversion::Cancelled;
 
     FFmpegConverter ffmpeg(m_cancel);
     if (m_ffmpegCandidates)
@@ -27,14 +27,16 @@ bool MediaConverter::convert(const QString& inputPath, const QString& outputPath
     if (m_log)
         ffmpeg.setLogSink(m_log);
     if (ffmpeg.convertWithFFmpeg(inputPath, outputPath))
-        return true;
+        return Conversion::Converted;
     if (ConversionCancel::isCancelled(m_cancel))
-        return false;
+        return Conversion::Cancelled;
 
-    return AudioFileConverter(m_cancel).convertAudioTo16kHzWav(inputPath, outputPath);
+    if (AudioFileConverter(m_cancel).convertAudioTo16kHzWav(inputPath, outputPath))
+        return Conversion::Converted;
+    return ConversionCancel::isCancelled(m_cancel) ? Conversion::Cancelled : Conversion::Failed;
 }
 
-bool MediaConverter::convertToWorkingWav(const QString& inputPath, const QString& outputPath)
+Conversion MediaConverter::convertToWorkingWav(const QString& inputPath, const QString& outputPath)
 {
     return MediaConverter(t_threadCancel).convert(inputPath, outputPath);
 }

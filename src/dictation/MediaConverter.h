@@ -8,6 +8,13 @@
 #include <memory>
 #include <optional>
 
+// How a conversion into the working WAV ended.
+enum class Conversion {
+    Converted,
+    Failed, // no converter could read the file
+    Cancelled, // stopped on request before a converter finished
+};
+
 // Turns an imported file into the working WAV format (32-bit float, 16000 Hz, mono) by trying the three
 // converters in a fixed order: the media framework, then ffmpeg, then libsndfile. Every file goes
 // through the whole order, WAV files included.
@@ -20,13 +27,12 @@ public:
     void setFFmpegCandidates(const QStringList& paths) { m_ffmpegCandidates = paths; }
     void setLogSink(FFmpegConverter::LogSink sink) { m_log = std::move(sink); }
 
-    // True as soon as one converter has written `outputPath`; false when all three failed (or the
-    // conversion was cancelled).
-    bool convert(const QString& inputPath, const QString& outputPath) const;
+    // Converted as soon as one converter has written `outputPath`.
+    Conversion convert(const QString& inputPath, const QString& outputPath) const;
 
     // The import's entry point, for the chunked transcription of an imported file: the default
     // converters, ended early when the calling thread's cancel request (see CancelScope) is made.
-    static bool convertToWorkingWav(const QString& inputPath, const QString& outputPath);
+    static Conversion convertToWorkingWav(const QString& inputPath, const QString& outputPath);
 
     // Ends every running conversion and refuses new ones (at quit): a thread waiting for an import's
     // run to return must call this first, or it waits for the whole conversion.

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
@@ -21,7 +22,14 @@ struct PendingPlayer {
     NotePlayer* player = nullptr;
     ~PendingPlayer()
     {
-        if (player)
+        if (!player)
+            return;
+        // On the player's own thread it goes at once: the last holder may be the hand-off that a
+        // quitting application drops, when posting an event (deleteLater) would wait on the lock the
+        // application holds while it drops it.
+        if (player->thread() == QThread::currentThread())
+            delete player;
+        else
             player->deleteLater();
     }
 };

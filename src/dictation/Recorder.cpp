@@ -134,6 +134,7 @@ void Recorder::start(std::function<bool()> whileHeld)
     const std::optional<MicrophoneDevice> device = m_devices.resolveDevice();
     if (!device) {
         AppLogger::shared().warn(kSource, QStringLiteral("Нет доступного микрофона для записи"));
+        m_feedback.showWarning(EngineWarning::NoMicrophone);
         return;
     }
 
@@ -145,6 +146,7 @@ void Recorder::start(std::function<bool()> whileHeld)
     PulseSources::shared().isConnected();
 
     QString failure;
+    CaptureStart started = CaptureStart::Started;
     if (QFile::exists(m_recordingPath) && !QFile::remove(m_recordingPath))
         failure = QStringLiteral("cannot delete the previous recording file: ") + m_recordingPath;
     if (failure.isEmpty()) {
@@ -163,12 +165,12 @@ void Recorder::start(std::function<bool()> whileHeld)
                 m_meterSampleCount = 0;
             }
             std::unique_ptr<CaptureSession> session = m_devices.makeSession();
-            const bool ok = session->start(
+            started = session->start(
                 *device,
                 [this](
                     const char* data, qint64 bytes, const QAudioFormat& format) { captureOutput(data, bytes, format); },
                 &failure);
-            if (ok) {
+            if (started == CaptureStart::Started) {
                 m_captureSession = std::move(session);
                 m_currentDeviceUID = device->uid;
             } else if (failure.isEmpty()) {
@@ -179,6 +181,11 @@ void Recorder::start(std::function<bool()> whileHeld)
     if (!failure.isEmpty()) {
         teardownCaptureSession();
         AppLogger::shared().error(kSource, QStringLiteral("Не удалось запустить захват аудио"), failure);
+        // A device the sound server no longer lists is no microphone at all, as far as the user can tell.
+        if (started == CaptureStart::DeviceNotFound)
+            m_feedback.showWarning(EngineWarning::NoMicrophone);
+        else if (started == CaptureStart::DeviceFailed)
+            m_feedback.showWarning(EngineWarning::MicrophoneFailed);
         return;
     }
 
@@ -274,6 +281,9 @@ void Recorder::cancel()
     if (m_timer)
         m_timer->stop();
     teardownCaptureSession();
+    const double duration = m_startTime ? double(m_startTime->nsecsElapsed()) / 1e9 : 0.0;
+    AppLogger::shared().info(kSource, QStringLiteral("Запись отменена"),
+        QStringLiteral("длительность ") + NumberText::fixed(duration, 1) + QStringLiteral(" с"));
     if (m_flags.soundEnabled)
         m_feedback.playSound(EngineFeedback::Sound::Cancel);
     QPointer<Recorder> self(this);
@@ -324,9 +334,10 @@ void Recorder::captureOutput(const char* data, qint64 bytes, const QAudioFormat&
     if (!m_audioConverter->convert(data, bytes, out) || out.empty())
         return;
 
-    float sum = 0;
+    // A double: a long block of quiet samples adds up below a float's resolution.
+    double sum = 0;
     for (float s : out)
-        sum += s * s;
+        sum += double(s) * double(s);
     {
         QMutexLocker lock(&m_meterLock);
         m_meterSquareSum += sum;
@@ -350,7 +361,7 @@ void Recorder::updateMetering()
 {
     if (!m_activity.isRecording())
         return;
-    float sum;
+    double sum;
     qint64 count;
     {
         QMutexLocker lock(&m_meterLock);
@@ -383,4 +394,10 @@ void Recorder::handleDeviceDisconnected(const QString& uid, const QString& name)
         kSource, QStringLiteral("Микрофон отключён во время записи — запись отменена"), name.isEmpty() ? uid : name);
     m_feedback.event(QStringLiteral("mic_disconnected_mid_recording"), { { QStringLiteral("device_uid"), uid } });
     cancel();
+    // After the cancel's own hide, which is queued: the warning must be what stays on screen.
+    QPointer<Recorder> self(this);
+    MainThread::post(this, [self] {
+        if (self)
+            self->m_feedback.showWarning(EngineWarning::MicrophoneLost);
+    });
 }

@@ -85,7 +85,7 @@ private:
 
     // ---- Metering: added to on the capture thread, read and reset by the 20 Hz tick ----
     QMutex m_meterLock;
-    float m_meterSquareSum = 0;
+    double m_meterSquareSum = 0;
     qint64 m_meterSampleCount = 0;
     QList<float> m_meterSamples = RecordingMeter::idleBars();
     QTimer* m_timer = nullptr; // the 20 Hz tick; running only while recording

@@ -83,6 +83,21 @@ QList<TimedWord> segmentWords(const QJsonArray& tokens, bool& consistent)
     return words;
 }
 
+// Where the tools were looked for, so a log reader can see which folder to fill.
+void logSearchedFolders(const QString& resources)
+{
+    QStringList described;
+    for (const QString& folder : Paths::resourcesSearchPath()) {
+        QString d = folder;
+        if (folder == resources)
+            d += QStringLiteral(" (выбрана)");
+        else if (!QFileInfo(folder).isDir())
+            d += QStringLiteral(" (нет)");
+        described << d;
+    }
+    AppLogger::shared().warn(kSource, QStringLiteral("Папки ресурсов"), described.join(QStringLiteral(", ")));
+}
+
 bool allObjects(const QJsonArray& array)
 {
     return std::all_of(array.begin(), array.end(), [](const QJsonValue& v) { return v.isObject(); });
@@ -149,7 +164,7 @@ SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
     ModelStore& models = store();
     const auto model = models.model(models.activeModelID());
     if (!model)
-        return { {}, {}, ToolRun::MissingModel };
+        return { {}, {}, ToolRun::MissingModel, {} };
     const QString resources = Paths::resourcesDir();
 
     if (model->isBundled) {
@@ -158,7 +173,10 @@ SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
         if (!QFileInfo(tool).isFile() || !QFileInfo(modelPath).isFile()) {
             AppLogger::shared().error(
                 kSource, QStringLiteral("transcribe-cli или встроенная модель не найдены в бандле"));
-            return { {}, {}, QFileInfo(tool).isFile() ? ToolRun::MissingModel : ToolRun::MissingTool };
+            logSearchedFolders(resources);
+            if (!QFileInfo(tool).isFile())
+                return { {}, {}, ToolRun::MissingTool, QStringLiteral("transcribe-cli") };
+            return { {}, {}, ToolRun::MissingModel, QFileInfo(modelPath).fileName() };
         }
         const QString output = runCLIProcess(
             tool, { QStringLiteral("-m"), modelPath, QStringLiteral("--timestamps"), QStringLiteral("word"), wavPath });
@@ -177,7 +195,18 @@ SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
     if (!QFileInfo(tool).isFile() || !modelPath) {
         AppLogger::shared().error(
             kSource, QStringLiteral("whisper-cli или модель ") + model->id + QStringLiteral(" не найдены"), model->id);
-        return { {}, {}, QFileInfo(tool).isFile() ? ToolRun::MissingModel : ToolRun::MissingTool };
+        if (!QFileInfo(tool).isFile()) {
+            logSearchedFolders(resources);
+            return { {}, {}, ToolRun::MissingTool, QStringLiteral("whisper-cli") };
+        }
+        return { {}, {}, ToolRun::ModelNotDownloaded, {} };
+    }
+    // A JSON file left by a tool that was killed must not pass for this run's words.
+    const QString jsonPath = wavPath + QStringLiteral(".json");
+    if (QFileInfo::exists(jsonPath) && !QFile::remove(jsonPath)) {
+        AppLogger::shared().error(
+            kSource, QStringLiteral("Не удалось удалить старый whisper JSON"), QFileInfo(jsonPath).fileName());
+        return { {}, {}, ToolRun::ToolFailed, {} };
     }
     const QString output = runCLIProcess(tool,
         { QStringLiteral("-m"), *modelPath, QStringLiteral("-f"), wavPath, QStringLiteral("-l"), model->languageCode,

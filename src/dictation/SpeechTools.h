@@ -16,7 +16,8 @@ enum class ToolRun {
     Recognised, // text came back
     NoSpeech, // the tool ran and heard nothing
     MissingTool, // the tool is not in the resources folder
-    MissingModel, // no model is chosen, or its file is missing
+    MissingModel, // no model is chosen, or the built-in model's file is missing
+    ModelNotDownloaded, // the chosen downloadable model is not in the Models folder
     ToolFailed, // the tool could not start, crashed, printed nothing readable, or the tools were stopped
 };
 
@@ -29,6 +30,8 @@ public:
         QString text;
         QList<TimedWord> words;
         ToolRun status = ToolRun::ToolFailed;
+        // MissingTool: the tool's file name; MissingModel: the model's file name (empty when none is chosen).
+        QString missing {};
     };
 
     // What the built-in tool prints in place of text when it heard nothing (its own output, never translated).

@@ -115,9 +115,11 @@ void TextDelivery::afterLookup(const ActiveWindow& target, const QString& origin
     }
     if (!m_flags.copyTranscriptionEnabled) {
         Reporter* reporter = &m_reporter;
-        m_system->insertDirectly(text, target, webEditor, this, [reporter, name](const QString& result) {
-            reporter->log(LogLevel::Info, kSource, QStringLiteral("Прямой ввод"), name + QStringLiteral(": ") + result);
-        });
+        m_system->insertDirectly(
+            text, target, webEditor, this, [reporter, name](DirectDictationInput::Insertion result) {
+                reporter->log(LogLevel::Info, kSource, QStringLiteral("Прямой ввод"),
+                    name + QStringLiteral(": ") + DirectDictationInput::logText(result));
+            });
         Q_EMIT ended();
         return;
     }

@@ -34,8 +34,9 @@ struct TranscriptionRoad::FinishedRun {
     QString durationText;
     double speedFactor = 1;
     bool isFileImport = false;
-    // Why there is no text (NoSpeech unless a tool failed); what the user sees is the same for now.
+    // Why there is no text (NoSpeech unless a tool failed), and the name of what was missing.
     ToolRun failure = ToolRun::NoSpeech;
+    QString missing;
     std::function<void()> completion;
 };
 
@@ -47,6 +48,7 @@ QString logDetail(ToolRun failure)
     case ToolRun::MissingTool:
         return QStringLiteral(", инструмент распознавания не найден");
     case ToolRun::MissingModel:
+    case ToolRun::ModelNotDownloaded:
         return QStringLiteral(", модель не найдена");
     case ToolRun::ToolFailed:
         return QStringLiteral(", инструмент распознавания не сработал");
@@ -55,6 +57,25 @@ QString logDetail(ToolRun failure)
         break;
     }
     return {};
+}
+
+// The capsule's warning for a run that gave no text.
+EngineWarning warningFor(ToolRun failure)
+{
+    switch (failure) {
+    case ToolRun::MissingTool:
+        return EngineWarning::MissingTool;
+    case ToolRun::MissingModel:
+        return EngineWarning::MissingModel;
+    case ToolRun::ModelNotDownloaded:
+        return EngineWarning::ModelNotDownloaded;
+    case ToolRun::ToolFailed:
+        return EngineWarning::ToolFailed;
+    case ToolRun::Recognised:
+    case ToolRun::NoSpeech:
+        break;
+    }
+    return EngineWarning::NoSpeech;
 }
 
 } // namespace
@@ -172,8 +193,10 @@ void TranscriptionRoad::finishRun(const FinishedRun& run)
                 + logDetail(run.failure));
         m_feedback.event(
             QStringLiteral("dictation_failed"), { { QStringLiteral("audio_duration_sec"), run.duration } });
-        if (run.isFileImport)
-            m_feedback.showWarning(QCoreApplication::translate("Brimvel", "Речь не распознана"));
+        // Silence in a dictation is only a sound; anything the user has to fix is shown, and the capsule
+        // plays the warning sound itself.
+        if (run.isFileImport || run.failure != ToolRun::NoSpeech)
+            m_feedback.showWarning(warningFor(run.failure), run.missing);
         else
             playSound(EngineFeedback::Sound::Warning);
     }
@@ -213,11 +236,13 @@ void TranscriptionRoad::processLongFileInChunks(
     if (isFileImport) {
         workingFile = Paths::tempFile(QStringLiteral("temp_file_full.wav"));
         workingFileScope.path = workingFile;
-        const bool converted = convertToWorkingWav && convertToWorkingWav(filePath, workingFile);
+        const Conversion converted
+            = convertToWorkingWav ? convertToWorkingWav(filePath, workingFile) : Conversion::Failed;
         if (isShuttingDown())
             return;
-        if (!converted) {
-            m_feedback.showWarning(QCoreApplication::translate("Brimvel", "Не удалось извлечь аудио"));
+        if (converted != Conversion::Converted) {
+            if (converted == Conversion::Failed)
+                m_feedback.showWarning(EngineWarning::NoAudio);
             endEarly();
             return;
         }
@@ -226,7 +251,7 @@ void TranscriptionRoad::processLongFileInChunks(
     ChunkReader reader;
     if (!reader.open(workingFile)) {
         if (isFileImport)
-            m_feedback.showWarning(QCoreApplication::translate("Brimvel", "Ошибка чтения файла"));
+            m_feedback.showWarning(EngineWarning::FileUnreadable);
         else
             MainThread::post(this, [this] { playSound(EngineFeedback::Sound::Warning); });
         endEarly();
@@ -266,6 +291,7 @@ void TranscriptionRoad::processLongFileInChunks(
     const ChunkFormat format = reader.format();
     // Why the chunks gave no text, when none did: the first failure other than silence, if any.
     std::optional<ToolRun> failure;
+    QString missing;
 
     QStringList texts;
     QList<TimedWord> words;
@@ -286,8 +312,10 @@ void TranscriptionRoad::processLongFileInChunks(
                 const SpeechTools::ChunkResult result = m_tools.runCLIOnWav(chunkFile);
                 if (result.status == ToolRun::Recognised)
                     texts.append(result.text);
-                else if (result.status != ToolRun::NoSpeech && !failure)
+                else if (result.status != ToolRun::NoSpeech && !failure) {
                     failure = result.status;
+                    missing = result.missing;
+                }
                 const double offset = double(i) * ChunkReader::kChunkSeconds;
                 for (TimedWord w : result.words) {
                     w.start += offset;
@@ -317,6 +345,7 @@ void TranscriptionRoad::processLongFileInChunks(
     run.speedFactor = TranscriptionFigures::speedFactor(duration, elapsed);
     run.isFileImport = isFileImport;
     run.failure = failure.value_or(ToolRun::NoSpeech);
+    run.missing = missing;
     run.completion = std::move(completion);
     if (run.formattedText.isEmpty()) {
         dropAudioCopy();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dictation/EngineFeedback.h"
+#include "dictation/MediaConverter.h"
 #include "dictation/SpeechTools.h"
 #include "dictation/Transcriber.h"
 
@@ -43,9 +44,9 @@ public:
     bool isShuttingDown() const override;
 
     SpeechTools& tools() { return m_tools; }
-    // Turns an imported file into the working WAV (32-bit float, 16000 Hz, mono); true on success. The
-    // media converter unless a test puts another here.
-    std::function<bool(const QString& inputPath, const QString& outputPath)> convertToWorkingWav;
+    // Turns an imported file into the working WAV (32-bit float, 16000 Hz, mono). The media converter
+    // unless a test puts another here.
+    std::function<Conversion(const QString& inputPath, const QString& outputPath)> convertToWorkingWav;
 
     // Kills a running tool, refuses new runs and waits until the runs in progress have returned. Called
     // at application quit; safe to call twice.

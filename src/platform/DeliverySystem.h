@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ActiveWindow.h"
+#include "platform/DirectDictationInput.h"
 
 #include <QObject>
 #include <QString>
@@ -32,8 +33,8 @@ public:
     // The paste keys (Ctrl+V, or Ctrl+Shift+V for a terminal) to the target, once it is checked to still
     // have the focus; false when nothing was sent.
     virtual bool postPaste(const ActiveWindow& target, bool terminal) = 0;
-    // Direct input; `done` gets the result text on the main thread while `context` lives.
+    // Direct input; `done` gets the result on the main thread while `context` lives.
     virtual void insertDirectly(const QString& text, const ActiveWindow& target, bool webEditor, QObject* context,
-        std::function<void(const QString&)> done)
+        std::function<void(DirectDictationInput::Insertion)> done)
         = 0;
 };

@@ -78,33 +78,48 @@ QStringList unicodeChunks(const QString& text)
     return chunks;
 }
 
-QString insertWith(TextInputBackend& backend, const QString& text, const ActiveWindow& target, bool webEditor)
+QString logText(Insertion result)
+{
+    switch (result) {
+    case Insertion::Accessibility:
+        return QStringLiteral("AXSelectedText");
+    case Insertion::KeyEvents:
+        return QStringLiteral("Unicode keyboard events");
+    case Insertion::FocusChanged:
+        return QStringLiteral("focus changed");
+    case Insertion::EventUnavailable:
+        return QStringLiteral("event unavailable");
+    }
+    return {};
+}
+
+Insertion insertWith(TextInputBackend& backend, const QString& text, const ActiveWindow& target, bool webEditor)
 {
     if (!backend.isFrontmost(target))
-        return QString::fromLatin1(ResultFocusChanged);
+        return Insertion::FocusChanged;
     const Rules rules = rulesFor(target, webEditor);
     if (rules.accessibilityAttempt && backend.insertThroughAccessibility(target, text))
-        return QString::fromLatin1(ResultAccessibility);
+        return Insertion::Accessibility;
     const QStringList chunks = unicodeChunks(text);
     if (!chunks.isEmpty())
         backend.prepare(text);
     for (const QString& chunk : chunks) {
         if (!backend.isFrontmost(target))
-            return QString::fromLatin1(ResultFocusChanged);
+            return Insertion::FocusChanged;
         if (!backend.postChunk(chunk, rules.keyUpCarriesText))
-            return QString::fromLatin1(ResultEventUnavailable);
+            return Insertion::EventUnavailable;
         if (rules.paced)
             backend.pause(kPaceMs);
     }
-    return QString::fromLatin1(ResultKeyEvents);
+    return Insertion::KeyEvents;
 }
 
 void insert(const QString& text, const ActiveWindow& target, bool webEditor, QObject* context,
-    std::function<void(const QString&)> done, BackendFactory factory)
+    std::function<void(Insertion)> done, BackendFactory factory)
 {
     QPointer<QObject> guard(context);
     serialPool().start([text, target, webEditor, guard, done = std::move(done), factory = std::move(factory)] {
-        QString result;
+        Insertion result = Insertion::EventUnavailable;
         {
             std::unique_ptr<TextInputBackend> backend
                 = factory ? factory() : std::unique_ptr<TextInputBackend>(new X11TextInput);

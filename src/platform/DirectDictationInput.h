@@ -13,11 +13,15 @@
 // applications. Insertions run one after another on a worker thread of their own.
 namespace DirectDictationInput {
 
-// Result texts.
-inline const char* const ResultAccessibility = "AXSelectedText";
-inline const char* const ResultKeyEvents = "Unicode keyboard events";
-inline const char* const ResultFocusChanged = "focus changed";
-inline const char* const ResultEventUnavailable = "event unavailable";
+// How one insertion ended.
+enum class Insertion {
+    Accessibility, // the focused object took the text over the accessibility bus
+    KeyEvents, // typed as key events, every chunk
+    FocusChanged, // the target lost the focus; what was typed before stays
+    EventUnavailable, // a key event could not be made
+};
+// The log line's words for a result ("AXSelectedText", "Unicode keyboard events", …).
+QString logText(Insertion result);
 
 struct Rules {
     bool accessibilityAttempt = true;
@@ -32,13 +36,13 @@ bool usesChromium(const ActiveWindow& app);
 // Chunks of at most 20 UTF-16 units, never splitting a surrogate pair.
 QStringList unicodeChunks(const QString& text);
 
-// One insertion, synchronous, over the given back end. Returns one of the result texts.
-QString insertWith(TextInputBackend& backend, const QString& text, const ActiveWindow& target, bool webEditor);
+// One insertion, synchronous, over the given back end.
+Insertion insertWith(TextInputBackend& backend, const QString& text, const ActiveWindow& target, bool webEditor);
 
 using BackendFactory = std::function<std::unique_ptr<TextInputBackend>()>;
 // Queues an insertion behind any running one; `done` gets the result on the main thread while
 // `context` lives. Without a factory the X11 back end is used.
 void insert(const QString& text, const ActiveWindow& target, bool webEditor, QObject* context,
-    std::function<void(const QString&)> done, BackendFactory factory = {});
+    std::function<void(Insertion)> done, BackendFactory factory = {});
 
 } // namespace DirectDictationInput

@@ -31,4 +31,7 @@ Q_SIGNALS:
     void grabReleased(int slot);
     // The Fn stand-in changed state (repeats may come; the manager ignores an unchanged state).
     void fnStateChanged(bool down);
+    // Another key went down while the Fn stand-in was held, or was already down when it went down: the
+    // stand-in is part of a shortcut this time. Which key it was is neither kept nor told.
+    void fnJoined();
 };

@@ -3,6 +3,8 @@
 #include <QUrl>
 #include <functional>
 
+class AIProviderStore;
+class AccountStore;
 class AppLogger;
 class AudioCapture;
 class HotKeySettings;
@@ -23,4 +25,6 @@ struct ScreenStores {
     AppLogger* logger = nullptr;
     // Opens an address or a file with the desktop's handler; tests record instead.
     std::function<void(const QUrl&)> openUrl;
+    AIProviderStore* aiProvider = nullptr;
+    AccountStore* account = nullptr;
 };

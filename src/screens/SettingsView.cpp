@@ -5,6 +5,7 @@
 #include "app/HotKeySettings.h"
 #include "app/LanguageSettings.h"
 #include "app/PermissionManager.h"
+#include "common/AppEvents.h"
 #include "common/AppLogger.h"
 #include "common/Palette.h"
 #include "dictation/AudioCapture.h"
@@ -19,7 +20,9 @@
 #include "interface/kit/UIDestructiveButton.h"
 #include "interface/kit/UIDropdownPicker.h"
 #include "interface/kit/UIOutlineButton.h"
+#include "screens/AIProviderSection.h"
 #include "screens/AboutView.h"
+#include "screens/AccountSection.h"
 #include "screens/ActiveModelStatusRow.h"
 #include "screens/LogsView.h"
 #include "screens/SettingsParts.h"
@@ -28,8 +31,10 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -97,10 +102,16 @@ SettingsView::SettingsView(const ScreenStores& stores, QWidget* parent)
     stack->addWidget(controlCard());
     stack->addWidget(microphoneCard());
     stack->addWidget(engineCard());
+    m_aiProvider = new AIProviderSection(*m_stores.aiProvider, *m_stores.account);
+    stack->addWidget(m_aiProvider);
+    m_account = new AccountSection(*m_stores.account, m_stores.openUrl);
+    stack->addWidget(m_account);
     stack->addWidget(eraseCard());
     stack->addStretch(1);
     m_scroll->setWidget(content);
     outer->addWidget(m_scroll);
+
+    connect(&AppEvents::shared(), &AppEvents::scrollToAccount, this, &SettingsView::scrollToAccount);
 
     // A permission granted in the desktop's settings shows once the user comes back.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -110,6 +121,19 @@ SettingsView::SettingsView(const ScreenStores& stores, QWidget* parent)
 }
 
 SettingsView::~SettingsView() = default;
+
+void SettingsView::scrollToAccount()
+{
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    // The card's top edge at the top of the visible area, as far as the page can scroll.
+    const int target
+        = std::clamp(m_account->mapTo(m_scroll->widget(), QPoint(0, 0)).y(), bar->minimum(), bar->maximum());
+    auto* animation = new QPropertyAnimation(bar, "value", this);
+    animation->setDuration(250);
+    animation->setEasingCurve(QEasingCurve::OutQuad);
+    animation->setEndValue(target);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
 
 QWidget* SettingsView::languageCard()
 {

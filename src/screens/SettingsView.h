@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class AIProviderSection;
+class AccountSection;
 class ActiveModelStatusRow;
 class LogsView;
 class AboutView;
@@ -52,6 +54,10 @@ public:
     AboutView* aboutSheet() const;
     LogsView* logsSheet() const;
     QScrollArea* scrollArea() const { return m_scroll; }
+    AIProviderSection* aiProviderCard() const { return m_aiProvider; }
+    AccountSection* accountCard() const { return m_account; }
+    // Brings the account card to the top of the visible area (0.25 s, easing out).
+    void scrollToAccount();
 
 private:
     QWidget* languageCard();
@@ -93,6 +99,8 @@ private:
     UIOutlineButton* m_aboutButton = nullptr;
     UIOutlineButton* m_logsButton = nullptr;
     QWidget* m_eraseButton = nullptr;
+    AIProviderSection* m_aiProvider = nullptr;
+    AccountSection* m_account = nullptr;
     QPointer<QMessageBox> m_alert;
     QPointer<AboutView> m_about;
     QPointer<LogsView> m_logs;

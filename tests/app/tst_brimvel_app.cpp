@@ -7,6 +7,7 @@
 #include "common/AppLogger.h"
 #include "dashboard/DashboardStatsStore.h"
 #include "dictation/AudioCapture.h"
+#include "support/FakeKeyboard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -89,15 +89,16 @@ private Q_SLOTS:
         QVERIFY(shot.save(out + QStringLiteral("/brimvel_app_menu.png")));
         first->close();
 
-        // The Fn stand-in key pressed twice on the display: a dictation starts and stops (toggle mode).
+        // The Fn stand-in key tapped twice on the display: a dictation starts and stops (toggle mode). The
+        // key alone, through XTest: xdotool presses Left Ctrl with it, which makes a shortcut of it.
         AudioCapture& engine = AudioCapture::shared();
         QVERIFY(!engine.isRecording());
-        QCOMPARE(
-            QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Control_R") }), 0);
+        FakeKeyboard keys;
+        QVERIFY(keys.isOpen());
+        keys.chord({ XK_Control_R });
         QTRY_VERIFY_WITH_TIMEOUT(engine.isRecording(), 5000);
         QTest::qWait(300); // a person speaks for a moment before the second press
-        QCOMPARE(
-            QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Control_R") }), 0);
+        keys.chord({ XK_Control_R });
         QTRY_VERIFY_WITH_TIMEOUT(!engine.isRecording(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!engine.isProcessingFile(), 10000);
 

@@ -25,10 +25,18 @@ struct Rig {
     NativeHotKeyManager manager { std::unique_ptr<HotKeyBackend>(backend), *reports };
     int pressed = 0;
     int released = 0;
+    QString calls; // P press, R release, C cancel
     Rig()
     {
-        manager.setOnHotKeyPressed([this] { ++pressed; });
-        manager.setOnHotKeyReleased([this] { ++released; });
+        manager.setOnHotKeyPressed([this] {
+            ++pressed;
+            calls += QLatin1Char('P');
+        });
+        manager.setOnHotKeyReleased([this] {
+            ++released;
+            calls += QLatin1Char('R');
+        });
+        manager.setOnHotKeyCancelled([this] { calls += QLatin1Char('C'); });
     }
 };
 
@@ -127,13 +135,69 @@ private Q_SLOTS:
         HotKeySettings settings(rig.manager);
         settings.beginCapture();
         Q_EMIT rig.backend->fnStateChanged(true);
+        Q_EMIT rig.backend->fnStateChanged(false);
         settings.endCapture();
         QCOMPARE(rig.pressed, 1);
         Q_EMIT rig.backend->fnStateChanged(true);
+        Q_EMIT rig.backend->fnStateChanged(false);
         QCOMPARE(rig.pressed, 2);
 
         rig.manager.unregisterHotKey();
         QCOMPARE(rig.backend->fnWatches, 0);
+    }
+
+    // The stand-in alone or inside a shortcut. Events: d down, u up, j another key joins, q the event loop
+    // runs (queued calls arrive). Calls: P press, R release, C cancel.
+    void fnCountsOnlyAlone_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<QString>("calls");
+        QTest::newRow("toggle: a clean tap acts on the release") << "toggle"
+                                                                 << "dqu"
+                                                                 << "PR";
+        QTest::newRow("toggle: nothing while held") << "toggle"
+                                                    << "dq"
+                                                    << "";
+        QTest::newRow("toggle: a shortcut gives nothing") << "toggle"
+                                                          << "djqu"
+                                                          << "";
+        QTest::newRow("toggle: a shortcut, then a tap") << "toggle"
+                                                        << "djudu"
+                                                        << "PR";
+        QTest::newRow("push-to-talk: starts on the press") << "pushToTalk"
+                                                           << "dqu"
+                                                           << "PR";
+        QTest::newRow("push-to-talk: a key joins: cancelled, no release") << "pushToTalk"
+                                                                          << "dqjju"
+                                                                          << "PC";
+        QTest::newRow("push-to-talk: a key down before the press arrives") << "pushToTalk"
+                                                                           << "djqu"
+                                                                           << "";
+        QTest::newRow("push-to-talk: a tap quicker than the press") << "pushToTalk"
+                                                                    << "duq"
+                                                                    << "PR";
+        QTest::newRow("a key with nothing held") << "pushToTalk"
+                                                 << "jdqu"
+                                                 << "PR";
+    }
+    void fnCountsOnlyAlone()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, events);
+        Preferences::shared().setValue(QStringLiteral("hotkey.mode"), mode);
+        Rig rig;
+        rig.manager.registerHotKey();
+        for (QChar e : events) {
+            if (e == QLatin1Char('d') || e == QLatin1Char('u'))
+                Q_EMIT rig.backend->fnStateChanged(e == QLatin1Char('d'));
+            else if (e == QLatin1Char('j'))
+                Q_EMIT rig.backend->fnJoined();
+            else
+                QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        QTEST(rig.calls, "calls");
     }
 
     void combinationCallbacksArriveQueued()

@@ -29,6 +29,10 @@ struct FakeEngine {
                 calls << QStringLiteral("stop");
                 recording = false;
             },
+            [this] {
+                calls << QStringLiteral("cancel");
+                recording = false;
+            },
         };
     }
     // The engine is ready to begin (a permission answer came, the device opened).
@@ -45,7 +49,8 @@ struct FakeEngine {
 class TstHotKeyWiring : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // Events: "p" press, "r" release, "b" the engine begins a pending start.
+    // Events: "p" press, "r" release, "c" cancel (a key joined the held trigger), "b" the engine begins a
+    // pending start.
     void table_data()
     {
         QTest::addColumn<bool>("pushToTalk");
@@ -68,6 +73,10 @@ private Q_SLOTS:
             << true << false << "pb" << QStringList { "start" } << true << true;
         QTest::newRow("ptt: release with nothing recording")
             << true << false << "r" << QStringList {} << false << false;
+        QTest::newRow("ptt: a shortcut calls the recording off")
+            << true << false << "pbc" << QStringList { "start", "cancel" } << false << false;
+        QTest::newRow("ptt: a shortcut before the engine begins")
+            << true << false << "pcb" << QStringList { "start" } << false << false;
     }
     void table()
     {
@@ -82,6 +91,8 @@ private Q_SLOTS:
                 wiring.pressed();
             else if (e == QLatin1Char('r'))
                 wiring.released();
+            else if (e == QLatin1Char('c'))
+                wiring.cancelled();
             else
                 engine.begin();
         }

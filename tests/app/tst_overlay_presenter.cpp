@@ -131,6 +131,13 @@ private Q_SLOTS:
         QCOMPARE(state().phase(), OverlayPhase::warning(QStringLiteral("Второе")));
         QVERIFY(OverlayPanelManager::shared().hideRemainingMs() > first - 100);
 
+        // The import queue's short hide at its end does not cut a warning off (cut, it would be 800 ms or less).
+        OverlayPanelPresenter::scheduleHide(0.8);
+        QVERIFY(OverlayPanelManager::shared().hideRemainingMs() > 1000);
+        // A longer one still moves it later (kept, it would be 3500 ms or less).
+        OverlayPanelPresenter::scheduleHide(5);
+        QVERIFY(OverlayPanelManager::shared().hideRemainingMs() > 3700);
+
         // A recording that starts meanwhile is not hidden by the warning's timer.
         OverlayPanelPresenter::showRecording();
         QVERIFY(!OverlayPanelManager::shared().isHidePending());

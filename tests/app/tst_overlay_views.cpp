@@ -1,3 +1,5 @@
+#include "app/AppFeedback.h"
+#include "app/AppTranslator.h"
 #include "app/OverlayPanelManager.h"
 #include "app/OverlayPanelPresenter.h"
 #include "app/ui/FloatingWidgetView.h"
@@ -163,6 +165,64 @@ private Q_SLOTS:
         QVERIFY(!view.successContent()->isVisible());
     }
 
+    // The warnings a person has to act on, in both languages: the whole text fits, so the name of what is
+    // missing is never cut off.
+    void failureWarnings_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("warningCase");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("expected");
+        const struct {
+            EngineWarning warning;
+            const char* subject;
+            const char* ru;
+            const char* en;
+        } cases[] = {
+            { EngineWarning::MissingTool, "whisper-cli", "Не найден whisper-cli", "whisper-cli not found" },
+            { EngineWarning::MissingTool, "transcribe-cli", "Не найден transcribe-cli", "transcribe-cli not found" },
+            { EngineWarning::MissingModel, "gigaam.gguf", "Нет модели gigaam.gguf", "Model gigaam.gguf missing" },
+            { EngineWarning::MissingModel, "", "Модель не выбрана", "No model chosen" },
+            { EngineWarning::ModelNotDownloaded, "", "Модель не скачана", "Model not downloaded" },
+            { EngineWarning::ToolFailed, "", "Сбой распознавания", "Recognition failed" },
+            { EngineWarning::NoMicrophone, "", "Нет микрофона", "No microphone" },
+            { EngineWarning::MicrophoneFailed, "", "Микрофон не включился", "Microphone did not start" },
+            { EngineWarning::MicrophoneLost, "", "Микрофон отключён", "Microphone disconnected" },
+            { EngineWarning::UnsupportedFile, "", "Не аудио и не видео", "Not audio or video" },
+            { EngineWarning::NoSpeech, "", "Речь не распознана", "No speech recognized" },
+        };
+        for (const QString language : { QStringLiteral("ru"), QStringLiteral("en") }) {
+            for (const auto& c : cases) {
+                const QString subject = QString::fromLatin1(c.subject);
+                QTest::addRow("%s %s%s%s", qPrintable(language), qPrintable(describe(c.warning)),
+                    subject.isEmpty() ? "" : " ", c.subject)
+                    << language << int(c.warning) << subject
+                    << QString::fromUtf8(language == QLatin1String("ru") ? c.ru : c.en);
+            }
+        }
+    }
+    void failureWarnings()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, warningCase);
+        const auto warning = EngineWarning(warningCase);
+        QFETCH(QString, subject);
+        QFETCH(QString, expected);
+        QVERIFY(AppTranslator::install(language));
+        const QString text = AppFeedback::warningText(warning, subject);
+        QCOMPARE(text, expected);
+
+        OverlayPanelState state;
+        FloatingWidgetView view(&state);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        state.setPhase(OverlayPhase::warning(text));
+        QCOMPARE(view.warningContent()->shownText(), text);
+        saveGrab(view,
+            QStringLiteral("capsule-warning-%1%2-%3.png")
+                .arg(describe(warning), subject.isEmpty() ? QString() : QLatin1Char('-') + subject, language));
+    }
+
     void springOvershootsAndSettles()
     {
         QCOMPARE(SuccessCheckView::spring(0), 0.0);
@@ -185,6 +245,8 @@ private Q_SLOTS:
         const QList<const QWindow*> once { panel->windowHandle() };
         QCOMPARE(hints.neverTakeFocusWindows, once);
         QCOMPARE(hints.allDesktopsWindows, once);
+        QCOMPARE(hints.notificationWindows, once);
+        QCOMPARE(hints.keptOnAllDesktops, once); // asked again once shown
         const Qt::WindowFlags f = panel->windowFlags();
         QVERIFY(f.testFlag(Qt::WindowDoesNotAcceptFocus));
         QVERIFY(f.testFlag(Qt::WindowStaysOnTopHint));
@@ -203,6 +265,8 @@ private Q_SLOTS:
         QCOMPARE(OverlayPanelManager::shared().panel(), panel); // made once, reused
         QCOMPARE(hints.neverTakeFocusWindows, once + once);
         QCOMPARE(hints.allDesktopsWindows, once + once);
+        QCOMPARE(hints.notificationWindows, once + once);
+        QCOMPARE(hints.keptOnAllDesktops, once + once);
         QCOMPARE(hints.callsOnShownWindows, 0);
         OverlayPanelPresenter::hide();
     }

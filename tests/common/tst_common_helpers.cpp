@@ -4,9 +4,10 @@
 #include "common/TextUnits.h"
 #include "common/UuidText.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
-
 #include <atomic>
 #include <vector>
 
@@ -88,6 +89,46 @@ private Q_SLOTS:
         QCOMPARE(tmp, qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/brimvel"));
         for (const QString& dir : { data, tmp })
             QCOMPARE(QFileInfo(dir).permissions() & 0x0077, QFileDevice::Permissions());
+    }
+
+    // A data folder that cannot be made sends the models to the temporary folder, never to the root.
+    void modelsFolderFallsBackToTheTemporaryFolder()
+    {
+        QCOMPARE(Paths::modelsDir(), qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Brimvel/Models"));
+        const QByteArray saved = qgetenv("XDG_DATA_HOME");
+        QTemporaryDir dir;
+        const QString notAFolder = dir.filePath(QStringLiteral("file"));
+        QFile f(notAFolder);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        qputenv("XDG_DATA_HOME", notAFolder.toLocal8Bit());
+        const QString models = Paths::modelsDir();
+        qputenv("XDG_DATA_HOME", saved);
+        QCOMPARE(models, Paths::tempDir() + QStringLiteral("/Brimvel/Models"));
+        QVERIFY(QFileInfo(models).isDir());
+    }
+
+    // A program run from its build tree finds the tools in the repository, where the README puts them;
+    // the environment variable stands alone.
+    void resourcesFolder()
+    {
+        const QByteArray saved = qgetenv("BRIMVEL_RESOURCES_DIR");
+        qunsetenv("BRIMVEL_RESOURCES_DIR");
+        const QStringList searched = Paths::resourcesSearchPath();
+        const QString resolved = Paths::resourcesDir();
+        QTemporaryDir other;
+        qputenv("BRIMVEL_RESOURCES_DIR", other.path().toLocal8Bit());
+        const QStringList overridden = Paths::resourcesSearchPath();
+        const QString overriddenDir = Paths::resourcesDir();
+        qputenv("BRIMVEL_RESOURCES_DIR", saved);
+
+        const QString repository = QDir::cleanPath(QStringLiteral(BRIMVEL_SOURCE_RESOURCES_DIR));
+        QVERIFY2(searched.contains(repository), qPrintable(searched.join(QLatin1Char(' '))));
+        QCOMPARE(searched.last(), QStringLiteral(BRIMVEL_INSTALL_RESOURCES_DIR));
+        QCOMPARE(resolved, repository);
+        QVERIFY(QFileInfo::exists(resolved + QStringLiteral("/README")));
+        QCOMPARE(overridden, QStringList { QDir::cleanPath(other.path()) });
+        QCOMPARE(overriddenDir, QDir::cleanPath(other.path()));
     }
 };
 

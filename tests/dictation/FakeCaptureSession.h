@@ -29,16 +29,16 @@ public:
         : m_control(std::move(control))
     {
     }
-    bool start(const MicrophoneDevice& device, BufferCallback onBuffer, QString* error) override
+    CaptureStart start(const MicrophoneDevice& device, BufferCallback onBuffer, QString* detail) override
     {
         ++m_control->starts;
         m_control->lastDeviceUid = device.uid;
         if (m_control->failStart) {
-            *error = QStringLiteral("device busy");
-            return false;
+            *detail = QStringLiteral("device busy");
+            return CaptureStart::DeviceFailed;
         }
         m_control->callback = std::move(onBuffer);
-        return true;
+        return CaptureStart::Started;
     }
     void stop() override
     {

@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
     auto* engine = new AudioCapture;
     engine->transcription().convertToWorkingWav = [](const QString& input, const QString& output) {
         QFile::remove(output);
-        return QFile::copy(input, output);
+        return QFile::copy(input, output) ? Conversion::Converted : Conversion::Failed;
     };
     std::thread([engine, media = args.at(2)] { engine->processLongFileInChunks(media, true, 0); }).detach();
     return app.exec();

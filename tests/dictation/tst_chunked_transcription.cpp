@@ -109,6 +109,8 @@ private Q_SLOTS:
     {
         QDir(m_replies.path()).removeRecursively();
         QDir().mkpath(m_replies.path());
+        qputenv("BRIMVEL_RESOURCES_DIR",
+            (qEnvironmentVariable("BRIMVEL_TEST_FIXTURES") + QStringLiteral("/speech")).toLocal8Bit());
         m_feedback = std::make_unique<RecordingFeedback>();
     }
 
@@ -232,6 +234,55 @@ private Q_SLOTS:
         QCOMPARE(events[1].parameters.value(QStringLiteral("character_count")).toInt(), 0);
     }
 
+    // Silence is silence; a tool that is missing or fails is shown for what it is, in a dictation too.
+    void whatTheUserIsTold_data()
+    {
+        QTest::addColumn<bool>("isImport");
+        QTest::addColumn<QString>("tools"); // "fixtures", "none" (an empty folder)
+        QTest::addColumn<QByteArray>("reply"); // what the tool prints; empty: nothing at all
+        QTest::addColumn<QString>("warning"); // empty: no capsule warning
+        QTest::newRow("dictation, silence") << false << "fixtures" << QByteArray("text: (empty)\n") << "";
+        QTest::newRow("import, silence") << true << "fixtures" << QByteArray("text: (empty)\n") << "noSpeech";
+        QTest::newRow("dictation, no tool") << false << "none" << QByteArray() << "missingTool transcribe-cli";
+        QTest::newRow("import, no tool") << true << "none" << QByteArray() << "missingTool transcribe-cli";
+        QTest::newRow("dictation, tool prints nothing") << false << "fixtures" << QByteArray() << "toolFailed";
+    }
+    void whatTheUserIsTold()
+    {
+        QFETCH(bool, isImport);
+        QFETCH(QString, tools);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, warning);
+        QTemporaryDir empty;
+        if (tools == QLatin1String("none"))
+            qputenv("BRIMVEL_RESOURCES_DIR", empty.path().toLocal8Bit());
+        if (!reply.isEmpty())
+            this->reply(QStringLiteral("default.out"), reply);
+        auto engine = makeEngine();
+        engine->transcription().convertToWorkingWav = [](const QString& input, const QString& output) {
+            QFile::remove(output);
+            return QFile::copy(input, output) ? Conversion::Converted : Conversion::Failed;
+        };
+        const QString media = m_work.filePath(QStringLiteral("said.wav"));
+        writeRamp(media, 3);
+
+        if (isImport)
+            runImport(*engine, media);
+        else
+            dictate(*engine, media, 3.0);
+
+        QTRY_VERIFY(!telemetryEvents().isEmpty());
+        QCOMPARE(m_feedback->warning, warning);
+        QCOMPARE(m_feedback->capsule == RecordingFeedback::Capsule::Warning, !warning.isEmpty());
+        QTRY_VERIFY(hasWarn(QStringLiteral("Речь не распознана"),
+            QStringLiteral("аудио 3.0 с")
+                + (warning.startsWith(QLatin1String("missingTool"))
+                        ? QStringLiteral(", инструмент распознавания не найден")
+                        : warning == QLatin1String("toolFailed")
+                        ? QStringLiteral(", инструмент распознавания не сработал")
+                        : QString())));
+    }
+
     void unreadableRecording()
     {
         auto engine = makeEngine();
@@ -280,7 +331,7 @@ private Q_SLOTS:
         engine->transcription().convertToWorkingWav = [&](const QString& input, const QString& output) {
             convertedFrom = input;
             QFile::remove(output);
-            return QFile::copy(input, output);
+            return QFile::copy(input, output) ? Conversion::Converted : Conversion::Failed;
         };
         const QString media = m_work.filePath(QStringLiteral("talk.wav"));
         writeRamp(media, 30);
@@ -308,7 +359,7 @@ private Q_SLOTS:
         auto engine = makeEngine();
         engine->transcription().convertToWorkingWav = [](const QString& input, const QString& output) {
             QFile::remove(output);
-            return QFile::copy(input, output);
+            return QFile::copy(input, output) ? Conversion::Converted : Conversion::Failed;
         };
         const QString media = m_work.filePath(QStringLiteral("silence.wav"));
         writeRamp(media, 3);
@@ -329,14 +380,22 @@ private Q_SLOTS:
         TestFiles::write(media, "plain text posing as audio");
 
         // No converter could read it.
-        engine->transcription().convertToWorkingWav = [](const QString&, const QString&) { return false; };
+        engine->transcription().convertToWorkingWav = [](const QString&, const QString&) { return Conversion::Failed; };
         runImport(*engine, media);
+        QCOMPARE(m_feedback->warning, QStringLiteral("noAudio"));
+        // Cancelled (the application is quitting): nothing to tell.
+        m_feedback->warning.clear();
+        engine->transcription().convertToWorkingWav
+            = [](const QString&, const QString&) { return Conversion::Cancelled; };
+        runImport(*engine, media);
+        QCOMPARE(m_feedback->warning, QString());
         // A converter that claims success but leaves no readable audio.
         engine->transcription().convertToWorkingWav = [](const QString&, const QString& output) {
             TestFiles::write(output, "garbage");
-            return true;
+            return Conversion::Converted;
         };
         runImport(*engine, media);
+        QCOMPARE(m_feedback->warning, QStringLiteral("fileUnreadable"));
 
         QCOMPARE(engine->history().size(), before);
         QVERIFY(!QFile::exists(m_replies.filePath(QStringLiteral("temp_chunk_0.args"))));

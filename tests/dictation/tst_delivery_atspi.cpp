@@ -47,7 +47,8 @@ private Q_SLOTS:
 
         QString result;
         const QString text = QStringLiteral("Привет, мир — ёж 😀");
-        DirectDictationInput::insert(text, a.window(), false, this, [&](const QString& r) { result = r; });
+        DirectDictationInput::insert(text, a.window(), false, this,
+            [&](DirectDictationInput::Insertion r) { result = DirectDictationInput::logText(r); });
         QTRY_COMPARE(result, QStringLiteral("AXSelectedText"));
         QTRY_COMPARE(a.text(), text);
     }
@@ -69,13 +70,14 @@ private Q_SLOTS:
         QVERIFY(f->toolkit.startsWith(QStringLiteral("GTK"), Qt::CaseInsensitive));
         QString result;
         const QString text = QStringLiteral("Привет, мир — ёж 😀");
-        DirectDictationInput::insert(text, g.window(), false, this, [&](const QString& r) { result = r; });
+        DirectDictationInput::insert(text, g.window(), false, this,
+            [&](DirectDictationInput::Insertion r) { result = DirectDictationInput::logText(r); });
         QTRY_COMPARE(result, QStringLiteral("AXSelectedText"));
         QTRY_COMPARE(g.text(), text);
         // Typed keys reach it intact too.
         result.clear();
-        DirectDictationInput::insert(
-            QStringLiteral(" ещё"), g.window(), true, this, [&](const QString& r) { result = r; });
+        DirectDictationInput::insert(QStringLiteral(" ещё"), g.window(), true, this,
+            [&](DirectDictationInput::Insertion r) { result = DirectDictationInput::logText(r); });
         QTRY_COMPARE(result, QStringLiteral("Unicode keyboard events"));
         QTRY_COMPARE(g.text(), text + QStringLiteral(" ещё"));
     }
@@ -87,8 +89,8 @@ private Q_SLOTS:
         AtspiClient probe;
         QTRY_VERIFY(probe.focusedObject(a.window().pid).has_value());
         QString result;
-        DirectDictationInput::insert(
-            QStringLiteral("ёж"), a.window(), true, this, [&](const QString& r) { result = r; });
+        DirectDictationInput::insert(QStringLiteral("ёж"), a.window(), true, this,
+            [&](DirectDictationInput::Insertion r) { result = DirectDictationInput::logText(r); });
         QTRY_COMPARE(result, QStringLiteral("Unicode keyboard events"));
         QTRY_COMPARE(a.text(), QStringLiteral("ёж"));
     }

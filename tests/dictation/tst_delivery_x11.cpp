@@ -187,7 +187,8 @@ private Q_SLOTS:
         text += QStringLiteral("AbC ÄÖÜ äöü ß");
         QString result;
         // Typed as for a web editor: never inserted through the accessibility bus (GTK has one of its own).
-        DirectDictationInput::insert(text, a.window(), true, this, [&](const QString& r) { result = r; });
+        DirectDictationInput::insert(text, a.window(), true, this,
+            [&](DirectDictationInput::Insertion r) { result = DirectDictationInput::logText(r); });
         QTRY_COMPARE_WITH_TIMEOUT(result, QStringLiteral("Unicode keyboard events"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(a.text(), text, 20000);
     }
@@ -206,7 +207,8 @@ private Q_SLOTS:
         QString result;
         const unsigned long other = b.window().windowId;
         DirectDictationInput::insert(
-            text, a.window(), false, this, [&](const QString& r) { result = r; },
+            text, a.window(), false, this,
+            [&](DirectDictationInput::Insertion r) { result = DirectDictationInput::logText(r); },
             [other, file = a.outputFile()] {
                 return std::make_unique<SwitchingInput>(other, 3, [file] { return TextFieldHelper::textIn(file); });
             });

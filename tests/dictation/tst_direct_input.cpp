@@ -157,7 +157,7 @@ private Q_SLOTS:
         const QString text = QString(45, QLatin1Char('x'));
         TestTextInput input;
         input.accessibilityWorks = false;
-        QCOMPARE(DirectDictationInput::insertWith(input, text, app(cls), webEditor),
+        QCOMPARE(DirectDictationInput::logText(DirectDictationInput::insertWith(input, text, app(cls), webEditor)),
             QStringLiteral("Unicode keyboard events"));
         QCOMPARE(input.accessibilityTexts.size(), ax ? 1 : 0);
         QCOMPARE(input.chunks.join(QString()), text);
@@ -171,14 +171,16 @@ private Q_SLOTS:
         {
             TestTextInput input;
             input.accessibilityWorks = true;
-            QCOMPARE(DirectDictationInput::insertWith(input, QStringLiteral("текст"), editor, false),
+            QCOMPARE(DirectDictationInput::logText(
+                         DirectDictationInput::insertWith(input, QStringLiteral("текст"), editor, false)),
                 QStringLiteral("AXSelectedText"));
             QVERIFY(input.chunks.isEmpty());
         }
         {
             TestTextInput input;
             input.frontmostChecks = 0;
-            QCOMPARE(DirectDictationInput::insertWith(input, QStringLiteral("текст"), editor, false),
+            QCOMPARE(DirectDictationInput::logText(
+                         DirectDictationInput::insertWith(input, QStringLiteral("текст"), editor, false)),
                 QStringLiteral("focus changed"));
             QVERIFY(input.accessibilityTexts.isEmpty());
         }
@@ -186,20 +188,22 @@ private Q_SLOTS:
             // The user switches away after two chunks: those stay, the rest is not typed.
             TestTextInput input;
             input.frontmostChecks = 3;
-            QCOMPARE(DirectDictationInput::insertWith(input, QString(100, QLatin1Char('a')), editor, false),
+            QCOMPARE(DirectDictationInput::logText(
+                         DirectDictationInput::insertWith(input, QString(100, QLatin1Char('a')), editor, false)),
                 QStringLiteral("focus changed"));
             QCOMPARE(input.chunks.size(), 2);
         }
         {
             TestTextInput input;
             input.failChunkAt = 1;
-            QCOMPARE(DirectDictationInput::insertWith(input, QString(50, QLatin1Char('a')), editor, false),
+            QCOMPARE(DirectDictationInput::logText(
+                         DirectDictationInput::insertWith(input, QString(50, QLatin1Char('a')), editor, false)),
                 QStringLiteral("event unavailable"));
             QCOMPARE(input.chunks.size(), 1);
         }
         {
             TestTextInput input;
-            QCOMPARE(DirectDictationInput::insertWith(input, QString(), editor, false),
+            QCOMPARE(DirectDictationInput::logText(DirectDictationInput::insertWith(input, QString(), editor, false)),
                 QStringLiteral("Unicode keyboard events"));
         }
     }
@@ -211,9 +215,9 @@ private Q_SLOTS:
         for (const QString& tag : { QStringLiteral("first"), QStringLiteral("second") }) {
             DirectDictationInput::insert(
                 QString(100, QLatin1Char('a')), app(QStringLiteral("Gedit")), false, this,
-                [&results](const QString& r) {
+                [&results](DirectDictationInput::Insertion r) {
                     QVERIFY(QThread::currentThread() == QCoreApplication::instance()->thread());
-                    results << r;
+                    results << DirectDictationInput::logText(r);
                 },
                 [&recorder, tag] { return std::make_unique<TaggedInput>(&recorder, tag); });
         }

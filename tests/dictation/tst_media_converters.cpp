@@ -197,12 +197,13 @@ void TestMediaConverters::orderStopsAtTheFirstSuccess()
     QList<LogLine> log;
     MediaConverter c;
     c.setLogSink([&](const QString& l, const QString& m, const QString& d) { log.append({ l, m, d }); });
-    QVERIFY(c.convert(m_samples->path(QStringLiteral("movie.mp4")), out()));
+    QCOMPARE(c.convert(m_samples->path(QStringLiteral("movie.mp4")), out()), Conversion::Converted);
     QCOMPARE(log.size(), 0);
     QCOMPARE(shapeOf(out()).rate, 16000);
 
     // The static entry point the transcription calls goes the same way.
-    QVERIFY(MediaConverter::convertToWorkingWav(m_samples->path(QStringLiteral("tone.mp3")), out()));
+    QCOMPARE(
+        MediaConverter::convertToWorkingWav(m_samples->path(QStringLiteral("tone.mp3")), out()), Conversion::Converted);
     QVERIFY(std::abs(shapeOf(out()).seconds - 3.0) < 0.15);
 }
 
@@ -252,7 +253,7 @@ void TestMediaConverters::ffmpegMissingOrFailingFallsThrough()
     MediaConverter c;
     c.setFFmpegCandidates(candidates);
     c.setLogSink([&](const QString& l, const QString& m, const QString& d) { log.append({ l, m, d }); });
-    QCOMPARE(c.convert(m_samples->path(sample), out()), ok);
+    QCOMPARE(c.convert(m_samples->path(sample), out()) == Conversion::Converted, ok);
     QCOMPARE(log.size(), 1);
     QCOMPARE(log[0].message, message);
     QCOMPARE(log[0].details, details);
@@ -268,8 +269,8 @@ void TestMediaConverters::ffmpegLinesReachTheAppLog()
     // Once per file that gets as far as ffmpeg.
     MediaConverter c;
     c.setFFmpegCandidates({ m_samples->path(QStringLiteral("no-such-ffmpeg")) });
-    QVERIFY(c.convert(m_samples->path(QStringLiteral("tone.nist")), out()));
-    QVERIFY(c.convert(m_samples->path(QStringLiteral("tone.nist")), out()));
+    QCOMPARE(c.convert(m_samples->path(QStringLiteral("tone.nist")), out()), Conversion::Converted);
+    QCOMPARE(c.convert(m_samples->path(QStringLiteral("tone.nist")), out()), Conversion::Converted);
     auto matching = [] {
         int n = 0;
         for (const LogEntry& e : AppLogger::shared().entries())
@@ -332,7 +333,8 @@ void TestMediaConverters::cancelEndsARunningFFmpeg()
 void TestMediaConverters::cancelAllRefusesNewConversions()
 {
     MediaConverter::cancelAll();
-    QVERIFY(!MediaConverter::convertToWorkingWav(m_samples->path(QStringLiteral("tone.mp3")), out()));
+    QCOMPARE(
+        MediaConverter::convertToWorkingWav(m_samples->path(QStringLiteral("tone.mp3")), out()), Conversion::Cancelled);
     QVERIFY(!AudioFileConverter().convertAudioTo16kHzWav(m_samples->path(QStringLiteral("stereo44.wav")), out()));
 }
 

@@ -7,6 +7,7 @@
 #include "dictation/WavFile.h"
 #include "support/AnsweringFilePanels.h"
 #include "support/AudioCaptureTestAccess.h"
+#include "support/RecordingFeedback.h"
 #include "support/RecordingTranscriber.h"
 
 #include <QDir>
@@ -106,7 +107,7 @@ void TestMediaImport::watchQueue(RecordingTranscriber& transcriber, QSemaphore* 
             gate->acquire();
         const QString working = Paths::tempFile(QStringLiteral("temp_file_full.wav"));
         Seen seen { file };
-        seen.converted = MediaConverter::convertToWorkingWav(file, working);
+        seen.converted = MediaConverter::convertToWorkingWav(file, working) == Conversion::Converted;
         WavReader r;
         if (seen.converted && r.open(working))
             seen.seconds = r.durationSeconds();
@@ -120,8 +121,9 @@ void TestMediaImport::watchQueue(RecordingTranscriber& transcriber, QSemaphore* 
 
 void TestMediaImport::queueTakesMediaInOrder()
 {
+    RecordingFeedback feedback;
     RecordingTranscriber transcriber;
-    AudioCapture engine({ .transcriber = &transcriber });
+    AudioCapture engine({ .feedback = &feedback, .transcriber = &transcriber });
     watchQueue(transcriber);
     QSignalSpy busy(&engine, &AudioCapture::isProcessingFileChanged);
     engine.importFiles({ QUrl::fromLocalFile(m_samples->path(QStringLiteral("tone.mp3"))),
@@ -143,12 +145,23 @@ void TestMediaImport::queueTakesMediaInOrder()
     // true at the start, again as each file starts, false once at the end.
     QVERIFY(busy.size() >= 2);
     QCOMPARE(engine.isProcessingFile(), false);
+    // The files that are not media are named in the log; the ones that are were imported, so no warning.
+    QVERIFY(!feedback.capsuleCalls.join(QLatin1Char('|')).contains(QStringLiteral("showWarning")));
+    const auto skipped = [&feedback](const QString& name) {
+        const auto& lines = feedback.reports.lines;
+        return std::any_of(lines.begin(), lines.end(), [&](const RecordingReporter::Line& l) {
+            return l.message == QStringLiteral("Формат файла не поддерживается") && l.details == name;
+        });
+    };
+    QVERIFY(skipped(QStringLiteral("notes.txt")));
 
-    // Nothing but non-media: silently nothing.
+    // Nothing but non-media: nothing is queued, and the capsule says why.
     busy.clear();
     engine.importFiles({ QUrl::fromLocalFile(m_samples->path(QStringLiteral("notes.txt"))) });
     QVERIFY(!engine.isProcessingFile());
     QCOMPARE(busy.size(), 0);
+    QTRY_COMPARE(feedback.warning, QStringLiteral("unsupportedFile"));
+    QCOMPARE(feedback.hideAfter, std::optional<double>(3.5));
 }
 
 void TestMediaImport::busyRefusesASecondImport()
@@ -230,7 +243,8 @@ void TestMediaImport::engineGoneEndsTheConversion()
         MediaConverter c(cancel);
         c.setFFmpegCandidates({ script });
         c.setLogSink([](const QString&, const QString&, const QString&) {});
-        result = c.convert(file, Paths::tempFile(QStringLiteral("temp_file_full.wav"))) ? 1 : 0;
+        result
+            = c.convert(file, Paths::tempFile(QStringLiteral("temp_file_full.wav"))) == Conversion::Converted ? 1 : 0;
         completion();
     };
     engine->importFiles({ QUrl::fromLocalFile(nist) });

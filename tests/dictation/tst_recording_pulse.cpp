@@ -1,3 +1,4 @@
+#include "common/AppLogger.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/MicrophoneStore.h"
 #include "dictation/Recorder.h"
@@ -40,6 +41,14 @@ class TstRecordingPulse : public QObject {
             .recordingDevices = uid ? run.devices.get() : nullptr,
             .transcriber = run.transcriber.get() });
         return run;
+    }
+
+    static bool loggedCancel()
+    {
+        const QList<LogEntry> entries = AppLogger::shared().entries();
+        return std::any_of(entries.begin(), entries.end(), [](const LogEntry& e) {
+            return e.source == QStringLiteral("Recording") && e.message == QStringLiteral("Запись отменена");
+        });
     }
 
 private Q_SLOTS:
@@ -151,7 +160,12 @@ private Q_SLOTS:
         PulseTools::pactl({ QStringLiteral("unload-module"), m_extraMicModule });
         QTRY_VERIFY_WITH_TIMEOUT(!run.engine->isRecording(), 5000);
         QVERIFY(!run.engine->recorder().isCapturing());
-        QCOMPARE(run.feedback->capsule, RecordingFeedback::Capsule::Idle);
+        // The capsule does not just vanish: it says why the recording ended.
+        QTRY_COMPARE(run.feedback->capsule, RecordingFeedback::Capsule::Warning);
+        QCOMPARE(run.feedback->warning, QStringLiteral("microphoneLost"));
+        QCOMPARE(run.feedback->capsuleCalls.mid(run.feedback->capsuleCalls.size() - 2),
+            QStringList({ QStringLiteral("hide"), QStringLiteral("showWarning microphoneLost") }));
+        QTRY_VERIFY(loggedCancel());
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(run.handed(), 0);
         QVERIFY(!run.engine->isProcessingFile());
@@ -163,6 +177,26 @@ private Q_SLOTS:
         run.engine->startRecording();
         QVERIFY(!run.engine->isRecording());
         QVERIFY(!run.engine->recorder().isCapturing());
+        QTRY_COMPARE(run.feedback->warning, QStringLiteral("noMicrophone"));
+    }
+
+    // Last: takes every microphone off the server.
+    void noMicrophoneAtAll()
+    {
+        const QStringList modules
+            = PulseTools::pactl({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules") })
+                  .split(QLatin1Char('\n'));
+        for (const QString& line : modules) {
+            if (line.contains(QStringLiteral("module-sine-source"))
+                || line.contains(QStringLiteral("module-pipe-source")))
+                PulseTools::pactl({ QStringLiteral("unload-module"), line.section(QLatin1Char('\t'), 0, 0) });
+        }
+        QTRY_VERIFY(!MicrophoneStore::shared().resolveDevice());
+        Run run = makeEngine();
+        run.engine->startRecording();
+        QVERIFY(!run.engine->isRecording());
+        QTRY_COMPARE(run.feedback->warning, QStringLiteral("noMicrophone"));
+        QCOMPARE(run.feedback->capsule, RecordingFeedback::Capsule::Warning);
     }
 
     void cleanupTestCase()

@@ -199,13 +199,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("failStart");
         QTest::addColumn<int>("authorization");
         QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QString>("warning"); // the capsule's, empty for none
         QTest::newRow("no microphone") << true << false << int(MicrophoneAuthorization::Authorized)
-                                       << QStringList { QStringLiteral("WARN Нет доступного микрофона для записи") };
+                                       << QStringList { QStringLiteral("WARN Нет доступного микрофона для записи") }
+                                       << QStringLiteral("noMicrophone");
         QTest::newRow("capture refused") << false << true << int(MicrophoneAuthorization::Authorized)
-                                         << QStringList { QStringLiteral("ERROR Не удалось запустить захват аудио") };
-        QTest::newRow("access denied") << false << false << int(MicrophoneAuthorization::Denied) << QStringList {};
+                                         << QStringList { QStringLiteral("ERROR Не удалось запустить захват аудио") }
+                                         << QStringLiteral("microphoneFailed");
+        QTest::newRow("access denied") << false << false << int(MicrophoneAuthorization::Denied) << QStringList {}
+                                       << QString();
         QTest::newRow("access restricted")
-            << false << false << int(MicrophoneAuthorization::Restricted) << QStringList {};
+            << false << false << int(MicrophoneAuthorization::Restricted) << QStringList {} << QString();
     }
     void doesNotStart()
     {
@@ -213,6 +217,7 @@ private Q_SLOTS:
         QFETCH(bool, failStart);
         QFETCH(int, authorization);
         QFETCH(QStringList, log);
+        QFETCH(QString, warning);
         if (noDevice)
             devices->device.reset();
         capture->failStart = failStart;
@@ -223,7 +228,8 @@ private Q_SLOTS:
         QVERIFY(!engine->isRecording());
         QVERIFY(!engine->isProcessingFile());
         QVERIFY(feedback->sounds.isEmpty());
-        QCOMPARE(capsule(), Capsule::Idle);
+        QCOMPARE(capsule(), warning.isEmpty() ? Capsule::Idle : Capsule::Warning);
+        QCOMPARE(feedback->warning, warning);
         QVERIFY(!engine->recorder().isCapturing());
         QVERIFY(!engine->recorder().isMetering());
         QCOMPARE(capture->starts, failStart ? 1 : 0);
@@ -294,8 +300,10 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(engine->isRecording(), !cancels);
         QCOMPARE(playedSounds(), cancels ? QList<Sound> { Sound::Cancel } : QList<Sound> {});
-        QCOMPARE(newLogLines().contains(QStringLiteral("WARN Микрофон отключён во время записи — запись отменена")),
-            cancels);
+        const QStringList lines = newLogLines();
+        QCOMPARE(lines.contains(QStringLiteral("WARN Микрофон отключён во время записи — запись отменена")), cancels);
+        QCOMPARE(lines.contains(QStringLiteral("INFO Запись отменена")), cancels);
+        QCOMPARE(feedback->warning, cancels ? QStringLiteral("microphoneLost") : QString());
         QCOMPARE(feedback->reports.eventNames().contains(QStringLiteral("mic_disconnected_mid_recording")), cancels);
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(runs(), 0);

@@ -300,6 +300,22 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(wav + QStringLiteral(".json")));
     }
 
+    // A JSON file left beside the chunk by a killed tool is not this run's words.
+    void staleWhisperJsonIsNeverRead()
+    {
+        useModel(QStringLiteral("en_turbo"));
+        installWhisperModel();
+        const QString wav = chunk();
+        TestFiles::write(wav + QStringLiteral(".json"),
+            R"({"transcription":[{"tokens":[{"text":" stale","offsets":{"from":0,"to":400}}]}]})");
+        reply(QStringLiteral("temp_chunk_0.out"), " Fresh \n");
+        SpeechTools tools;
+        const auto result = tools.runCLIOnWav(wav);
+        QCOMPARE(result.status, ToolRun::Recognised);
+        QVERIFY(result.words.isEmpty());
+        QVERIFY(!QFile::exists(wav + QStringLiteral(".json")));
+    }
+
     void invalidUtf8()
     {
         const QString wav = chunk();
@@ -347,8 +363,28 @@ private Q_SLOTS:
         QCOMPARE(noTool.text, QString());
         // A missing tool is told apart from silence, so it can be shown for what it is.
         QCOMPARE(noTool.status, ToolRun::MissingTool);
+        QCOMPARE(noTool.missing, QStringLiteral("transcribe-cli"));
         QTRY_VERIFY(
             hasLogLine(LogLevel::Error, QStringLiteral("transcribe-cli или встроенная модель не найдены в бандле")));
+        // The log says where it looked.
+        QTRY_VERIFY(hasLogLine(LogLevel::Warn, QStringLiteral("Папки ресурсов"),
+            QDir::cleanPath(empty.path()) + QStringLiteral(" (выбрана)")));
+
+        // The tool is there, its model is not.
+        QTemporaryDir toolOnly;
+        QVERIFY(QFile::copy(
+            m_fixtures + QStringLiteral("/transcribe-cli"), toolOnly.filePath(QStringLiteral("transcribe-cli"))));
+        qputenv("BRIMVEL_RESOURCES_DIR", toolOnly.path().toLocal8Bit());
+        const auto noBundledModel = tools.runCLIOnWav(wav);
+        QCOMPARE(noBundledModel.status, ToolRun::MissingModel);
+        QCOMPARE(noBundledModel.missing, QStringLiteral("gigaam.gguf"));
+
+        // Whisper's tool is missing.
+        qputenv("BRIMVEL_RESOURCES_DIR", empty.path().toLocal8Bit());
+        useModel(QStringLiteral("en_medium"));
+        const auto noWhisper = tools.runCLIOnWav(wav);
+        QCOMPARE(noWhisper.status, ToolRun::MissingTool);
+        QCOMPARE(noWhisper.missing, QStringLiteral("whisper-cli"));
 
         // The Whisper model file was never downloaded.
         qputenv("BRIMVEL_RESOURCES_DIR", m_fixtures.toLocal8Bit());
@@ -356,7 +392,7 @@ private Q_SLOTS:
         useModel(QStringLiteral("en_medium"));
         const auto noModel = tools.runCLIOnWav(wav);
         QCOMPARE(noModel.text, QString());
-        QCOMPARE(noModel.status, ToolRun::MissingModel);
+        QCOMPARE(noModel.status, ToolRun::ModelNotDownloaded);
         QTRY_VERIFY(hasLogLine(LogLevel::Error, QStringLiteral("whisper-cli или модель en_medium не найдены"),
             QStringLiteral("en_medium")));
 

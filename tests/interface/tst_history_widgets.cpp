@@ -38,37 +38,53 @@ private Q_SLOTS:
     void dates_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("russian");
+        QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("time");
         QTest::newRow("date and time") << "16.12.2024, 17:05"
                                        << "16 декабря 2024"
+                                       << "16 December 2024"
                                        << "17:05";
         QTest::newRow("no time") << "16.12.2024"
                                  << "16 декабря 2024"
+                                 << "16 December 2024"
                                  << "";
         QTest::newRow("not a date") << "вчера, 17:05"
+                                    << "вчера"
                                     << "вчера"
                                     << "17:05";
         QTest::newRow("no separator") << "16.12.2024 17:05"
                                       << "16.12.2024 17:05"
+                                      << "16.12.2024 17:05"
                                       << "";
         QTest::newRow("third piece ignored") << "01.02.2025, 08:00, x"
                                              << "1 февраля 2025"
+                                             << "1 February 2025"
                                              << "08:00";
         QTest::newRow("impossible day") << "31.02.2024, 10:00"
                                         << "31.02.2024"
+                                        << "31.02.2024"
                                         << "10:00";
+        QTest::newRow("May") << "09.05.2026, 23:59"
+                             << "9 мая 2026"
+                             << "9 May 2026"
+                             << "23:59";
     }
     void dates()
     {
         QFETCH(QString, stored);
-        QFETCH(QString, date);
+        QFETCH(QString, russian);
+        QFETCH(QString, english);
         QFETCH(QString, time);
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        const auto [shownDate, shownTime] = DateFormattingHelper::formatRussianDate(stored);
-        QLocale::setDefault(QLocale::c());
-        QCOMPARE(shownDate, date);
-        QCOMPARE(shownTime, time);
+        const std::pair<QLocale, QString> cases[]
+            = { { QLocale(QLocale::Russian, QLocale::Russia), russian }, { QLocale(QLocale::English), english } };
+        for (const auto& [locale, expected] : cases) {
+            QLocale::setDefault(locale);
+            const auto [shownDate, shownTime] = DateFormattingHelper::formatRussianDate(stored);
+            QLocale::setDefault(QLocale::c());
+            QCOMPARE(shownDate, expected);
+            QCOMPARE(shownTime, time);
+        }
     }
 
     void cardPreview()

@@ -1,12 +1,18 @@
+#include "app/LuxurySoundSynth.h"
 #include "common/AppEvents.h"
 #include "dictation/AudioCapture.h"
+#include "interface/main_window/model/EditorTextMirror.h"
 #include "interface/main_window/model/HistoryListModel.h"
 #include "interface/main_window/model/HistorySearch.h"
 #include "interface/main_window/model/MainWindowState.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -296,6 +302,281 @@ private Q_SLOTS:
         QVERIFY(!m_state->isSearchBarVisible());
         QVERIFY(m_state->transcriptSearchText().isEmpty());
         QVERIFY(m_state->cachedNativeMatchRanges().isEmpty());
+    }
+
+    // Typing: one save 0.4 s after the last change, with the last text; leaving the note, the tab or
+    // the editor saves at once and drops the pending save.
+    void autosaveDebounceAndFlush()
+    {
+        seed({ "вторая", "первая" });
+        const QUuid first = idOf(QStringLiteral("первая"));
+        const QUuid second = idOf(QStringLiteral("вторая"));
+        QSignalSpy saves(m_engine.get(), &AudioCapture::historyChanged);
+        m_state->chooseNote(first);
+        saves.clear();
+        m_state->beginEditing(m_engine->history().at(1));
+        QVERIFY(m_state->isEditing());
+        QCOMPARE(m_state->editableText(), QStringLiteral("первая"));
+
+        // A burst of five changes: nothing is written until 0.4 s after the fifth.
+        QElapsedTimer sinceLast;
+        for (const QString& t : { "первая,", "первая, ё", "первая, ёж", "первая, ёж\r\n", "первая, ёж\r\nx" }) {
+            m_state->setEditableText(t);
+            m_state->scheduleEditSave(first);
+            sinceLast.start();
+        }
+        QVERIFY(saves.isEmpty());
+        QTRY_COMPARE(saves.count(), 1);
+        QVERIFY2(sinceLast.elapsed() >= 380, qPrintable(QString::number(sinceLast.elapsed()))); // coarse timer
+        QCOMPARE(m_engine->history().at(1).text, QStringLiteral("первая, ёж\r\nx"));
+        QVERIFY(!m_state->hasPendingEditSave());
+
+        // Another note chosen while a save is pending: written at once, the pending save never runs.
+        m_state->setEditableText(QStringLiteral("первая, исправлено"));
+        m_state->scheduleEditSave(first);
+        saves.clear();
+        m_state->chooseNote(second);
+        QCOMPARE(m_engine->history().at(1).text, QStringLiteral("первая, исправлено"));
+        QVERIFY(!m_state->hasPendingEditSave());
+        QVERIFY(!m_state->isEditing());
+        QCOMPARE(m_state->selectedItemId(), second);
+        const int afterFlush = saves.count();
+
+        // The flush writes even an unchanged text; the edit button's commit writes only a change.
+        m_state->beginEditing(m_engine->history().at(0));
+        m_state->chooseNote(second); // the same note again: the editor stays open
+        QVERIFY(m_state->isEditing());
+        m_state->commitEditing(m_engine->history().at(0));
+        QVERIFY(!m_state->isEditing());
+        QCOMPARE(saves.count(), afterFlush); // unchanged: nothing written
+        m_state->beginEditing(m_engine->history().at(0));
+        m_state->setEditableText(QStringLiteral("вторая, дописанная"));
+        m_state->scheduleEditSave(second);
+        m_state->chooseTab(MainTab::Dashboard);
+        QVERIFY(!m_state->isEditing());
+        QVERIFY(!m_state->hasPendingEditSave());
+        QCOMPARE(m_engine->history().at(0).text, QStringLiteral("вторая, дописанная"));
+    }
+
+    // The editor's text is the note's own: edits elsewhere leave "\r\n", NBSP and U+2028 as they were.
+    void editorMirror_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<int>("position"); // document position of the edit
+        QTest::addColumn<int>("removed"); // document positions removed there
+        QTest::addColumn<QString>("inserted"); // "¶" stands for a new paragraph (Enter)
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("typed after CRLF") << "a\r\nb" << 2 << 0 << "X"
+                                          << "a\r\nXb";
+        QTest::newRow("CRLF removed") << "a\r\nb" << 1 << 1 << ""
+                                      << "ab";
+        QTest::newRow("across CRLF") << "ab\r\ncd\r\nef" << 1 << 4 << "-"
+                                     << "a-\r\nef";
+        QTest::newRow("NBSP and LS kept") << "x\u00A0y\u2028z" << 5 << 0 << "!"
+                                          << "x\u00A0y\u2028z!";
+        QTest::newRow("Enter") << "один два" << 4 << 1 << "¶"
+                               << "один\nдва";
+        QTest::newRow("surrogates") << "😀\r\n😀" << 3 << 2 << "ё"
+                                    << "😀\r\nё";
+        QTest::newRow("into empty") << "" << 0 << 0 << "ёж"
+                                    << "ёж";
+    }
+    void editorMirror()
+    {
+        QFETCH(QString, note);
+        QFETCH(int, position);
+        QFETCH(int, removed);
+        QFETCH(QString, inserted);
+        QFETCH(QString, expected);
+        QTextDocument document;
+        document.documentLayout(); // changes are reported only once the document has a layout
+        EditorTextMirror mirror;
+        QObject::connect(&document, &QTextDocument::contentsChange,
+            [&](int pos, int gone, int come) { mirror.apply(document, pos, gone, come); });
+        document.setPlainText(note);
+        mirror.reset(note);
+        QTextCursor cursor(&document);
+        cursor.setPosition(position);
+        cursor.setPosition(position + removed, QTextCursor::KeepAnchor);
+        cursor.beginEditBlock();
+        cursor.removeSelectedText();
+        if (inserted == QStringLiteral("¶"))
+            cursor.insertBlock();
+        else
+            cursor.insertText(inserted);
+        cursor.endEditBlock();
+        QCOMPARE(mirror.text(), expected);
+    }
+
+    void selectionHandOff()
+    {
+        const QUuid id = m_engine->addNote(QStringLiteral("Привет, мир! Ёж"));
+        QSignalSpy shown(m_state.get(), &MainWindowState::selectionToolbarRequested);
+        QSignalSpy closed(m_state.get(), &MainWindowState::selectionToolbarCloseRequested);
+        const QRect rect(100, 200, 40, 18);
+        using Range = WordAlignment::Range;
+
+        // No note shown: the toolbar only closes.
+        m_state->handleNoteSelectionChange(Range { 0, 6 }, rect);
+        QVERIFY(!m_state->currentSelection());
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(closed.count(), 1);
+
+        m_state->chooseNote(id);
+        m_state->handleNoteSelectionChange(Range { 8, 3 }, rect);
+        QVERIFY(m_state->currentSelection());
+        QCOMPARE(m_state->currentSelection()->selectedText, QStringLiteral("мир"));
+        QCOMPARE(m_state->currentSelection()->fullText, QStringLiteral("Привет, мир! Ёж"));
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.last().at(0).value<NoteSelection>().screenRect, rect);
+        // A selection without a rectangle leaves the last one and the toolbar as they are.
+        closed.clear();
+        m_state->handleNoteSelectionChange(Range { 0, 6 }, std::nullopt);
+        QCOMPARE(m_state->currentSelection()->selectedText, QStringLiteral("мир"));
+        QVERIFY(closed.isEmpty());
+        QCOMPARE(shown.count(), 1);
+        // A run of spaces is a selection like any other.
+        m_state->handleNoteSelectionChange(Range { 7, 1 }, rect);
+        QCOMPARE(m_state->currentSelection()->selectedText, QStringLiteral(" "));
+
+        // Picking a template: the request carries the passage and its place in the note.
+        AIPromptTemplate t;
+        t.id = QStringLiteral("fix");
+        t.title = QStringLiteral("Исправить");
+        m_state->handleNoteSelectionChange(Range { 13, 2 }, rect);
+        QSignalSpy requests(m_state.get(), &MainWindowState::aiRequestChanged);
+        m_state->pickSelectionTemplate(t);
+        QCOMPARE(requests.count(), 1);
+        const AIActionRequest request = *m_state->aiRequest();
+        QCOMPARE(request.noteID, id);
+        QCOMPARE(request.noteText, QStringLiteral("Ёж"));
+        QCOMPARE(request.promptTemplate, t);
+        QCOMPARE(request.scope, AIScope::selection(13, 2, QStringLiteral("Привет, мир! Ёж")));
+        m_state->pickSelectionTemplate(t);
+        QVERIFY(m_state->aiRequest()->id != request.id); // a new sheet for every pick
+
+        // Selections that end the hand-off: empty, not found, past the text's end; the toolbar closing.
+        const QList<Range> ending { Range { 3, 0 }, Range {}, Range { 14, 2 } };
+        for (const Range& r : ending) {
+            m_state->handleNoteSelectionChange(Range { 0, 6 }, rect);
+            closed.clear();
+            m_state->handleNoteSelectionChange(r, rect);
+            QVERIFY(!m_state->currentSelection());
+            QCOMPARE(closed.count(), 1);
+        }
+        m_state->handleNoteSelectionChange(Range { 0, 6 }, rect);
+        m_state->selectionToolbarClosed();
+        QVERIFY(!m_state->currentSelection());
+        m_state->setAiRequest(std::nullopt);
+        m_state->pickSelectionTemplate(t); // no selection: nothing
+        QVERIFY(!m_state->aiRequest());
+
+        // A change of note, of tab, or the start of an edit clears the selection and closes the toolbar.
+        auto select = [&] { m_state->handleNoteSelectionChange(Range { 0, 6 }, rect); };
+        const QList<std::function<void()>> clearing { [&] { m_state->setEditing(true, id); },
+            [&] { m_state->chooseTab(MainTab::Settings); }, [&] { m_state->chooseNote(QUuid()); } };
+        for (const auto& change : clearing) {
+            m_state->setEditing(false, {});
+            m_state->chooseTab(MainTab::History);
+            m_state->chooseNote(id);
+            select();
+            QVERIFY(m_state->currentSelection());
+            closed.clear();
+            change();
+            QVERIFY(!m_state->currentSelection());
+            QVERIFY(!closed.isEmpty());
+        }
+    }
+
+    void timingsOfTheSelectedNote()
+    {
+        const QUuid id = m_engine->addNote(QStringLiteral("раз два"));
+        const QUuid other = m_engine->addNote(QStringLiteral("другая"));
+        auto reselect = [&] {
+            m_state->chooseNote(other);
+            m_state->chooseNote(id);
+        };
+        reselect();
+        QVERIFY(!m_state->selectedTimings()); // no file
+
+        m_engine->saveTimingsForNote(id, { { "раз", 0.0, 0.4 }, { "два", 0.5, 0.9 } }, 1.0);
+        QTRY_VERIFY(m_engine->timingsFileURL(id));
+        reselect();
+        QVERIFY(m_state->selectedTimings());
+        QCOMPARE(m_state->selectedTimings()->words.size(), 2);
+        QCOMPARE(m_state->selectedTimings()->duration, 1.0);
+
+        // Times stored in milliseconds are read as seconds.
+        m_engine->saveTimingsForNote(id, { { "раз", 0.0, 400 }, { "два", 500, 900 } }, 1.0);
+        QTRY_VERIFY(m_engine->timingsFileURL(id));
+        reselect();
+        QCOMPARE(m_state->selectedTimings()->words.at(1).start, 0.5);
+
+        m_engine->saveTimingsForNote(id, {}, 1.0); // no word
+        QTRY_VERIFY(m_engine->timingsFileURL(id));
+        reselect();
+        QVERIFY(!m_state->selectedTimings());
+
+        m_engine->saveTimingsForNote(id, { { "раз", 0.0, 0.4 } }, 1.0);
+        QTRY_VERIFY(m_engine->timingsFileURL(id));
+        QFile broken(*m_engine->timingsFileURL(id));
+        QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("{\"words\": [");
+        broken.close();
+        reselect();
+        QVERIFY(!m_state->selectedTimings());
+    }
+
+    void aiActionsAndDeletion()
+    {
+        seed({ "вторая", "первая" });
+        const QUuid first = idOf(QStringLiteral("первая"));
+        const QUuid second = idOf(QStringLiteral("вторая"));
+        AIPromptTemplate t;
+        t.id = QStringLiteral("sum");
+        m_state->chooseNote(first);
+        m_state->requestWholeNoteAction(m_engine->history().at(1), t);
+        const AIActionRequest once = *m_state->aiRequest();
+        QCOMPARE(once.scope, AIScope::wholeNote());
+        QCOMPARE(once.noteText, QStringLiteral("первая"));
+        m_state->requestWholeNoteAction(m_engine->history().at(1), t);
+        QVERIFY(m_state->aiRequest()->id != once.id);
+
+        // A note made from an answer: listed (search cleared), selected and read.
+        const QUuid made = m_engine->addNote(QStringLiteral("ответ"));
+        m_state->setSearchText(QStringLiteral("нет такого"));
+        m_state->openNewNote(made);
+        QCOMPARE(m_state->selectedItemId(), made);
+        QVERIFY(m_state->searchText().isEmpty());
+        QVERIFY(!m_engine->history().at(0).isUnread.value_or(false));
+
+        // Deleting: nothing until confirmed; the shown note goes with the selection; a missing one is silent.
+        QSignalSpy played(&LuxurySoundSynth::shared(), &LuxurySoundSynth::played);
+        m_engine->setSoundEnabled(true);
+        m_state->chooseNote(first);
+        m_state->askToDelete(first);
+        QVERIFY(m_state->showingDeleteAlert());
+        QCOMPARE(m_engine->history().size(), 3);
+        m_state->setShowingDeleteAlert(false); // cancelled
+        QCOMPARE(m_engine->history().size(), 3);
+        m_state->askToDelete(first);
+        m_state->setShowingDeleteAlert(false);
+        m_state->deleteConfirmed();
+        QCOMPARE(texts(m_engine->history()), (QStringList { "ответ", "вторая" }));
+        QVERIFY(m_state->selectedItemId().isNull());
+        QCOMPARE(played.count(), 1);
+        QCOMPARE(played.at(0).at(0).value<LuxurySoundSynth::Sound>(), LuxurySoundSynth::Sound::Delete);
+        m_state->deleteConfirmed(); // already gone
+        QCOMPARE(m_engine->history().size(), 2);
+        QCOMPARE(played.count(), 1);
+
+        m_state->chooseNote(made);
+        m_engine->setSoundEnabled(false);
+        m_state->askToDelete(second);
+        m_state->deleteConfirmed();
+        QCOMPARE(texts(m_engine->history()), QStringList { "ответ" });
+        QCOMPARE(m_state->selectedItemId(), made); // another note was shown: it stays
+        QCOMPARE(played.count(), 1);
     }
 };
 

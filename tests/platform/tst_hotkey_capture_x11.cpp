@@ -6,46 +6,26 @@
 #include "common/Preferences.h"
 #include "platform/ActiveWindow.h"
 #include "platform/x11/X11HotKeyGrabber.h"
+#include "support/FakeKeyboard.h"
 #include "support/RecordingReporter.h"
 
 #include <QGuiApplication>
 #include <QWindow>
 #include <QtTest>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 class TestHotKeyCaptureX11 : public QObject {
     Q_OBJECT
-    Display* m_dpy = nullptr;
+    FakeKeyboard m_keys;
 
-    void key(KeySym sym, bool down)
-    {
-        XTestFakeKeyEvent(m_dpy, XKeysymToKeycode(m_dpy, sym), down, CurrentTime);
-        XSync(m_dpy, False);
-    }
-    void chord(std::initializer_list<KeySym> keys)
-    {
-        for (KeySym k : keys)
-            key(k, true);
-        for (auto it = std::rbegin(keys); it != std::rend(keys); ++it)
-            key(*it, false);
-    }
+    void chord(std::initializer_list<KeySym> keys) { m_keys.chord(keys); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_dpy = XOpenDisplay(nullptr);
-        QVERIFY(m_dpy);
-    }
-    void cleanupTestCase() { XCloseDisplay(m_dpy); }
+    void initTestCase() { QVERIFY(m_keys.isOpen()); }
 
     void captureFromOurWindow()
     {
         Preferences& p = Preferences::shared();
-        p.setValue(QStringLiteral("hotkey.useFn"), false);
-        p.setValue(QStringLiteral("hotkey.keyCode"), 40.0); // K
-        p.setValue(QStringLiteral("hotkey.modifiers"), 4096.0 + 2048.0);
+        FakeKeyboard::useHotKeyCombination(40, 4096 + 2048); // Ctrl+Alt+K
         RecordingReporter reports;
         NativeHotKeyManager manager(std::make_unique<X11HotKeyGrabber>(), reports);
         int pressed = 0;

@@ -11,89 +11,13 @@
 #include "platform/ActiveWindow.h"
 #include "platform/PlatformServices.h"
 #include "platform/WindowHints.h"
+#include "support/XProbe.h"
 
 #include <QHBoxLayout>
 #include <QWindow>
 #include <QtTest>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 namespace {
-
-// The test's own X connection: reads properties and sees every focus event of the windows it watches,
-// so no activation slips by between two looks.
-class XProbe {
-public:
-    XProbe()
-        : m_dpy(XOpenDisplay(nullptr))
-    {
-    }
-    ~XProbe()
-    {
-        if (m_dpy)
-            XCloseDisplay(m_dpy);
-    }
-    bool isOpen() const { return m_dpy; }
-    Atom atom(const char* name) { return XInternAtom(m_dpy, name, False); }
-
-    void watchFocus(WId w)
-    {
-        XSelectInput(m_dpy, Window(w), FocusChangeMask);
-        XSync(m_dpy, False);
-    }
-    // The watched windows that received the focus since the last call.
-    QList<WId> focusedSinceLastLook()
-    {
-        XSync(m_dpy, False);
-        QList<WId> out;
-        while (XPending(m_dpy)) {
-            XEvent ev;
-            XNextEvent(m_dpy, &ev);
-            if (ev.type == FocusIn)
-                out << WId(ev.xfocus.window);
-        }
-        return out;
-    }
-
-    QList<Atom> atoms(WId w, const char* property)
-    {
-        QList<Atom> out;
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(m_dpy, Window(w), atom(property), 0, 1024, False, AnyPropertyType, &type, &format,
-                &items, &after, &data)
-                == Success
-            && data) {
-            if (format == 32) {
-                const auto* a = reinterpret_cast<const unsigned long*>(data);
-                out = QList<Atom>(a, a + items);
-            }
-            XFree(data);
-        }
-        return out;
-    }
-
-    QStringList protocols(WId w) { return names(atoms(w, "WM_PROTOCOLS")); }
-    QStringList states(WId w) { return names(atoms(w, "_NET_WM_STATE")); }
-
-private:
-    QStringList names(const QList<Atom>& list)
-    {
-        QStringList out;
-        for (Atom a : list) {
-            char* n = XGetAtomName(m_dpy, a);
-            out << QString::fromLatin1(n ? n : "?");
-            if (n)
-                XFree(n);
-        }
-        return out;
-    }
-
-    Display* m_dpy;
-};
 
 QWindow* normalWindow(const QRect& geometry)
 {
@@ -149,7 +73,7 @@ private Q_SLOTS:
         std::unique_ptr<QWindow> panel(normalWindow({ 600, 600, 200, 40 }));
         panel->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
         panel->create();
-        m_x.watchFocus(panel->winId());
+        m_x.watch(panel->winId());
         std::unique_ptr<QWindow> marker(normalWindow({ 100, 500, 100, 100 }));
 
         for (int round = 0; round < 2; ++round) {
@@ -172,10 +96,8 @@ private Q_SLOTS:
             for (const char* s : { "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
                      "_NET_WM_STATE_ABOVE" })
                 QCOMPARE(states.count(QString::fromLatin1(s)), 1);
-            // All desktops: 0xFFFFFFFF on the wire (Xlib hands 32-bit items back sign-extended).
-            const QList<Atom> desktop = m_x.atoms(panel->winId(), "_NET_WM_DESKTOP");
-            QCOMPARE(desktop.size(), 1);
-            QCOMPARE(desktop.first() & 0xFFFFFFFFul, 0xFFFFFFFFul);
+            // On all desktops: 0xFFFFFFFF.
+            QCOMPARE(m_x.cardinal(panel->winId(), "_NET_WM_DESKTOP"), std::optional<quint32>(0xFFFFFFFFu));
 
             // Shown again after a hide (the window manager forgets its hints in between).
             panel->hide();

@@ -1,16 +1,24 @@
 // The hot key against a real X server: passive grabs, auto-repeat, lock keys, a combination another
-// client holds, and the Fn stand-in. Keys are pressed through XTest on the test's own connection.
+// client holds, and the Fn stand-in, which counts only when no other key joins it. Keys are pressed
+// through XTest on the test's own connection.
+#include "app/AppDelegate.h"
+#include "app/HotKeyWiring.h"
 #include "app/NativeHotKeyManager.h"
 #include "common/Preferences.h"
+#include "dictation/AudioCapture.h"
+#include "dictation/FakeCaptureSession.h"
 #include "platform/HotKeyModifiers.h"
 #include "platform/x11/X11HotKeyGrabber.h"
+#include "support/RecordingFeedback.h"
 #include "support/RecordingReporter.h"
+#include "support/RecordingTranscriber.h"
+#include "support/TestRecordingDevices.h"
 
 #include <QtTest>
+// Last: the X11 headers' macros (Success, None) clash with names in the headers above.
+#include "support/FakeKeyboard.h"
+
 #include <X11/XKBlib.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 namespace {
 
@@ -22,10 +30,12 @@ struct Rig {
     NativeHotKeyManager manager { std::make_unique<X11HotKeyGrabber>(), *reports };
     int pressed = 0;
     int released = 0;
+    int cancelled = 0;
     Rig()
     {
         manager.setOnHotKeyPressed([this] { ++pressed; });
         manager.setOnHotKeyReleased([this] { ++released; });
+        manager.setOnHotKeyCancelled([this] { ++cancelled; });
     }
 };
 
@@ -33,13 +43,10 @@ struct Rig {
 
 class TestX11HotKey : public QObject {
     Q_OBJECT
-    Display* m_dpy = nullptr;
+    FakeKeyboard m_keys;
+    Display* m_dpy = m_keys.display();
 
-    void key(KeySym sym, bool down)
-    {
-        XTestFakeKeyEvent(m_dpy, XKeysymToKeycode(m_dpy, sym), down, CurrentTime);
-        XSync(m_dpy, False);
-    }
+    void key(KeySym sym, bool down) { m_keys.key(sym, down); }
     void pressCtrlAltK(int holdMs)
     {
         key(XK_Control_L, true);
@@ -51,26 +58,11 @@ class TestX11HotKey : public QObject {
         key(XK_Alt_L, false);
         key(XK_Control_L, false);
     }
-    void useCombination()
-    {
-        Preferences& p = Preferences::shared();
-        p.setValue(QStringLiteral("hotkey.useFn"), false);
-        p.setValue(QStringLiteral("hotkey.keyCode"), double(kKeyK));
-        p.setValue(QStringLiteral("hotkey.modifiers"), double(kCtrlAlt));
-    }
+    void useCombination() { FakeKeyboard::useHotKeyCombination(kKeyK, kCtrlAlt); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_dpy = XOpenDisplay(nullptr);
-        QVERIFY(m_dpy);
-    }
-    void cleanupTestCase() { XCloseDisplay(m_dpy); }
-    void init()
-    {
-        for (const char* k : { "hotkey.useFn", "hotkey.keyCode", "hotkey.modifiers" })
-            Preferences::shared().remove(QString::fromLatin1(k));
-    }
+    void initTestCase() { QVERIFY(m_keys.isOpen()); }
+    void init() { FakeKeyboard::clearHotKeyPreferences(); }
 
     void heldCombinationGivesOnePressAndOneRelease()
     {
@@ -163,8 +155,6 @@ private Q_SLOTS:
         key(XK_Control_R, true);
         // A long hold, past the server's auto-repeat delay: repeats must not count as presses.
         QTest::qWait(700);
-        key(XK_a, true); // other keys while it is held change nothing
-        key(XK_a, false);
         key(XK_Control_R, false);
         QTRY_COMPARE(rig.released, 1);
         QCOMPARE(rig.pressed, 1);
@@ -174,6 +164,118 @@ private Q_SLOTS:
         // Nothing may arrive once the key is no longer watched: a while of silence is the check.
         QTest::qWait(100);
         QCOMPARE(rig.pressed, 1);
+    }
+
+    // Right Ctrl is also half of every Right Ctrl shortcut: it counts only when it is alone. Each row
+    // is a shortcut, then a clean tap; the tap is the only thing that may arrive (keys arrive in order,
+    // so had the shortcut counted it would be seen before the tap).
+    void fnInsideAShortcutDoesNotCount_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QList<KeySym>>("pressed");
+        QTest::newRow("toggle: Right Ctrl+C") << "toggle" << QList<KeySym> { XK_Control_R, XK_c };
+        QTest::newRow("toggle: Shift held from before") << "toggle" << QList<KeySym> { XK_Shift_L, XK_Control_R };
+        QTest::newRow("toggle: both Ctrl keys") << "toggle" << QList<KeySym> { XK_Control_L, XK_Control_R };
+        QTest::newRow("push-to-talk: a key held from before") << "pushToTalk" << QList<KeySym> { XK_a, XK_Control_R };
+    }
+    void fnInsideAShortcutDoesNotCount()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QList<KeySym>, pressed);
+        Preferences::shared().setValue(QStringLiteral("hotkey.mode"), mode);
+        Rig rig;
+        rig.manager.registerHotKey();
+        for (KeySym k : pressed)
+            key(k, true);
+        for (auto it = pressed.crbegin(); it != pressed.crend(); ++it)
+            key(*it, false);
+        // In toggle mode the tap acts when the key comes up, press and release together.
+        key(XK_Control_R, true);
+        if (mode == QLatin1String("toggle"))
+            QCOMPARE(rig.pressed, 0);
+        key(XK_Control_R, false);
+        QTRY_COMPARE(rig.released, 1);
+        QCOMPARE(rig.pressed, 1);
+        QCOMPARE(rig.cancelled, 0);
+    }
+
+    // Push-to-talk starts on the press; a key that joins the held stand-in calls the recording off, and
+    // the release then gives nothing. A hold that stays alone gives its press and release.
+    void pushToTalkJoinedByAKeyIsCancelled()
+    {
+        Preferences::shared().setValue(QStringLiteral("hotkey.mode"), QStringLiteral("pushToTalk"));
+        Rig rig;
+        rig.manager.registerHotKey();
+        key(XK_Control_R, true);
+        QTRY_COMPARE(rig.pressed, 1);
+        key(XK_v, true);
+        key(XK_v, false);
+        QTRY_COMPARE(rig.cancelled, 1);
+        key(XK_Control_R, false);
+
+        key(XK_Control_R, true);
+        QTRY_COMPARE(rig.pressed, 2);
+        key(XK_Control_R, false);
+        QTRY_COMPARE(rig.released, 1);
+        QCOMPARE(rig.cancelled, 1);
+    }
+
+    // The whole road in push-to-talk: Right Ctrl+V held as a paste shortcut starts a recording on the
+    // press, and the V calls it off: nothing is handed on to be transcribed (so no note, nothing typed),
+    // no warning is shown.
+    void pushToTalkShortcutLeavesNothing()
+    {
+        Preferences::shared().setValue(QStringLiteral("hotkey.mode"), QStringLiteral("pushToTalk"));
+        RecordingFeedback feedback;
+        auto control = std::make_shared<FakeCaptureControl>();
+        TestRecordingDevices devices;
+        devices.sessions = [control] { return std::make_unique<FakeCaptureSession>(control); };
+        devices.device = MicrophoneDevice { QStringLiteral("mic"), QStringLiteral("Mic"), {}, {} };
+        RecordingTranscriber transcriber;
+        AudioCapture engine({ .feedback = &feedback, .recordingDevices = &devices, .transcriber = &transcriber });
+        const auto transcribed = [&] { return transcriber.recordings().size(); };
+        Rig rig;
+        HotKeyWiring wiring(AppDelegate::engineControls(engine), [] { return true; });
+        rig.manager.setOnHotKeyPressed([&] { wiring.pressed(); });
+        rig.manager.setOnHotKeyReleased([&] { wiring.released(); });
+        rig.manager.setOnHotKeyCancelled([&] { wiring.cancelled(); });
+        rig.manager.registerHotKey();
+
+        key(XK_Control_R, true);
+        QTRY_VERIFY(engine.isRecording());
+        key(XK_v, true);
+        key(XK_v, false);
+        QTRY_VERIFY(!engine.isRecording());
+        key(XK_Control_R, false);
+        QCOMPARE(control->stops, 1);
+        QCOMPARE(transcribed(), 0);
+        QVERIFY(!feedback.capsuleCalls.join(QLatin1Char('|')).contains(QStringLiteral("showWarning")));
+        QVERIFY(!feedback.sounds.contains(EngineFeedback::Sound::Warning));
+
+        // The same key held alone records and hands the recording on at the release.
+        key(XK_Control_R, true);
+        QTRY_VERIFY(engine.isRecording());
+        key(XK_Control_R, false);
+        QTRY_COMPARE(transcribed(), 1);
+    }
+
+    // A real combination is not a modifier alone: other keys around it change nothing.
+    void combinationIgnoresOtherKeys()
+    {
+        useCombination();
+        Rig rig;
+        rig.manager.registerHotKey();
+        key(XK_Control_L, true);
+        key(XK_Alt_L, true);
+        key(XK_k, true);
+        key(XK_b, true);
+        key(XK_b, false);
+        key(XK_k, false);
+        key(XK_Alt_L, false);
+        key(XK_Control_L, false);
+        QTRY_COMPARE(rig.released, 1);
+        QCOMPARE(rig.pressed, 1);
+        QCOMPARE(rig.cancelled, 0);
     }
 };
 

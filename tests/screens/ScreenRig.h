@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ai/AIProviderStore.h"
+#include "ai/AIService.h"
+#include "ai/AccountStore.h"
 #include "app/HotKeySettings.h"
 #include "app/LanguageSettings.h"
 #include "app/NativeHotKeyManager.h"
@@ -37,6 +40,9 @@ struct ScreenRig {
     std::unique_ptr<LanguageSettings> language;
     std::unique_ptr<ModelStore> models;
     std::unique_ptr<AppLogger> logger;
+    std::unique_ptr<AIService> aiService;
+    std::unique_ptr<AccountStore> account;
+    std::unique_ptr<AIProviderStore> aiProvider;
 
     explicit ScreenRig(std::unique_ptr<HotKeyBackend> backend = std::make_unique<TestHotKeyBackend>(),
         QList<RecognitionModel> catalogue = ModelStore::catalog())
@@ -62,6 +68,12 @@ struct ScreenRig {
         language = std::make_unique<LanguageSettings>(Preferences::shared(), [this] { ++relaunches; });
         models = std::make_unique<ModelStore>(std::move(catalogue));
         logger = std::make_unique<AppLogger>(QString());
+        // The AI stores start empty: nothing is read from the keychain until a test asks for it.
+        aiService = std::make_unique<AIService>(AIService::Limits());
+        account = std::make_unique<AccountStore>();
+        AccountStore* accountStore = account.get();
+        aiProvider = std::make_unique<AIProviderStore>(
+            Preferences::shared(), *aiService, [accountStore] { return accountStore->token(); });
     }
     ~ScreenRig()
     {
@@ -72,6 +84,6 @@ struct ScreenRig {
     ScreenStores stores()
     {
         return { engine.get(), microphones.get(), permissions.get(), language.get(), models.get(), hotKey.get(),
-            logger.get(), [this](const QUrl& url) { opened << url; } };
+            logger.get(), [this](const QUrl& url) { opened << url; }, aiProvider.get(), account.get() };
     }
 };

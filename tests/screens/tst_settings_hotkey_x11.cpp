@@ -9,6 +9,7 @@
 #include "platform/ActiveWindow.h"
 #include "platform/x11/X11HotKeyGrabber.h"
 #include "screens/SettingsView.h"
+#include "support/FakeKeyboard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,34 +18,15 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QtTest>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 class TstSettingsHotKeyX11 : public QObject {
     Q_OBJECT
-    Display* m_dpy = nullptr;
+    FakeKeyboard m_keys;
 
-    void key(KeySym sym, bool down)
-    {
-        XTestFakeKeyEvent(m_dpy, XKeysymToKeycode(m_dpy, sym), down, CurrentTime);
-        XSync(m_dpy, False);
-    }
-    void chord(std::initializer_list<KeySym> keys)
-    {
-        for (KeySym k : keys)
-            key(k, true);
-        for (auto it = std::rbegin(keys); it != std::rend(keys); ++it)
-            key(*it, false);
-    }
+    void chord(std::initializer_list<KeySym> keys) { m_keys.chord(keys); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_dpy = XOpenDisplay(nullptr);
-        QVERIFY(m_dpy);
-    }
-    void cleanupTestCase() { XCloseDisplay(m_dpy); }
+    void initTestCase() { QVERIFY(m_keys.isOpen()); }
 
     void windowShortcutsAreCapturable_data()
     {
@@ -60,9 +42,7 @@ private Q_SLOTS:
         QFETCH(QKeySequence, shortcut);
         QFETCH(KeySym, letter);
         QFETCH(QString, name);
-        Preferences::shared().setValue(QStringLiteral("hotkey.useFn"), false);
-        Preferences::shared().setValue(QStringLiteral("hotkey.keyCode"), 40.0); // K
-        Preferences::shared().setValue(QStringLiteral("hotkey.modifiers"), 4096.0 + 2048.0);
+        FakeKeyboard::useHotKeyCombination(40, 4096 + 2048); // Ctrl+Alt+K
         ScreenRig rig(std::make_unique<X11HotKeyGrabber>());
         rig.hotKeyManager->registerHotKey();
 

@@ -4,13 +4,16 @@
 #include "../interface/Screenshot.h"
 #include "ScreenRig.h"
 #include "app/AppTranslator.h"
+#include "common/AppEvents.h"
 #include "common/Appearance.h"
 #include "common/Paths.h"
 #include "interface/kit/PlainLabel.h"
 #include "interface/kit/UIBadge.h"
 #include "interface/kit/UIDropdownPicker.h"
 #include "interface/kit/UIOutlineButton.h"
+#include "screens/AIProviderSection.h"
 #include "screens/AboutView.h"
+#include "screens/AccountSection.h"
 #include "screens/ActiveModelStatusRow.h"
 #include "screens/LogsView.h"
 #include "screens/SettingsView.h"
@@ -23,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -325,6 +329,27 @@ private Q_SLOTS:
             && m_view->logsSheet()->filter().showError);
         QTest::mouseClick(m_view->logsSheet()->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!m_view->logsSheet());
+    }
+
+    void scrollsToTheAccountCard()
+    {
+        m_view->resize(700, 500);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        // The AI cards sit between the engine card and the erase card.
+        QWidget* content = m_view->scrollArea()->widget();
+        const auto top = [content](QWidget* w) { return w->mapTo(content, QPoint(0, 0)).y(); };
+        QVERIFY(top(m_view->modelPicker()) < top(m_view->aiProviderCard()));
+        QVERIFY(top(m_view->aiProviderCard()) < top(m_view->accountCard()));
+        QVERIFY(top(m_view->accountCard()) < top(m_view->eraseButton()));
+
+        QScrollBar* bar = m_view->scrollArea()->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        Q_EMIT AppEvents::shared().scrollToAccount();
+        const int expected = std::min(top(m_view->accountCard()), bar->maximum());
+        QVERIFY(expected > 0);
+        QTRY_COMPARE(bar->value(), expected);
+        QCOMPARE(m_view->accountCard()->objectName(), QStringLiteral("account"));
     }
 
     void screenshots_data()

@@ -24,6 +24,7 @@ public:
 
     Capsule capsule = Capsule::Idle;
     double progress = 0;
+    // The last warning: its case name, then the subject if any ("missingTool whisper-cli").
     QString warning;
     int elapsedSeconds = 0;
     QList<float> samples = RecordingMeter::idleBars();
@@ -70,9 +71,10 @@ public:
             progress = p;
         });
     }
-    void showWarning(const QString& message) override
+    void showWarning(EngineWarning kind, const QString& subject = {}) override
     {
-        onMain([this, message] {
+        onMain([this, kind, subject] {
+            const QString message = subject.isEmpty() ? describe(kind) : describe(kind) + QLatin1Char(' ') + subject;
             show(Capsule::Warning, QStringLiteral("showWarning ") + message);
             warning = message;
             hideAfter = 3.5;

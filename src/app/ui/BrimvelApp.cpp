@@ -1,6 +1,12 @@
 #include "app/ui/BrimvelApp.h"
 
+#include "ai/AICache.h"
+#include "ai/AIProviderStore.h"
 #include "ai/AIService.h"
+#include "ai/AccountStore.h"
+#include "ai/PromptStore.h"
+#include "ai/ui/AIResultSheet.h"
+#include "ai/ui/AISelectionToolbarBinding.h"
 #include "app/AppDelegate.h"
 #include "app/AppFeedback.h"
 #include "app/AppReporter.h"
@@ -27,8 +33,11 @@
 #include "dictation/NoteFiles.h"
 #include "dictation/ui/DesktopFilePanels.h"
 #include "interface/main_window/ContentView.h"
+#include "interface/main_window/NoteAIActions.h"
 #include "platform/PlatformServices.h"
 #include "platform/pulse/PulseSources.h"
+#include "screens/PromptEditorView.h"
+#include "screens/PromptManagerView.h"
 #include "screens/ScreenStores.h"
 
 #include <QApplication>
@@ -65,10 +74,30 @@ BrimvelApp::BrimvelApp(QObject* parent)
     m_window->contentView()->setScreens(
         ScreenStores { m_engine.get(), &MicrophoneStore::shared(), m_permissions.get(), &LanguageSettings::shared(),
             m_models.get(), &HotKeySettings::shared(), &AppLogger::shared(),
-            [](const QUrl& url) { QDesktopServices::openUrl(url); } },
+            [](const QUrl& url) { QDesktopServices::openUrl(url); }, &AIProviderStore::shared(),
+            &AccountStore::shared() },
         &StartupSoundSynth::playStartupChime);
+    connectAIActions();
     m_commands->populateMenuBar(m_window->menuBar());
     createTrayIcon();
+}
+
+void BrimvelApp::connectAIActions()
+{
+    // The note pane's AI menu and the selection toolbar, with the sheets they open.
+    PromptStore& prompts = PromptStore::shared();
+    AIResultSheet::Services sheet;
+    sheet.session = { &AIService::shared(), &AIProviderStore::shared(), &AICache::shared(), m_engine.get() };
+    sheet.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    NoteAIActions actions;
+    actions.prompts = &prompts;
+    actions.resultSheet = AIResultSheet::factory(sheet);
+    actions.promptManager = [&prompts](QWidget* parent) { return new PromptManagerView(prompts, parent); };
+    actions.newPromptEditor
+        = [&prompts](QWidget* parent) { return new PromptEditorView(std::nullopt, prompts, parent); };
+    ContentView* content = m_window->contentView();
+    content->setAIActions(actions);
+    AISelectionToolbarBinding::follow(content->state(), prompts);
 }
 
 void BrimvelApp::buildServices()

@@ -55,6 +55,8 @@ public Q_SLOTS:
 
 private:
     void buildServices();
+    // The note pane's AI menu, the selection toolbar and the AI sheets.
+    void connectAIActions();
     void createTrayIcon();
 
     // The services, in the order they are built.

@@ -18,7 +18,6 @@ OverlayPanelWindow::OverlayPanelWindow(OverlayPanelState* state, WindowHints& hi
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(OverlayPanelManager::kWidth, OverlayPanelManager::kHeight);
     m_view->move(0, 0);
@@ -49,13 +48,18 @@ void OverlayPanelWindow::orderFront(const QRect& frame)
     setGeometry(frame);
     if (!isVisible()) {
         // Asked again before every show: the window manager forgets them when the panel is hidden. On every
-        // desktop, so the capsule follows the user from one workspace to the next.
+        // desktop, so the capsule follows the user from one workspace to the next; a notification, which
+        // no window manager gives the focus.
         winId();
         m_hints.neverTakeFocus(windowHandle());
         m_hints.showOnAllDesktops(windowHandle());
+        m_hints.showAsNotification(windowHandle());
     }
+    const bool wasShown = isVisible();
     show();
     raise();
+    if (!wasShown)
+        m_hints.keepOnAllDesktops(windowHandle());
 }
 
 void OverlayPanelWindow::setFrame(const QRect& frame)

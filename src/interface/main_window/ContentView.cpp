@@ -8,6 +8,7 @@
 #include "interface/kit/Kit.h"
 #include "interface/kit/UICard.h"
 #include "interface/main_window/FileDropOverlay.h"
+#include "interface/main_window/NoteDetailPane.h"
 #include "interface/main_window/SidebarView.h"
 #include "interface/main_window/WelcomePane.h"
 #include "interface/main_window/model/DroppedFiles.h"
@@ -75,8 +76,9 @@ ContentView::ContentView(AudioCapture& engine, std::function<QString()> hotKeyNa
     m_welcome = new WelcomePane(*m_state, std::move(hotKeyName), welcomeHolder);
     welcomeLayout->addWidget(m_welcome);
     m_historyPane->addWidget(welcomeHolder);
-    m_noteFrame = paneFrame(QStringLiteral("notePane"));
-    m_historyPane->addWidget(m_noteFrame);
+    m_notePane = new NoteDetailPane(*m_state);
+    m_notePane->setObjectName(QStringLiteral("notePane"));
+    m_historyPane->addWidget(m_notePane);
     m_tabs->addWidget(m_historyPane);
     m_tabs->addWidget(paneFrame(QStringLiteral("dashboardPane")));
     m_settingsPane = paneFrame(QStringLiteral("settingsPane"));
@@ -118,8 +120,13 @@ QWidget* ContentView::currentPane() const
 {
     QWidget* tab = m_tabs->currentWidget();
     if (tab == m_historyPane)
-        return m_historyPane->currentIndex() == 0 ? static_cast<QWidget*>(m_welcome) : m_noteFrame;
+        return m_historyPane->currentIndex() == 0 ? static_cast<QWidget*>(m_welcome) : m_notePane;
     return tab;
+}
+
+void ContentView::setAIActions(const NoteAIActions& actions)
+{
+    m_notePane->setAIActions(actions);
 }
 
 void ContentView::setScreens(const ScreenStores& stores, std::function<void()> playChime)

@@ -15,6 +15,8 @@ class SettingsView;
 class SplashView;
 class FileDropOverlay;
 class MainWindowState;
+class NoteDetailPane;
+struct NoteAIActions;
 class QGraphicsOpacityEffect;
 class QMimeData;
 class QPropertyAnimation;
@@ -24,8 +26,8 @@ class WelcomePane;
 
 // The main window's content: the sidebar beside the pane of the current tab, the window-wide
 // reactions (held by MainWindowState), the hidden Ctrl+Esc that closes the transcript find, and the
-// drop target for media files with its overlay. The screens that other parts of the program build
-// (the note pane, the dashboard, the settings) show their frame until they arrive.
+// drop target for media files with its overlay. The history tab shows the welcome pane, or the note
+// pane while a note of the history is selected.
 class ContentView : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +38,9 @@ public:
     MainWindowState& state() const { return *m_state; }
     SidebarView* sidebar() const { return m_sidebar; }
     WelcomePane* welcomePane() const { return m_welcome; }
+    NoteDetailPane* notePane() const { return m_notePane; }
+    // The AI menu of the note pane and the sheets it opens, once the AI screens are part of the program.
+    void setAIActions(const NoteAIActions& actions);
     FileDropOverlay* dropOverlay() const { return m_overlay; }
     // The widget of the current tab's pane (for tests): the welcome pane, or a frame.
     QWidget* currentPane() const;
@@ -74,7 +79,7 @@ private:
     QStackedWidget* m_tabs = nullptr;
     QStackedWidget* m_historyPane = nullptr;
     WelcomePane* m_welcome = nullptr;
-    QWidget* m_noteFrame = nullptr;
+    NoteDetailPane* m_notePane = nullptr;
     FileDropOverlay* m_overlay = nullptr;
     QGraphicsOpacityEffect* m_overlayOpacity = nullptr;
     QPropertyAnimation* m_overlayFade = nullptr;

@@ -16,6 +16,15 @@ MetadataPill::MetadataPill(const QString& icon, const QString& text, const Dynam
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void MetadataPill::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
 QSize MetadataPill::sizeHint() const
 {
     const QFontMetrics fm(font());

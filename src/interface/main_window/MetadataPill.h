@@ -11,6 +11,7 @@ public:
     MetadataPill(const QString& icon, const QString& text, const DynamicColor& color, QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
+    void setText(const QString& text);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -37,7 +37,7 @@ bool TestDeliverySystem::postPaste(const ActiveWindow& target, bool terminal)
 }
 
 void TestDeliverySystem::insertDirectly(const QString& text, const ActiveWindow& target, bool webEditor,
-    QObject* context, std::function<void(const QString&)> done)
+    QObject* context, std::function<void(DirectDictationInput::Insertion)> done)
 {
     directInputs.append({ text, target, webEditor });
     if (!done || !context)

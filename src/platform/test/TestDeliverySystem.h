@@ -27,7 +27,7 @@ public:
     bool clipboardWorks = true;
     bool pasteWorks = true;
     // What direct input reports, on the main thread, after it has been asked.
-    QString directInputResult = QStringLiteral("Unicode keyboard events");
+    DirectDictationInput::Insertion directInputResult = DirectDictationInput::Insertion::KeyEvents;
 
     // What it was asked to do (the clipboard and the paste keys only where they worked).
     int frontmostCalls = 0;
@@ -43,5 +43,5 @@ public:
     bool putOnClipboard(const QString& text) override;
     bool postPaste(const ActiveWindow& target, bool terminal) override;
     void insertDirectly(const QString& text, const ActiveWindow& target, bool webEditor, QObject* context,
-        std::function<void(const QString&)> done) override;
+        std::function<void(DirectDictationInput::Insertion)> done) override;
 };

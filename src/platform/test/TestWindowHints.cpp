@@ -17,3 +17,11 @@ void TestWindowHints::showOnAllDesktops(QWindow* window)
     else
         allDesktopsWindows << window;
 }
+
+void TestWindowHints::showAsNotification(QWindow* window)
+{
+    if (window && window->isVisible())
+        ++callsOnShownWindows;
+    else
+        notificationWindows << window;
+}

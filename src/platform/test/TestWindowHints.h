@@ -14,9 +14,14 @@ public:
     // What it was asked.
     QList<const QWindow*> neverTakeFocusWindows;
     QList<const QWindow*> allDesktopsWindows;
+    QList<const QWindow*> notificationWindows;
+    // Shown windows asked to stay on every desktop.
+    QList<const QWindow*> keptOnAllDesktops;
     int callsOnShownWindows = 0;
 
     void neverTakeFocus(QWindow* window) override;
     void showOnAllDesktops(QWindow* window) override;
+    void showAsNotification(QWindow* window) override;
+    void keepOnAllDesktops(QWindow* window) override { keptOnAllDesktops << window; }
     bool canBeTranslucent() override { return translucent; }
 };

@@ -7,3 +7,9 @@ std::optional<ActiveWindow> ActiveWindow::current()
     X11Connection x;
     return x.activeWindow();
 }
+
+std::optional<QRect> ActiveWindow::currentFrame()
+{
+    X11Connection x;
+    return x.activeWindowFrame();
+}

@@ -76,6 +76,27 @@ std::optional<ActiveWindow> X11Connection::activeWindow()
     return w;
 }
 
+std::optional<QRect> X11Connection::activeWindowFrame()
+{
+    if (!m_display)
+        return std::nullopt;
+    X11ErrorTrap trap(m_display);
+    const Window root = DefaultRootWindow(m_display);
+    const auto active = cardinalProperty(m_display, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    if (!active || *active == 0)
+        return std::nullopt;
+    XWindowAttributes attributes {};
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    // A window manager that frames windows reparents them: only a translation to the root gives the place.
+    const bool ok = XGetWindowAttributes(m_display, Window(*active), &attributes)
+        && XTranslateCoordinates(m_display, Window(*active), root, 0, 0, &x, &y, &child);
+    if (trap.sync() != 0 || !ok)
+        return std::nullopt;
+    return QRect(x, y, attributes.width, attributes.height);
+}
+
 void X11Connection::activate(unsigned long windowId)
 {
     if (!m_display || !windowId)

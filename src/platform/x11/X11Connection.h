@@ -2,6 +2,7 @@
 
 #include "platform/ActiveWindow.h"
 
+#include <QRect>
 #include <optional>
 
 struct _XDisplay;
@@ -20,6 +21,8 @@ public:
 
     // The EWMH active window with its process and class; nullopt without a window manager's answer.
     std::optional<ActiveWindow> activeWindow();
+    // The EWMH active window's rectangle on the root window; nullopt without a window manager's answer.
+    std::optional<QRect> activeWindowFrame();
     // Asks the window manager to activate the window (a _NET_ACTIVE_WINDOW message, as a pager would).
     void activate(unsigned long windowId);
     bool hasXTest();

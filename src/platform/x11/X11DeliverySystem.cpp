@@ -124,7 +124,7 @@ bool X11DeliverySystem::postPaste(const ActiveWindow& target, bool terminal)
 }
 
 void X11DeliverySystem::insertDirectly(const QString& text, const ActiveWindow& target, bool webEditor,
-    QObject* context, std::function<void(const QString&)> done)
+    QObject* context, std::function<void(DirectDictationInput::Insertion)> done)
 {
     DirectDictationInput::insert(text, target, webEditor, context, std::move(done));
 }

@@ -20,7 +20,7 @@ public:
     bool putOnClipboard(const QString& text) override;
     bool postPaste(const ActiveWindow& target, bool terminal) override;
     void insertDirectly(const QString& text, const ActiveWindow& target, bool webEditor, QObject* context,
-        std::function<void(const QString&)> done) override;
+        std::function<void(DirectDictationInput::Insertion)> done) override;
 
     // The accessibility role for a role name of the bus (exposed for tests).
     static FocusedElement roleFor(const QString& atspiRoleName, bool editableText);

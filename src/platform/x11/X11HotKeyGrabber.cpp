@@ -128,7 +128,9 @@ int X11HotKeyGrabber::startFnWatch()
         m_xiOpcode = -1;
         return 0;
     }
-    int major = 2, minor = 0;
+    // 2.1 and later deliver raw events even while another client grabs the keyboard, so a shortcut that
+    // another program grabs still counts as a key joining the stand-in.
+    int major = 2, minor = 2;
     if (XIQueryVersion(m_display, &major, &minor) != Success)
         return 0;
     m_fnKeycode = XKeysymToKeycode(m_display, XK_Control_R);
@@ -143,6 +145,16 @@ int X11HotKeyGrabber::startFnWatch()
     if (trap.sync() != 0)
         return 0;
     m_fnWatching = true;
+    m_fnHeld = false;
+    m_fnJoined = false;
+    // Keys already held when the watch begins (their releases come as raw events from now on).
+    char keys[32] = {};
+    XQueryKeymap(m_display, keys);
+    m_keysDown.reset();
+    for (unsigned int kc = 0; kc < 256; ++kc) {
+        if (keys[kc / 8] & (1 << (kc % 8)))
+            m_keysDown.set(kc);
+    }
     QTimer::singleShot(0, this, &X11HotKeyGrabber::drainEvents);
     return 1;
 }
@@ -156,6 +168,40 @@ void X11HotKeyGrabber::stopFnWatch()
     XISelectEvents(m_display, DefaultRootWindow(m_display), &mask, 1);
     XFlush(m_display);
     m_fnWatching = false;
+    m_fnHeld = false;
+}
+
+void X11HotKeyGrabber::handleRawKey(bool press, unsigned int keycode)
+{
+    if (keycode < 256)
+        m_keysDown.set(keycode, press);
+    if (keycode != m_fnKeycode) {
+        // Only whether some key joined the held stand-in matters, once per hold.
+        if (press && m_fnHeld && !m_fnJoined) {
+            m_fnJoined = true;
+            Q_EMIT fnJoined();
+        }
+        return;
+    }
+    if (!press) {
+        m_fnHeld = false;
+        Q_EMIT fnStateChanged(false);
+        return;
+    }
+    if (m_fnHeld) {
+        Q_EMIT fnStateChanged(true); // a repeat
+        return;
+    }
+    m_fnHeld = true;
+    m_fnJoined = false;
+    Q_EMIT fnStateChanged(true);
+    // A key held from before (Shift, the other Ctrl) makes this a shortcut as well.
+    std::bitset<256> others = m_keysDown;
+    others.reset(m_fnKeycode);
+    if (others.any()) {
+        m_fnJoined = true;
+        Q_EMIT fnJoined();
+    }
 }
 
 std::optional<quint32> X11HotKeyGrabber::keyCodeForNativeKey(quint32 nativeKeyCode)
@@ -204,14 +250,11 @@ void X11HotKeyGrabber::drainEvents()
         } else if (ev.type == GenericEvent && ev.xcookie.extension == m_xiOpcode && m_fnWatching) {
             if (XGetEventData(m_display, &ev.xcookie)) {
                 const auto* raw = static_cast<const XIRawEvent*>(ev.xcookie.data);
-                // Only the stand-in key is looked at; every other key passes unseen.
-                if (unsigned(raw->detail) == m_fnKeycode) {
-                    if (ev.xcookie.evtype == XI_RawKeyPress)
-                        Q_EMIT fnStateChanged(true);
-                    else if (ev.xcookie.evtype == XI_RawKeyRelease)
-                        Q_EMIT fnStateChanged(false);
-                }
+                const int type = ev.xcookie.evtype;
+                const unsigned int keycode = unsigned(raw->detail);
                 XFreeEventData(m_display, &ev.xcookie);
+                if (type == XI_RawKeyPress || type == XI_RawKeyRelease)
+                    handleRawKey(type == XI_RawKeyPress, keycode);
             }
         }
     }

@@ -20,10 +20,11 @@ struct Target {
     Window window = 0;
 };
 
-Target targetOf(QWindow* window)
+// `shown`: the window must be shown (else: must not be).
+Target targetOf(QWindow* window, bool shown = false)
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!window || !app || window->isVisible() || QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!window || !app || window->isVisible() != shown || QGuiApplication::platformName() != QLatin1String("xcb"))
         return {};
     auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
     Display* display = x11 ? x11->display() : nullptr;
@@ -91,6 +92,48 @@ void X11WindowHints::showOnAllDesktops(QWindow* window)
     }
     XChangeProperty(t.display, t.window, stateAtom, XA_ATOM, 32, PropModeReplace,
         reinterpret_cast<const unsigned char*>(states.data()), int(states.size()));
+    XFlush(t.display);
+}
+
+void X11WindowHints::showAsNotification(QWindow* window)
+{
+    const Target t = targetOf(window);
+    if (!t.display)
+        return;
+    // The one type, with no fallback: a window manager that knows no notifications treats the window as
+    // a normal one either way, and a fallback of "utility" is what made it focusable.
+    const Atom type = XInternAtom(t.display, "_NET_WM_WINDOW_TYPE_NOTIFICATION", False);
+    XChangeProperty(t.display, t.window, XInternAtom(t.display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+        PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
+    XFlush(t.display);
+}
+
+void X11WindowHints::keepOnAllDesktops(QWindow* window)
+{
+    const Target t = targetOf(window, true);
+    if (!t.display)
+        return;
+    const Window root = DefaultRootWindow(t.display);
+    const auto send = [&](const char* type, std::initializer_list<long> data) {
+        XEvent ev {};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = t.window;
+        ev.xclient.message_type = XInternAtom(t.display, type, False);
+        ev.xclient.format = 32;
+        int i = 0;
+        for (long d : data)
+            ev.xclient.data.l[i++] = d;
+        XSendEvent(t.display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    };
+    // Source 1: an application's own request.
+    send("_NET_WM_DESKTOP", { long(0xFFFFFFFFul), 1 });
+    const long add = 1;
+    send("_NET_WM_STATE",
+        { add, long(XInternAtom(t.display, "_NET_WM_STATE_STICKY", False)),
+            long(XInternAtom(t.display, "_NET_WM_STATE_SKIP_TASKBAR", False)), 1 });
+    send("_NET_WM_STATE",
+        { add, long(XInternAtom(t.display, "_NET_WM_STATE_SKIP_PAGER", False)),
+            long(XInternAtom(t.display, "_NET_WM_STATE_ABOVE", False)), 1 });
     XFlush(t.display);
 }
 

@@ -8,5 +8,7 @@ class X11WindowHints : public WindowHints {
 public:
     void neverTakeFocus(QWindow* window) override;
     void showOnAllDesktops(QWindow* window) override;
+    void showAsNotification(QWindow* window) override;
+    void keepOnAllDesktops(QWindow* window) override;
     bool canBeTranslucent() override;
 };

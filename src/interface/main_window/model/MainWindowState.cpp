@@ -1,9 +1,11 @@
 #include "interface/main_window/model/MainWindowState.h"
 
+#include "app/LuxurySoundSynth.h"
 #include "common/AppEvents.h"
 #include "dictation/AudioCapture.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 
 MainWindowState::MainWindowState(AudioCapture& engine, QObject* parent)
@@ -14,6 +16,8 @@ MainWindowState::MainWindowState(AudioCapture& engine, QObject* parent)
     m_editSave.setSingleShot(true);
     m_editSave.setInterval(400);
     connect(&m_editSave, &QTimer::timeout, this, [this] { m_engine.replaceNoteText(m_editSaveNote, m_editSaveText); });
+    qRegisterMetaType<NoteSelection>();
+    qRegisterMetaType<AIActionRequest>();
 
     connect(&m_engine, &AudioCapture::historyChanged, this, [this] { m_search.historyChanged(); });
 
@@ -51,6 +55,7 @@ void MainWindowState::setCurrentTab(MainTab tab)
         flushPendingEdits();
         setEditing(false, {});
     }
+    clearNoteSelection();
     resetFindBar();
     m_currentTab = tab;
     Q_EMIT currentTabChanged();
@@ -60,13 +65,15 @@ void MainWindowState::setSelectedItemId(const QUuid& id)
 {
     if (id == m_selectedItemId)
         return;
+    m_engine.stopSyncedPlayback();
     if (m_isEditing && !m_editingItemID.isNull() && m_editingItemID != id) {
         flushPendingEdits();
         setEditing(false, {});
     }
-    resetFindBar();
-    m_selectedTimings.reset();
+    clearNoteSelection();
     m_selectedItemId = id;
+    loadSelectedTimings();
+    resetFindBar();
     Q_EMIT selectedItemIdChanged();
 }
 
@@ -105,7 +112,6 @@ QUuid MainWindowState::createNote()
     m_editSave.stop();
     setSearchText({});
     setSelectedItemId(id);
-    m_selectedTimings.reset();
     m_engine.markAsRead(id);
     m_editableText.clear();
     setEditing(true, id);
@@ -166,11 +172,30 @@ void MainWindowState::setEditing(bool on, const QUuid& id)
 {
     if (on == m_isEditing && id == m_editingItemID)
         return;
+    const bool starts = on && !m_isEditing;
     m_isEditing = on;
     m_editingItemID = id;
-    if (on)
+    if (starts) {
+        clearNoteSelection();
         resetFindBar();
+    }
     Q_EMIT editingChanged();
+}
+
+void MainWindowState::beginEditing(const TranscriptionItem& item)
+{
+    m_engine.stopSyncedPlayback();
+    m_editSave.stop();
+    m_editableText = item.text;
+    setEditing(true, item.id);
+}
+
+void MainWindowState::commitEditing(const TranscriptionItem& item)
+{
+    m_editSave.stop();
+    if (m_editableText != item.text)
+        m_engine.replaceNoteText(item.id, m_editableText);
+    setEditing(false, {});
 }
 
 void MainWindowState::scheduleEditSave(const QUuid& noteId)
@@ -186,6 +211,145 @@ void MainWindowState::flushPendingEdits()
         return;
     m_editSave.stop();
     m_engine.replaceNoteText(m_editingItemID, m_editableText);
+}
+
+// ---- Word timings ----
+
+void MainWindowState::loadSelectedTimings()
+{
+    std::optional<Timings> loaded;
+    if (!m_selectedItemId.isNull()) {
+        if (const std::optional<QString> path = m_engine.timingsFileURL(m_selectedItemId)) {
+            QFile file(*path);
+            if (file.open(QIODevice::ReadOnly)) {
+                const std::optional<TimingFilePayload> payload = timingFilePayloadFromJson(file.readAll());
+                if (payload && !payload->words.isEmpty()) {
+                    m_engine.preloadAudio(m_selectedItemId);
+                    loaded = Timings { AudioCapture::normalizedWords(payload->words, payload->duration),
+                        payload->duration };
+                }
+            }
+        }
+    }
+    m_selectedTimings = loaded;
+    Q_EMIT selectedTimingsChanged();
+}
+
+// ---- Selection hand-off ----
+
+void MainWindowState::clearNoteSelection()
+{
+    if (m_currentSelection) {
+        m_currentSelection.reset();
+        Q_EMIT currentSelectionChanged();
+    }
+    Q_EMIT selectionToolbarCloseRequested();
+}
+
+void MainWindowState::handleNoteSelectionChange(
+    const WordAlignment::Range& range, const std::optional<QRect>& screenRect)
+{
+    const std::optional<TranscriptionItem> item = selectedItem();
+    if (!item || !range.found() || range.location < 0 || range.length <= 0
+        || range.location + range.length > item->text.size()) {
+        clearNoteSelection();
+        return;
+    }
+    // Without a rectangle there is nowhere to put the toolbar: the last selection stays.
+    if (!screenRect)
+        return;
+    m_currentSelection
+        = NoteSelection { item->id, range, *screenRect, item->text, item->text.mid(range.location, range.length) };
+    Q_EMIT currentSelectionChanged();
+    Q_EMIT selectionToolbarRequested(*m_currentSelection);
+}
+
+void MainWindowState::pickSelectionTemplate(const AIPromptTemplate& promptTemplate)
+{
+    if (!m_currentSelection)
+        return;
+    const NoteSelection& s = *m_currentSelection;
+    setAiRequest(AIActionRequest::forSelection(
+        promptTemplate, s.noteID, s.selectedText, s.range.location, s.range.length, s.fullText));
+}
+
+void MainWindowState::selectionToolbarClosed()
+{
+    if (m_currentSelection) {
+        m_currentSelection.reset();
+        Q_EMIT currentSelectionChanged();
+    }
+}
+
+// ---- AI actions and sheets ----
+
+void MainWindowState::setAiRequest(const std::optional<AIActionRequest>& request)
+{
+    m_aiRequest = request;
+    Q_EMIT aiRequestChanged();
+}
+
+void MainWindowState::requestWholeNoteAction(const TranscriptionItem& item, const AIPromptTemplate& promptTemplate)
+{
+    setAiRequest(AIActionRequest::forWholeNote(promptTemplate, item.id, item.text));
+}
+
+void MainWindowState::setShowPromptManager(bool on)
+{
+    if (on == m_showPromptManager)
+        return;
+    m_showPromptManager = on;
+    Q_EMIT showPromptManagerChanged();
+}
+
+void MainWindowState::setShowCreatePrompt(bool on)
+{
+    if (on == m_showCreatePrompt)
+        return;
+    m_showCreatePrompt = on;
+    Q_EMIT showCreatePromptChanged();
+}
+
+void MainWindowState::openNewNote(const QUuid& id)
+{
+    setSearchText({});
+    setSelectedItemId(id);
+    m_engine.markAsRead(id);
+}
+
+// ---- Deleting a note ----
+
+void MainWindowState::askToDelete(const QUuid& id)
+{
+    m_itemToDelete = id;
+    setShowingDeleteAlert(true);
+}
+
+void MainWindowState::setShowingDeleteAlert(bool on)
+{
+    if (on == m_showingDeleteAlert)
+        return;
+    m_showingDeleteAlert = on;
+    Q_EMIT deleteAlertChanged();
+}
+
+void MainWindowState::deleteConfirmed()
+{
+    if (m_itemToDelete.isNull())
+        return;
+    const QList<TranscriptionItem>& history = m_engine.history();
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < history.size() && index < 0; ++i)
+        if (history.at(i).id == m_itemToDelete)
+            index = i;
+    if (index < 0)
+        return;
+    if (m_engine.soundEnabled())
+        LuxurySoundSynth::shared().playExclusive(LuxurySoundSynth::Sound::Delete);
+    m_engine.stopSyncedPlayback();
+    m_engine.deleteItem(index);
+    if (m_selectedItemId == m_itemToDelete)
+        setSelectedItemId({});
 }
 
 // ---- Transcript find ----

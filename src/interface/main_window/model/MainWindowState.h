@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ai/AIActionRequest.h"
 #include "common/TextFolding.h"
 #include "dictation/TimedWord.h"
 #include "interface/main_window/model/HistorySearch.h"
+#include "interface/main_window/model/NoteSelection.h"
 
 #include <QObject>
 #include <QTimer>
@@ -22,6 +24,12 @@ enum class MainTab { History, Dashboard, Settings };
 // (HistorySearch) follows `searchText` and runs again when the history changes. A pending note edit is
 // written when the selection or the tab changes, before a new note is made, and before the
 // application quits.
+//
+// The note pane's state lives here too: editing with its 0.4 s autosave, the word timings of the shown
+// note, the text selection handed to the AI selection toolbar, the AI request that the result sheet
+// presents, the prompt sheets and the delete confirmation. A change of note stops playback, leaves the
+// edit of another note, clears the selection and reloads the timings; a change of tab leaves the edit
+// and clears the selection; the start of an edit clears the selection and the find.
 class MainWindowState : public QObject {
     Q_OBJECT
 public:
@@ -69,10 +77,48 @@ public:
     QString editableText() const { return m_editableText; }
     void setEditableText(const QString& text) { m_editableText = text; }
     void setEditing(bool on, const QUuid& id);
-    // Saves `editableText` into the note 0.4 s after the last call.
+    // The edit button: begin stops playback, drops a pending save and opens the note's text in the
+    // editor; commit drops a pending save, saves the editor's text only when it differs from `item`'s
+    // (the note as the pane showed it) and leaves edit mode.
+    void beginEditing(const TranscriptionItem& item);
+    void commitEditing(const TranscriptionItem& item);
+    // Saves `editableText` into the note 0.4 s after the last call (also an unchanged text).
     void scheduleEditSave(const QUuid& noteId);
+    bool hasPendingEditSave() const { return m_editSave.isActive(); }
     // Saves at once when editing (whether or not the text changed) and drops the pending save.
     void flushPendingEdits();
+
+    // ---- Selection hand-off to the AI selection toolbar ----
+    const std::optional<NoteSelection>& currentSelection() const { return m_currentSelection; }
+    // A transcript view's selection changed: `range` in the note's text (not found or empty when
+    // nothing is selected) and its screen rectangle, absent when it cannot be computed.
+    void handleNoteSelectionChange(const WordAlignment::Range& range, const std::optional<QRect>& screenRect);
+    // The toolbar's actions: a template was picked for the current selection; the toolbar closed.
+    void pickSelectionTemplate(const AIPromptTemplate& promptTemplate);
+    void selectionToolbarClosed();
+
+    // ---- AI actions and sheets ----
+    const std::optional<AIActionRequest>& aiRequest() const { return m_aiRequest; }
+    // Setting a request presents the result sheet; the sheet's closing clears it.
+    void setAiRequest(const std::optional<AIActionRequest>& request);
+    // The AI menu of the note header: the template over the note's stored text.
+    void requestWholeNoteAction(const TranscriptionItem& item, const AIPromptTemplate& promptTemplate);
+    bool showPromptManager() const { return m_showPromptManager; }
+    void setShowPromptManager(bool on);
+    bool showCreatePrompt() const { return m_showCreatePrompt; }
+    void setShowCreatePrompt(bool on);
+    // A note made from an AI answer: selected with the search cleared, then marked read.
+    void openNewNote(const QUuid& id);
+
+    // ---- Deleting a note ----
+    QUuid itemToDelete() const { return m_itemToDelete; }
+    bool showingDeleteAlert() const { return m_showingDeleteAlert; }
+    // The delete button: remembers the note and asks for the confirmation.
+    void askToDelete(const QUuid& id);
+    void setShowingDeleteAlert(bool on);
+    // The confirmation's "Удалить": the delete sound when sounds are on, playback stopped, the note
+    // removed with its files; the selection is cleared when it was the shown note.
+    void deleteConfirmed();
 
     // ---- Transcript find ----
     struct Timings {
@@ -81,6 +127,9 @@ public:
     };
     const std::optional<Timings>& selectedTimings() const { return m_selectedTimings; }
     void setSelectedTimings(const std::optional<Timings>& timings) { m_selectedTimings = timings; }
+    // Reads the selected note's timing file (normalised words and duration); absent when there is no
+    // note, no file, an unreadable or malformed one, or no word. Preloads the audio when present.
+    void loadSelectedTimings();
     bool isSearchBarVisible() const { return m_isSearchBarVisible; }
     QString transcriptSearchText() const { return m_transcriptSearchText; }
     void setTranscriptSearchText(const QString& text);
@@ -110,11 +159,22 @@ Q_SIGNALS:
     void currentMatchChanged();
     // The find bar opened: the field takes the keyboard focus.
     void focusSearchFieldRequested();
+    void selectedTimingsChanged();
+    void currentSelectionChanged();
+    // The selection hand-off: show the toolbar at the selection (or move it there when it is shown),
+    // and close it.
+    void selectionToolbarRequested(const NoteSelection& selection);
+    void selectionToolbarCloseRequested();
+    void aiRequestChanged();
+    void showPromptManagerChanged();
+    void showCreatePromptChanged();
+    void deleteAlertChanged();
 
 private:
     void autoSelectNote(const QUuid& id);
     void resetFindBar();
     void seekToCurrentMatch();
+    void clearNoteSelection();
 
     AudioCapture& m_engine;
     HistorySearch m_search;
@@ -130,6 +190,13 @@ private:
     QTimer m_editSave;
     QUuid m_editSaveNote;
     QString m_editSaveText;
+
+    std::optional<NoteSelection> m_currentSelection;
+    std::optional<AIActionRequest> m_aiRequest;
+    bool m_showPromptManager = false;
+    bool m_showCreatePrompt = false;
+    QUuid m_itemToDelete;
+    bool m_showingDeleteAlert = false;
 
     std::optional<Timings> m_selectedTimings;
     bool m_isSearchBarVisible = false;
