@@ -73,7 +73,7 @@ int main(int argc, char* argv[])
         "all three periods in one job, as a refresh runs them (best of 5): %.1f ms (goal < 100 ms)\n", bestTogether);
 
     std::atomic<int> done { 0 };
-    DashboardStatsStore store({}, [&done](const QList<TranscriptionItem>& h, const QDateTime& at) {
+    DashboardStatsStore store({}, [&done](const NoteList& h, const QDateTime& at) {
         auto v = DashboardCalculator::calculatePeriods(h, at);
         ++done;
         return v;

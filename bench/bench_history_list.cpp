@@ -128,15 +128,19 @@ int main(int argc, char* argv[])
     const double readMs = read.nsecsElapsed() / 1e6;
 
     // The list model's own share of those two changes.
+    // The lists are made the way the store makes them (a copy changed in one place) before the clock starts.
     HistoryListModel model;
-    model.setItems(history);
-    QList<TranscriptionItem> changed = history;
-    changed[1].isUnread = false;
+    const NoteList published(history);
+    model.setItems(published);
+    NoteList changed = published;
+    TranscriptionItem read1 = changed.at(1);
+    read1.isUnread = false;
+    changed.replace(1, read1);
     QElapsedTimer own;
     own.start();
     model.setItems(changed);
     const double ownChangeMs = own.nsecsElapsed() / 1e6;
-    QList<TranscriptionItem> added = changed;
+    NoteList added = changed;
     added.prepend(TranscriptionItem { QUuid::createUuid(), QStringLiteral("01.01.2025, 10:00"), QStringLiteral("x"),
         QStringLiteral("1 сек"), std::nullopt, std::nullopt });
     own.restart();

@@ -2,13 +2,15 @@
 //   bench_notes_store [notes] [kind...]       notes: 10000 by default; kinds: paragraphs, unpunctuated,
 //                                             two-sentence, mixed (all four by default)
 // For each kind of note it prints the file's size, the decoding and encoding of "history.json", the load
-// (the engine's creation with its history: wall time and the main thread's CPU time), the memory the
-// loaded history keeps (measured in a fresh process of its own), and, for the last kind, what one change
-// (replaceNoteText) costs the main thread, with the file fully written afterwards.
+// (the main thread's share, and the time until the notes are published; whether it wrote the file), the
+// memory the loaded history keeps (measured in a fresh process of its own), and, for the last kind, what
+// one change (replaceNoteText) costs the main thread, also while a copy of the list is held, with the
+// file fully written afterwards.
 #include "BenchHistory.h"
 #include "common/Paths.h"
 #include "dashboard/DashboardStatsStore.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/NotesStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,6 +21,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -145,6 +148,7 @@ void measureChanges(int count)
 {
     QElapsedTimer t;
     AudioCapture engine;
+    engine.notes().waitForLoad();
     // The app's event loop lets the dashboard publish its first figures long before anyone edits a note;
     // after that a text change does not start a dashboard job. Do the same here, with the dashboard
     // following the engine as in the application.
@@ -184,11 +188,30 @@ void measureChanges(int count)
     }
     engine.flushHistory();
     const int burstWrites = writes.count();
+    // Changes while a copy of the list is held (as by the dashboard's job or the list view): the list is
+    // never written to by anyone else, so the change pays for whatever sharing costs.
+    std::vector<double> held, heldCpu;
+    for (int i = 0; i < 20; ++i) {
+        const NoteList snapshot = engine.history();
+        const QUuid id = snapshot.at((i * 733) % count).id;
+        const QString text = snapshot.at((i * 733) % count).text + QStringLiteral(" и ещё");
+        const double cpu = threadCpuMs();
+        t.start();
+        engine.replaceNoteText(id, text);
+        held.push_back(ms(t.nsecsElapsed()));
+        heldCpu.push_back(threadCpuMs() - cpu);
+        if (engine.history().at((i * 733) % count).text != text || snapshot.at((i * 733) % count).text == text)
+            std::exit(1);
+    }
+    engine.flushHistory();
     std::printf("  replaceNoteText, main thread: median %.2f ms, max %.2f ms; CPU median %.2f ms, max %.2f ms\n",
         median(mainThread), maxOf(mainThread), median(mainThreadCpu), maxOf(mainThreadCpu));
     std::printf("  replaceNoteText while a write is in flight, main thread: median %.2f ms, max %.2f ms; CPU median "
                 "%.2f ms, max %.2f ms\n",
         median(inFlight), maxOf(inFlight), median(inFlightCpu), maxOf(inFlightCpu));
+    std::printf("  replaceNoteText while a copy of the list is held, main thread: median %.2f ms, max %.2f ms; CPU "
+                "median %.2f ms, max %.2f ms (goal <= 1 ms)\n",
+        median(held), maxOf(held), median(heldCpu), maxOf(heldCpu));
     std::printf(
         "  replaceNoteText until the file is written: median %.1f ms, max %.1f ms\n", median(written), maxOf(written));
     std::printf("  a burst of 20 changes wrote the file %d times\n", burstWrites);
@@ -254,25 +277,44 @@ int main(int argc, char* argv[])
             std::printf("  memory after the load: the child process failed\n");
         }
 
-        // The load itself; the engine may rewrite the file at load, so each run starts from what is there now.
-        std::vector<double> loads, loadsCpu;
-        QList<TranscriptionItem> loaded;
+        // The load: creating the engine starts it, the notes are read, decoded and re-formatted on the writer
+        // queue and handed back by a queued call that publishes them. The main thread pays for the creation
+        // and the hand-back (its CPU time over the whole load is printed too); the wall time runs until the
+        // notes are published. A load writes the file only when a text was re-formatted: counted per run.
+        std::vector<double> creates, handBacks, loadsCpu, published;
+        int loadsThatWrote = 0;
+        NoteList loaded;
         for (int i = 0; i < runs; ++i) {
+            FileReplacements writes(path);
             const double cpu = threadCpuMs();
             t.start();
             {
                 AudioCapture engine;
-                loads.push_back(ms(t.nsecsElapsed()));
+                creates.push_back(ms(t.nsecsElapsed()));
+                double longestStep = 0;
+                while (engine.notes().isLoadingHistory()) {
+                    const double stepCpu = threadCpuMs();
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                    longestStep = std::max(longestStep, threadCpuMs() - stepCpu);
+                }
+                published.push_back(ms(t.nsecsElapsed()));
                 loadsCpu.push_back(threadCpuMs() - cpu);
+                handBacks.push_back(longestStep);
                 if (engine.history().size() != count)
                     return 1;
+                engine.flushHistory();
+                if (writes.count() > 0)
+                    ++loadsThatWrote;
                 if (i == runs - 1)
                     loaded = engine.history();
             }
         }
-        std::printf("  load (engine creation with the history), main thread: wall median %.1f ms, max %.1f ms; CPU "
-                    "median %.1f ms (goal < 150 ms)\n",
-            median(loads), maxOf(loads), median(loadsCpu));
+        std::printf("  load, main thread: creation median %.1f ms, max %.1f ms; hand-back CPU median %.1f ms, max "
+                    "%.1f ms; CPU over the whole load median %.1f ms, max %.1f ms (goal < 150 ms)\n",
+            median(creates), maxOf(creates), median(handBacks), maxOf(handBacks), median(loadsCpu), maxOf(loadsCpu));
+        std::printf("  load, notes published after: median %.1f ms, max %.1f ms; the load wrote the file in %d of %d "
+                    "runs\n",
+            median(published), maxOf(published), loadsThatWrote, runs);
 
         QByteArray bytes;
         {

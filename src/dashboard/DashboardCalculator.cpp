@@ -350,7 +350,7 @@ DashboardCalculator DashboardCalculator::empty()
     return v;
 }
 
-DashboardCalculator DashboardCalculator::calculate(const QList<TranscriptionItem>& history, StatsRange range)
+DashboardCalculator DashboardCalculator::calculate(const NoteList& history, StatsRange range)
 {
     return calculate(history, range, QDateTime::currentDateTime());
 }
@@ -366,7 +366,7 @@ struct NoteFacts {
     std::optional<NoteTime> time;
 };
 
-std::vector<NoteFacts> collectFacts(const QList<TranscriptionItem>& history)
+std::vector<NoteFacts> collectFacts(const NoteList& history)
 {
     std::vector<NoteFacts> facts;
     facts.reserve(size_t(history.size()));
@@ -510,8 +510,7 @@ DashboardCalculator figures(const std::vector<NoteFacts>& facts, StatsRange rang
 
 } // namespace
 
-DashboardCalculator DashboardCalculator::calculate(
-    const QList<TranscriptionItem>& history, StatsRange range, const QDateTime& now)
+DashboardCalculator DashboardCalculator::calculate(const NoteList& history, StatsRange range, const QDateTime& now)
 {
     if (history.isEmpty())
         return empty();
@@ -519,7 +518,7 @@ DashboardCalculator DashboardCalculator::calculate(
 }
 
 QMap<StatsRange, DashboardCalculator> DashboardCalculator::calculatePeriods(
-    const QList<TranscriptionItem>& history, const QDateTime& now)
+    const NoteList& history, const QDateTime& now)
 {
     QMap<StatsRange, DashboardCalculator> result;
     const std::vector<NoteFacts> facts = history.isEmpty() ? std::vector<NoteFacts>() : collectFacts(history);

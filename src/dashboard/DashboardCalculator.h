@@ -2,6 +2,7 @@
 
 #include "dashboard/DashboardRows.h"
 #include "dashboard/StatsRange.h"
+#include "dictation/NoteList.h"
 #include "dictation/TranscriptionItem.h"
 
 #include <QDateTime>
@@ -43,12 +44,10 @@ public:
 
     // The figures of `history` (newest first) for `range`, as of now in the local calendar and time zone.
     // Never fails: unreadable dates and durations are absorbed. Safe to run on several threads at once.
-    static DashboardCalculator calculate(const QList<TranscriptionItem>& history, StatsRange range);
-    static DashboardCalculator calculate(
-        const QList<TranscriptionItem>& history, StatsRange range, const QDateTime& now);
+    static DashboardCalculator calculate(const NoteList& history, StatsRange range);
+    static DashboardCalculator calculate(const NoteList& history, StatsRange range, const QDateTime& now);
     // The three periods at once, equal to three calls of calculate(); each note's text is read only once.
-    static QMap<StatsRange, DashboardCalculator> calculatePeriods(
-        const QList<TranscriptionItem>& history, const QDateTime& now);
+    static QMap<StatsRange, DashboardCalculator> calculatePeriods(const NoteList& history, const QDateTime& now);
 
     // A note's `date` text ("dd.MM.yyyy, HH:mm", local time); nullopt when the text does not fit.
     static std::optional<QDateTime> noteDate(QStringView text);

@@ -21,7 +21,8 @@ void DashboardStatsStore::setShared(DashboardStatsStore* store)
 void DashboardStatsStore::follow(AudioCapture& engine)
 {
     AudioCapture* source = &engine;
-    connect(source, &AudioCapture::historyCommitted, this, [this, source] { refresh(source->history(), source->historyRevision()); });
+    connect(source, &AudioCapture::historyCommitted, this,
+        [this, source] { refresh(source->history(), source->historyRevision()); });
 }
 
 DashboardStatsStore::DashboardStatsStore(Clock clock, Calculation calculation, QObject* parent)
@@ -44,7 +45,7 @@ DashboardStatsStore::~DashboardStatsStore()
     m_queue.waitForDone();
 }
 
-quint64 DashboardStatsStore::signature(const QList<TranscriptionItem>& history, const QDate& day, quint64 revision)
+quint64 DashboardStatsStore::signature(const NoteList& history, const QDate& day, quint64 revision)
 {
     constexpr size_t seed = 0x4272696d76656cULL;
     size_t h = qHashMulti(seed, history.size(), revision);
@@ -57,7 +58,7 @@ quint64 DashboardStatsStore::signature(const QList<TranscriptionItem>& history, 
     return h == 0 ? 1 : quint64(h);
 }
 
-void DashboardStatsStore::refresh(const QList<TranscriptionItem>& history, quint64 revision)
+void DashboardStatsStore::refresh(const NoteList& history, quint64 revision)
 {
     const QDateTime now = m_clock();
     const quint64 sig = signature(history, now.date(), revision);
@@ -83,7 +84,7 @@ void DashboardStatsStore::handBack(quint64 sig, const QMap<StatsRange, Dashboard
     Q_EMIT byRangeChanged();
 }
 
-DashboardCalculator DashboardStatsStore::value(const QList<TranscriptionItem>& history, StatsRange range) const
+DashboardCalculator DashboardStatsStore::value(const NoteList& history, StatsRange range) const
 {
     const auto it = m_byRange.constFind(range);
     if (it != m_byRange.constEnd())

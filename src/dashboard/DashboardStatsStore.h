@@ -2,6 +2,7 @@
 
 #include "dashboard/DashboardCalculator.h"
 #include "dashboard/StatsRange.h"
+#include "dictation/NoteList.h"
 #include "dictation/TranscriptionItem.h"
 
 #include <QDateTime>
@@ -22,8 +23,7 @@ class DashboardStatsStore : public QObject {
 public:
     using Clock = std::function<QDateTime()>;
     // Computes the three periods of a history at a moment (one job).
-    using Calculation
-        = std::function<QMap<StatsRange, DashboardCalculator>(const QList<TranscriptionItem>&, const QDateTime&)>;
+    using Calculation = std::function<QMap<StatsRange, DashboardCalculator>(const NoteList&, const QDateTime&)>;
 
     // The store the application built; it follows the engine's history.
     static DashboardStatsStore& shared();
@@ -37,19 +37,19 @@ public:
     // Main thread. Returns at once; when the signature is new, one job computes the three periods.
     // `revision` is the notes store's change counter: an edited text gives a new one, so the figures
     // that count characters and words follow edits too.
-    void refresh(const QList<TranscriptionItem>& history, quint64 revision = 0);
+    void refresh(const NoteList& history, quint64 revision = 0);
     // Refreshes after every change of the engine's history outside its load (the engine must outlive
     // the connection; it ends with either side).
     void follow(AudioCapture& engine);
     // Main thread. The published figures of the period, whatever history they came from; before the
     // first publication, the figures of `history` computed on the spot (and not kept).
-    DashboardCalculator value(const QList<TranscriptionItem>& history, StatsRange range) const;
+    DashboardCalculator value(const NoteList& history, StatsRange range) const;
 
     const QMap<StatsRange, DashboardCalculator>& byRange() const { return m_byRange; }
     quint64 computedSignature() const { return m_computedSignature; }
 
     // The signature of a history at a revision on a given calendar day; never 0.
-    static quint64 signature(const QList<TranscriptionItem>& history, const QDate& day, quint64 revision = 0);
+    static quint64 signature(const NoteList& history, const QDate& day, quint64 revision = 0);
 
 Q_SIGNALS:
     // The figures of all three periods were replaced.

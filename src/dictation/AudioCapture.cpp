@@ -329,7 +329,7 @@ void AudioCapture::cancelUpdateDownload()
 
 // ---- The notes store, forwarded ----
 
-const QList<TranscriptionItem>& AudioCapture::history() const
+const NoteList& AudioCapture::history() const
 {
     return m_notes->history();
 }

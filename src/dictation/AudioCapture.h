@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictation/NoteList.h"
 #include "dictation/TimedWord.h"
 #include "dictation/TranscriptionItem.h"
 #include "dictation/UpdateInfo.h"
@@ -96,7 +97,7 @@ public:
     std::optional<QUuid> playingItemId() const;
     double playheadTime() const;
     bool isPlayerPlaying() const;
-    const QList<TranscriptionItem>& history() const;
+    const NoteList& history() const;
     // One more at every assignment of the history (also an edit of a note's text): the dashboard's
     // figures tell an edited history from the one they were computed from without reading every text.
     quint64 historyRevision() const;

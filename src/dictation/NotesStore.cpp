@@ -17,19 +17,38 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentMap>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
 
-// The notes store's private state: "history.json" is written from snapshots on a serial writer queue, so a
-// change costs the main thread only a copy of the list. Saves that pile up while one is written collapse
-// into the newest; the order of saves is kept. A snapshot whose write failed stays pending until a write
-// succeeds, and so do the steps waiting for it (removing a deleted note's files, the migration's clean-up).
+// What the load hands to the main thread.
+struct LoadedHistory {
+    NoteList items;
+    QHash<QUuid, quint64> sequenceById;
+    bool hasRepeatedIds = false;
+    // Migrated from the preference, or some text re-formatted: to be saved once.
+    bool changed = false;
+    bool migrated = false;
+    // The file could not be read or decoded (the reason in `error`): it is set aside before the first save.
+    bool unreadable = false;
+    QString error;
+};
+
+// The notes store's private state: "history.json" is read, then written from snapshots, on a serial writer
+// queue, so a change costs the main thread only a copy of the list (which shares its notes). Saves that pile up while
+// one is written collapse into the newest; the order of saves is kept. A snapshot whose write failed stays pending
+// until a write succeeds, and so do the steps waiting for it (removing a deleted note's files, the migration's
+// clean-up).
 struct NotesWriter {
     std::mutex mutex;
     // Guarded by `mutex`.
-    std::optional<QList<TranscriptionItem>> pending;
+    std::optional<NoteList> pending;
+    // The load's result, until the main thread takes it; `loadDone` tells a waiting main thread.
+    std::optional<LoadedHistory> loaded;
+    std::condition_variable loadDone;
     QString pendingPath;
     bool writeScheduled = false;
     // Run on the writer queue once a snapshot has been written (a deleted note's files, the migration's
@@ -105,7 +124,7 @@ void scheduleWrite(NotesWriter* state)
 
 void writePending(NotesWriter* state)
 {
-    QList<TranscriptionItem> snapshot;
+    NoteList snapshot;
     QString path;
     QString audioFolder;
     std::vector<std::function<void()>> after;
@@ -196,9 +215,9 @@ void afterNextWrite(NotesWriter* state, std::function<void()> step)
 // Lets go of a snapshot that is still waiting for the writer. Called before a note operation changes the
 // list in place: without it the waiting snapshot would share the list and force a copy of every note.
 // The snapshot is taken again by the save that follows the change.
-void releasePending(NotesWriter* state, const QList<TranscriptionItem>& current)
+void releasePending(NotesWriter* state, const NoteList& current)
 {
-    std::optional<QList<TranscriptionItem>> old;
+    std::optional<NoteList> old;
     {
         std::lock_guard lock(state->mutex);
         old.swap(state->pending);
@@ -220,12 +239,17 @@ NotesStore::NotesStore(FilePanels& filePanels, QObject* parent)
 
 NotesStore::~NotesStore() = default;
 
-void NotesStore::setHistory(const QList<TranscriptionItem>& items)
+void NotesStore::setHistory(const NoteList& items)
 {
-    // The note operations change the list in place and pass it back in: with no snapshot holding it,
-    // nothing is copied.
-    if (&items != &m_history)
-        m_history = items;
+    waitForLoad();
+    releasePending(m_writer.get(), m_history);
+    m_history = items;
+    reindex();
+    commit();
+}
+
+void NotesStore::commit()
+{
     ++m_historyRevision;
     Q_EMIT historyChanged();
     if (!m_isLoadingHistory) {
@@ -240,7 +264,7 @@ void NotesStore::saveHistory()
     if (path.isEmpty())
         return;
     NotesWriter* state = m_writer.get();
-    std::optional<QList<TranscriptionItem>> superseded;
+    std::optional<NoteList> superseded;
     {
         std::lock_guard lock(state->mutex);
         // A copy of the list shares its notes: the main thread pays for the copy, the queue for the encoding.
@@ -256,10 +280,94 @@ void NotesStore::saveHistory()
 
 void NotesStore::flushHistory()
 {
+    waitForLoad();
     // A failed write waiting for its retry is tried once more now: this also runs at quit.
     scheduleWrite(m_writer.get());
     m_writer->writer.drain();
 }
+
+namespace {
+
+// The stored notes, read and decoded; a note whose text needs it is re-formatted into paragraphs.
+// Runs on the writer queue, so no save can come before it. `legacy`: the old preference's bytes, when
+// there is no "history.json" to read.
+LoadedHistory readHistory(const QString& path, const QByteArray& legacy)
+{
+    LoadedHistory result;
+    QList<TranscriptionItem> items;
+    if (!legacy.isEmpty()) {
+        if (auto decoded = historyFromJson(legacy)) {
+            items = std::move(*decoded);
+            result.changed = true;
+            result.migrated = true;
+        }
+    } else {
+        QFile file(path);
+        std::optional<QList<TranscriptionItem>> decoded;
+        if (file.open(QIODevice::ReadOnly)) {
+            // Mapped rather than read: a large history is then not copied once more before decoding.
+            const qint64 size = file.size();
+            uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+            if (mapped) {
+                decoded = historyFromJson(
+                    QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size), &result.error);
+                file.unmap(mapped);
+            } else {
+                decoded = historyFromJson(file.readAll(), &result.error);
+            }
+        } else {
+            result.error = file.errorString();
+        }
+        if (decoded)
+            items = std::move(*decoded);
+        else
+            result.unreadable = true;
+    }
+
+    // A long text without a blank line is put into paragraphs. Dictation without punctuation never gains
+    // one, so the formatter runs at every load; only a text it actually changed is replaced (and saved).
+    // A character is at least one UTF-16 unit: a shorter text cannot reach 121 of them.
+    std::vector<qsizetype> candidates;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString& text = items.at(i).text;
+        if (text.size() >= 121 && !text.contains(QStringLiteral("\n\n")))
+            candidates.push_back(i);
+    }
+    std::vector<char> reformatted(candidates.size(), 0);
+    if (!candidates.empty()) {
+        TranscriptionItem* data = items.data();
+        auto format = [&](const qsizetype& i) {
+            TranscriptionItem& item = data[i];
+            if (TextUnits::graphemeCount(item.text, 121) < 121)
+                return;
+            QString formatted = TextFormatter::formatIntoParagraphs(item.text);
+            if (formatted != item.text) {
+                item.text = std::move(formatted);
+                reformatted[size_t(&i - candidates.data())] = 1;
+            }
+        };
+        // Spread over the pool: the formatter is the bulk of a load of long unpunctuated notes.
+        if (candidates.size() > 64)
+            QtConcurrent::blockingMap(candidates, format);
+        else
+            std::for_each(candidates.begin(), candidates.end(), format);
+    }
+    if (std::find(reformatted.begin(), reformatted.end(), 1) != reformatted.end())
+        result.changed = true;
+
+    result.items = NoteList(std::move(items));
+    // The index, oldest first so that the first note of an id that repeats is the one kept.
+    result.sequenceById.reserve(result.items.size());
+    for (qsizetype i = result.items.size() - 1; i >= 0; --i) {
+        const QUuid& id = result.items.at(i).id;
+        if (result.sequenceById.contains(id))
+            result.hasRepeatedIds = true;
+        result.sequenceById.insert(id, result.items.sequenceAt(i));
+    }
+    return result;
+}
+
+} // namespace
 
 void NotesStore::loadHistory()
 {
@@ -273,60 +381,63 @@ void NotesStore::loadHistory()
     if (path.isEmpty())
         return;
 
-    QList<TranscriptionItem> items;
-    bool changed = false;
-    bool migrated = false;
-    Preferences& prefs = Preferences::shared();
+    QByteArray legacy;
     if (!QFileInfo::exists(path)) {
-        const QByteArray legacy = prefs.get(PreferenceKeys::legacyHistory);
-        if (!legacy.isEmpty()) {
-            if (auto decoded = historyFromJson(legacy)) {
-                items = std::move(*decoded);
-                changed = true;
-                migrated = true;
-            }
-        }
-    } else {
-        QFile file(path);
-        QString error;
-        std::optional<QList<TranscriptionItem>> decoded;
-        if (file.open(QIODevice::ReadOnly)) {
-            // Mapped rather than read: a large history is then not copied once more before decoding.
-            const qint64 size = file.size();
-            uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
-            if (mapped) {
-                decoded = historyFromJson(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size), &error);
-                file.unmap(mapped);
-            } else {
-                decoded = historyFromJson(file.readAll(), &error);
-            }
-        } else {
-            error = file.errorString();
-        }
-        if (decoded) {
-            items = std::move(*decoded);
-        } else {
-            // Starting empty would write an empty list over every note at the first change: set the
-            // file aside first.
-            AppLogger::shared().warn(
-                kLogSource, QStringLiteral("Файл истории не прочитан, история начата заново"), error);
-            std::lock_guard lock(m_writer->mutex);
-            m_writer->setAsideUnreadable = true;
-        }
+        legacy = Preferences::shared().get(PreferenceKeys::legacyHistory);
+        // Nothing stored: there is nothing to wait for.
+        if (legacy.isEmpty())
+            return;
     }
 
+    // The notes are read, decoded and re-formatted on the writer queue while the window shows; the first
+    // write can only come after it.
     m_isLoadingHistory = true;
-    for (TranscriptionItem& item : items) {
-        // A character is at least one UTF-16 unit: a shorter text cannot reach 121 of them.
-        if (item.text.size() >= 121 && !item.text.contains(QStringLiteral("\n\n"))
-            && TextUnits::graphemeCount(item.text, 121) == 121) {
-            item.text = TextFormatter::formatIntoParagraphs(item.text);
-            changed = true;
+    state->writer.enqueue([this, state, path, legacy] {
+        LoadedHistory loaded = readHistory(path, legacy);
+        {
+            std::lock_guard lock(state->mutex);
+            state->loaded = std::move(loaded);
         }
+        state->loadDone.notify_all();
+        MainThread::post(this, [this] { finishLoad(); });
+    });
+}
+
+void NotesStore::waitForLoad()
+{
+    if (!m_isLoadingHistory)
+        return;
+    {
+        std::unique_lock lock(m_writer->mutex);
+        m_writer->loadDone.wait(lock, [this] { return m_writer->loaded.has_value(); });
     }
-    setHistory(items);
-    if (changed) {
-        if (migrated) {
+    finishLoad();
+}
+
+void NotesStore::finishLoad()
+{
+    std::optional<LoadedHistory> loaded;
+    {
+        std::lock_guard lock(m_writer->mutex);
+        loaded.swap(m_writer->loaded);
+    }
+    if (!loaded || !m_isLoadingHistory)
+        return;
+    if (loaded->unreadable) {
+        // Starting empty would write an empty list over every note at the first change: the file is set
+        // aside first.
+        AppLogger::shared().warn(
+            kLogSource, QStringLiteral("Файл истории не прочитан, история начата заново"), loaded->error);
+        std::lock_guard lock(m_writer->mutex);
+        m_writer->setAsideUnreadable = true;
+    }
+    m_history = std::move(loaded->items);
+    m_sequenceById = std::move(loaded->sequenceById);
+    m_hasRepeatedIds = loaded->hasRepeatedIds;
+    // Published while the load still runs: no save, no dashboard refresh.
+    commit();
+    if (loaded->changed) {
+        if (loaded->migrated) {
             // The old preference goes only once its notes are safely in "history.json".
             std::lock_guard lock(m_writer->mutex);
             m_writer->afterWrite.push_back([] { Preferences::shared().remove(PreferenceKeys::legacyHistory); });
@@ -334,20 +445,27 @@ void NotesStore::loadHistory()
         saveHistory();
     }
     m_isLoadingHistory = false;
+    Q_EMIT isLoadingHistoryChanged();
 }
 
-namespace {
-
-qsizetype indexOf(const QList<TranscriptionItem>& items, const QUuid& id)
+void NotesStore::reindex()
 {
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (items.at(i).id == id)
-            return i;
+    m_sequenceById.clear();
+    m_hasRepeatedIds = false;
+    m_sequenceById.reserve(m_history.size());
+    for (qsizetype i = m_history.size() - 1; i >= 0; --i) {
+        const QUuid& id = m_history.at(i).id;
+        if (m_sequenceById.contains(id))
+            m_hasRepeatedIds = true;
+        m_sequenceById.insert(id, m_history.sequenceAt(i));
     }
-    return -1;
 }
 
-} // namespace
+qsizetype NotesStore::indexOf(const QUuid& id) const
+{
+    const auto it = m_sequenceById.constFind(id);
+    return it == m_sequenceById.cend() ? -1 : m_history.indexOfSequence(*it);
+}
 
 QUuid NotesStore::addNote(const QString& text)
 {
@@ -357,55 +475,67 @@ QUuid NotesStore::addNote(const QString& text)
     item.text = text;
     item.duration = QStringLiteral("—");
     item.isUnread = false;
-    releasePending(m_writer.get(), m_history);
-    m_history.prepend(item);
-    setHistory(m_history);
+    fileNote(item);
     return item.id;
 }
 
 void NotesStore::fileNote(const TranscriptionItem& note)
 {
+    waitForLoad();
     // The files get their own names as the note is filed: until now a kill left only pending files.
     NoteFiles::filePending(note.id);
     releasePending(m_writer.get(), m_history);
-    m_history.prepend(note);
-    setHistory(m_history);
+    if (m_sequenceById.contains(note.id))
+        m_hasRepeatedIds = true;
+    // The new note is the first with its id.
+    m_sequenceById.insert(note.id, m_history.prepend(note));
+    commit();
 }
 
 void NotesStore::markAsRead(const QUuid& id)
 {
-    const qsizetype i = indexOf(m_history, id);
+    waitForLoad();
+    const qsizetype i = indexOf(id);
     if (i < 0 || m_history.at(i).isUnread != true)
         return;
+    TranscriptionItem changed = m_history.at(i);
+    changed.isUnread = false;
     releasePending(m_writer.get(), m_history);
-    m_history[i].isUnread = false;
-    setHistory(m_history);
+    m_history.replace(i, changed);
+    commit();
 }
 
 void NotesStore::appendTextToNote(const QUuid& id, const QString& text)
 {
-    const qsizetype i = indexOf(m_history, id);
+    waitForLoad();
+    const qsizetype i = indexOf(id);
     if (i < 0)
         return;
-    const QString trimmed = m_history.at(i).text.trimmed();
+    TranscriptionItem changed = m_history.at(i);
+    const QString trimmed = changed.text.trimmed();
+    changed.text = trimmed.isEmpty() ? text : trimmed + QStringLiteral("\n\n----------------\n\n") + text;
     releasePending(m_writer.get(), m_history);
-    m_history[i].text = trimmed.isEmpty() ? text : trimmed + QStringLiteral("\n\n----------------\n\n") + text;
-    setHistory(m_history);
+    m_history.replace(i, changed);
+    commit();
 }
 
 void NotesStore::replaceNoteText(const QUuid& id, const QString& text)
 {
-    const qsizetype i = indexOf(m_history, id);
+    waitForLoad();
+    const qsizetype i = indexOf(id);
     if (i < 0)
         return;
+    TranscriptionItem changed = m_history.at(i);
+    changed.text = text;
     releasePending(m_writer.get(), m_history);
-    m_history[i].text = text;
-    setHistory(m_history);
+    m_history.replace(i, changed);
+    commit();
 }
 
 void NotesStore::replaceRangeInNote(const QUuid& id, qsizetype location, qsizetype length, const QString& newText)
 {
-    const qsizetype i = indexOf(m_history, id);
+    waitForLoad();
+    const qsizetype i = indexOf(id);
     if (i < 0 || location == -1)
         return;
     const QString& text = m_history.at(i).text;
@@ -414,37 +544,48 @@ void NotesStore::replaceRangeInNote(const QUuid& id, qsizetype location, qsizety
     // A range that cuts a surrogate pair would leave half a character behind and corrupt the note.
     if (!TextUnits::isUtf16Boundary(text, location) || !TextUnits::isUtf16Boundary(text, location + length))
         return;
+    TranscriptionItem changed = m_history.at(i);
+    changed.text.replace(location, length, newText);
     releasePending(m_writer.get(), m_history);
-    m_history[i].text.replace(location, length, newText);
-    setHistory(m_history);
+    m_history.replace(i, changed);
+    commit();
 }
 
 void NotesStore::deleteItem(qsizetype index)
 {
+    waitForLoad();
     if (index < 0 || index >= m_history.size())
         return;
     const QUuid id = m_history.at(index).id;
+    const quint64 sequence = m_history.sequenceAt(index);
     releasePending(m_writer.get(), m_history);
     m_history.removeAt(index);
+    if (m_hasRepeatedIds)
+        reindex(); // another note with the id may now be the first
+    else if (m_sequenceById.value(id) == sequence)
+        m_sequenceById.remove(id);
     // The files go only once a history without the note is on disk: after a kill or a failed write the
     // note that is still stored keeps its audio.
     afterNextWrite(m_writer.get(), [id] { NoteFiles::remove(id); });
-    setHistory(m_history);
+    commit();
 }
 
 void NotesStore::clearAllHistory()
 {
+    waitForLoad();
     QList<QUuid> ids;
     ids.reserve(m_history.size());
     for (const TranscriptionItem& item : m_history)
         ids.append(item.id);
     releasePending(m_writer.get(), m_history);
     m_history.clear();
+    m_sequenceById.clear();
+    m_hasRepeatedIds = false;
     afterNextWrite(m_writer.get(), [ids] {
         for (const QUuid& id : ids)
             NoteFiles::remove(id);
     });
-    setHistory(m_history);
+    commit();
 }
 
 // ---- A note's files ----

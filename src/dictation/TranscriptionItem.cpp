@@ -3,6 +3,7 @@
 #include "common/Json.h"
 #include "common/JsonReader.h"
 #include "common/UuidText.h"
+#include "dictation/NoteList.h"
 
 #include <QHashFunctions>
 #include <QThread>
@@ -117,7 +118,7 @@ QByteArray toJson(const TranscriptionItem& item)
     return out;
 }
 
-QByteArray historyToJson(const QList<TranscriptionItem>& items)
+QByteArray historyToJson(const NoteList& items)
 {
     // Two passes over the notes: the exact size of the file, then every byte written straight into its
     // place in one buffer, with no per-note pieces to build, copy and join.

@@ -25,7 +25,11 @@ size_t qHash(const TranscriptionItem& item, size_t seed = 0) noexcept;
 // the optional ones only when they have a value.
 QByteArray toJson(const TranscriptionItem& item);
 
+// The history's list of notes is defined over the note type; the history file's functions take it.
+class NoteList;
+#include "dictation/NoteList.h" // IWYU pragma: export
+
 // "history.json": a compact array, newest first.
-QByteArray historyToJson(const QList<TranscriptionItem>& items);
+QByteArray historyToJson(const NoteList& items);
 // nullopt when the bytes are not an array of valid notes (one bad note makes the whole list unreadable).
 std::optional<QList<TranscriptionItem>> historyFromJson(const QByteArray& bytes, QString* error = nullptr);

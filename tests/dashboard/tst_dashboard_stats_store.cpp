@@ -24,13 +24,13 @@ struct Fixture {
         auto clock = now;
         auto counter = calls;
         store = std::make_unique<DashboardStatsStore>([clock] { return *clock; },
-            [counter](const QList<TranscriptionItem>& h, const QDateTime& at) {
+            [counter](const NoteList& h, const QDateTime& at) {
                 ++*counter;
                 return DashboardCalculator::calculatePeriods(h, at);
             });
     }
 
-    QMap<StatsRange, DashboardCalculator> expected(const QList<TranscriptionItem>& history) const
+    QMap<StatsRange, DashboardCalculator> expected(const NoteList& history) const
     {
         QMap<StatsRange, DashboardCalculator> m;
         for (const StatsRange r : StatsRanges::allCases())

@@ -4,6 +4,7 @@
 #include "common/Paths.h"
 #include "common/Preferences.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/NotesStore.h"
 #include "dictation/TranscriptionFigures.h"
 #include "dictation/TranscriptionRoad.h"
 #include "dictation/WavFile.h"
@@ -92,6 +93,8 @@ class TstChunkedTranscription : public QObject {
     std::unique_ptr<AudioCapture> makeEngine()
     {
         auto engine = std::make_unique<AudioCapture>(EngineLinks { .feedback = m_feedback.get() });
+        // The notes of earlier runs are read in the background: counted only once they are in.
+        engine->notes().waitForLoad();
         engine->setSoundEnabled(false);
         engine->setAutoPasteEnabled(false);
         engine->setCopyTranscriptionEnabled(false);

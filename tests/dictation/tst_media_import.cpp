@@ -4,6 +4,7 @@
 #include "dictation/ImportQueue.h"
 #include "dictation/MediaConverter.h"
 #include "dictation/MediaFileTypes.h"
+#include "dictation/NotesStore.h"
 #include "dictation/WavFile.h"
 #include "support/AnsweringFilePanels.h"
 #include "support/AudioCaptureTestAccess.h"
@@ -285,6 +286,7 @@ void TestMediaImport::realRoadMakesNotesInOrder()
             QStringLiteral("440") }));
 
     AudioCapture engine;
+    engine.notes().waitForLoad();
     engine.setSoundEnabled(false);
     engine.setAnalyticsEnabled(false);
     engine.setCopyTranscriptionEnabled(false);

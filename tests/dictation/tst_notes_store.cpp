@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -167,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(stored(), engine.history());
 
         // A transcription's unread mark: the first call saves, the second changes nothing.
-        QList<TranscriptionItem> items = engine.history();
+        QList<TranscriptionItem> items = engine.history().toList();
         items.prepend(note(QStringLiteral("новая"), true));
         engine.setHistory(items);
         const QUuid unread = items.first().id;
@@ -307,6 +308,7 @@ private Q_SLOTS:
             QVERIFY(!QFile::exists(NoteFiles::pendingPath(timings)));
         }
         NotesStore again(FilePanels::none());
+        again.waitForLoad();
         QCOMPARE(again.history().size(), 2);
         QCOMPARE(again.history().first(), filed);
         QVERIFY(again.hasAudioFile(filed.id));
@@ -326,6 +328,12 @@ private Q_SLOTS:
         const QList<TranscriptionItem> items { note(long121), note(long120), note(withBlankLine) };
         TestFiles::write(historyPath(), historyToJson(items));
         AudioCapture engine;
+        // Read on the writer queue and published from the event loop: the window shows meanwhile.
+        QVERIFY(engine.notes().isLoadingHistory());
+        QVERIFY(engine.history().isEmpty());
+        QSignalSpy loaded(&engine.notes(), &NotesStore::isLoadingHistoryChanged);
+        QVERIFY(loaded.wait());
+        QVERIFY(!engine.notes().isLoadingHistory());
         QVERIFY(engine.history().at(0).text.contains(QStringLiteral("\n\n")));
         QCOMPARE(engine.history().at(1).text, long120);
         QCOMPARE(engine.history().at(2).text, withBlankLine);
@@ -339,6 +347,7 @@ private Q_SLOTS:
         QFile::setPermissions(historyPath(), QFile::ReadOwner | QFile::WriteOwner);
         const QByteArray before = TestFiles::read(historyPath());
         AudioCapture engine;
+        engine.notes().waitForLoad();
         QCOMPARE(engine.history().size(), 3);
         engine.flushHistory();
         QCOMPARE(TestFiles::read(historyPath()), before);
@@ -348,12 +357,57 @@ private Q_SLOTS:
         QCOMPARE(TestFiles::read(historyPath()), before);
     }
 
+    // Long dictation without punctuation passes through the formatter unchanged at every start: the load
+    // replaces no note and leaves the file alone (same bytes, same file, same time stamp).
+    void loadOfUnchangedNotesWritesNothing()
+    {
+        QList<TranscriptionItem> items;
+        for (int i = 0; i < 300; ++i)
+            items.append(note(QStringList(8, QStringLiteral("ну вот мы и пришли домой наконец")).join(u' ')));
+        TestFiles::write(historyPath(), historyToJson(items));
+        struct stat before { };
+        QCOMPARE(::stat(QFile::encodeName(historyPath()).constData(), &before), 0);
+        const QByteArray bytes = TestFiles::read(historyPath());
+        {
+            AudioCapture engine;
+            engine.flushHistory();
+            QCOMPARE(engine.history(), items);
+            // Unchanged notes keep sharing the text that was decoded.
+            QCOMPARE(engine.history().at(0).text.capacity(), engine.history().at(0).text.size());
+        }
+        struct stat after { };
+        QCOMPARE(::stat(QFile::encodeName(historyPath()).constData(), &after), 0);
+        QCOMPARE(TestFiles::read(historyPath()), bytes);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+
+    // A change made while the stored notes are still being read waits for them: it is applied to them,
+    // and neither is lost.
+    void changeDuringTheLoadKeepsTheStoredNotes()
+    {
+        const QList<TranscriptionItem> items { note(QStringLiteral("первая")), note(QStringLiteral("вторая")) };
+        TestFiles::write(historyPath(), historyToJson(items));
+        AudioCapture engine;
+        const QUuid id = engine.addNote(QStringLiteral("новая"));
+        QVERIFY(!engine.notes().isLoadingHistory());
+        QCOMPARE(engine.history().size(), 3);
+        QCOMPARE(engine.history().first().id, id);
+        engine.replaceNoteText(items[1].id, QStringLiteral("правка"));
+        QCOMPARE(engine.notes().indexOf(items[1].id), 2);
+        engine.flushHistory();
+        QCOMPARE(stored().size(), 3);
+        QCOMPARE(stored().at(2).text, QStringLiteral("правка"));
+    }
+
     void migrationFromThePreference()
     {
         const QList<TranscriptionItem> items { note(QStringLiteral("из настроек")) };
         Preferences::shared().setValue(QStringLiteral("transcription_history"), historyToJson(items));
         {
             AudioCapture engine;
+            engine.notes().waitForLoad();
             QCOMPARE(engine.history(), items);
             engine.flushHistory();
             QCOMPARE(stored(), items);

@@ -7,6 +7,7 @@
 #include "dashboard/DashboardStatsStore.h"
 #include "dashboard/ui/DashboardView.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/NotesStore.h"
 #include "interface/main_window/ContentView.h"
 #include "interface/main_window/FileDropOverlay.h"
 #include "interface/main_window/HeroActionRow.h"
@@ -179,6 +180,24 @@ private Q_SLOTS:
         QCOMPARE(m_view->welcomePane()->transcribeRow()->badge(), QStringLiteral("Ctrl + O"));
         QVERIFY(!Screenshot::save(m_view.get(), QStringLiteral("main_window_welcome_english")).isEmpty());
         QVERIFY(AppTranslator::install(QStringLiteral("ru")));
+    }
+
+    // At start the window shows at once, with placeholder cards while the stored notes are read; the notes
+    // replace them when they are in.
+    void storedNotesReplaceThePlaceholders()
+    {
+        seed();
+        m_engine->flushHistory();
+        m_view.reset();
+        m_engine = std::make_unique<AudioCapture>(
+            EngineLinks { .feedback = m_feedback.get(), .filePanels = &m_panels, .updates = m_updates.get() });
+        m_view = std::make_unique<ContentView>(*m_engine, [] { return QStringLiteral("Fn 🌐"); });
+        m_view->resize(990, 710);
+        m_view->show();
+        QVERIFY(m_engine->notes().isLoadingHistory());
+        QCOMPARE(sidebar()->listFace(), 0);
+        QTRY_COMPARE(sidebar()->listFace(), 2);
+        QCOMPARE(sidebar()->listView()->model()->rowCount(), 4);
     }
 
     void listAndSearchInTheSidebar()

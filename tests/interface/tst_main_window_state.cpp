@@ -17,7 +17,7 @@
 
 namespace {
 
-QStringList texts(const QList<TranscriptionItem>& items)
+QStringList texts(const NoteList& items)
 {
     QStringList out;
     for (const TranscriptionItem& item : items)
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QFETCH(bool, opens);
         m_engine->setAutoOpenNoteEnabled(autoOpen);
         const QUuid id = m_engine->addNote(QStringLiteral("Новая диктовка"));
-        QList<TranscriptionItem> items = m_engine->history();
+        QList<TranscriptionItem> items = m_engine->history().toList();
         items[0].isUnread = true;
         m_engine->setHistory(items);
         m_state->chooseTab(MainTab::Settings);

@@ -122,7 +122,7 @@ void AppCommands::showMainWindow()
 
 void AppCommands::copyLastNote()
 {
-    const QList<TranscriptionItem>& history = m_engine.history();
+    const NoteList& history = m_engine.history();
     if (history.isEmpty())
         return;
     QClipboard* clipboard = QGuiApplication::clipboard();

@@ -2,6 +2,7 @@
 
 #include "common/Palette.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/NotesStore.h"
 #include "interface/kit/Kit.h"
 #include "interface/kit/PlainLabel.h"
 #include "interface/kit/SymbolView.h"
@@ -288,6 +289,7 @@ SidebarView::SidebarView(MainWindowState& state, QWidget* parent)
         refreshList();
     });
     connect(&m_state.engine(), &AudioCapture::historyChanged, this, &SidebarView::refreshList);
+    connect(&m_state.engine().notes(), &NotesStore::isLoadingHistoryChanged, this, &SidebarView::refreshList);
     connect(&m_state, &MainWindowState::selectedItemIdChanged, this,
         [this] { m_model->setSelectedId(m_state.selectedItemId()); });
     connect(&m_state, &MainWindowState::currentTabChanged, this, &SidebarView::refreshTabs);
@@ -389,7 +391,8 @@ void SidebarView::refreshList()
     m_spinner->setVisible(searching);
     m_model->setItems(search.displayedHistory());
     m_model->setSelectedId(m_state.selectedItemId());
-    if (searching) {
+    // The stored notes are still being read: placeholders rather than "История пуста".
+    if (searching || m_state.engine().notes().isLoadingHistory()) {
         m_listStack->setCurrentIndex(0);
     } else if (m_model->rowCount() == 0) {
         m_empty->setText(search.searchText().isEmpty() ? QCoreApplication::translate("Brimvel", "История пуста")

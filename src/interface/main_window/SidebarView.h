@@ -13,8 +13,9 @@ class SidebarTabButton;
 class SymbolView;
 
 // The main window's left column: logo, name and version; the three tabs; on the history tab the
-// search field, the new-note button and the list of notes (skeleton cards while a search is pending,
-// a line of text when there is nothing to list); at the bottom the recording status.
+// search field, the new-note button and the list of notes (skeleton cards while a search is pending or
+// the stored notes are still being read, a line of text when there is nothing to list); at the bottom
+// the recording status.
 class SidebarView : public QWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,8 @@
 #include "interface/main_window/model/HistoryListModel.h"
 
+#include <algorithm>
+#include <iterator>
+
 HistoryListModel::HistoryListModel(QObject* parent)
     : QAbstractListModel(parent)
 {
@@ -7,13 +10,17 @@ HistoryListModel::HistoryListModel(QObject* parent)
 
 namespace {
 
-bool sameIds(const QList<TranscriptionItem>& a, qsizetype aFrom, const QList<TranscriptionItem>& b, qsizetype bFrom,
-    qsizetype count)
+using Iter = NoteList::const_iterator;
+
+Iter advanced(Iter it, qsizetype by)
 {
-    for (qsizetype i = 0; i < count; ++i)
-        if (a.at(aFrom + i).id != b.at(bFrom + i).id)
-            return false;
-    return true;
+    std::advance(it, by);
+    return it;
+}
+
+bool sameIds(Iter a, Iter aEnd, Iter b)
+{
+    return std::equal(a, aEnd, b, [](const TranscriptionItem& x, const TranscriptionItem& y) { return x.id == y.id; });
 }
 
 bool sameString(const QString& a, const QString& b)
@@ -30,18 +37,18 @@ bool sameItem(const TranscriptionItem& a, const TranscriptionItem& b)
 
 } // namespace
 
-void HistoryListModel::setItems(const QList<TranscriptionItem>& items)
+void HistoryListModel::setItems(const NoteList& items)
 {
-    const QList<TranscriptionItem> old = m_items;
+    const NoteList old = m_items;
     const qsizetype oldSize = old.size();
     const qsizetype newSize = items.size();
 
-    // The same list object (a shared copy): nothing to do.
-    if (old.constData() == items.constData() && oldSize == newSize)
+    // The same list (a shared copy): nothing to do.
+    if (old.isSharedWith(items) && oldSize == newSize)
         return;
 
     // Notes added at the top (a new dictation or note), the rest in the same order.
-    if (newSize > oldSize && sameIds(items, newSize - oldSize, old, 0, oldSize)) {
+    if (newSize > oldSize && sameIds(old.begin(), old.end(), advanced(items.begin(), newSize - oldSize))) {
         const qsizetype added = newSize - oldSize;
         beginInsertRows({}, 0, int(added - 1));
         m_items = items;
@@ -51,21 +58,31 @@ void HistoryListModel::setItems(const QList<TranscriptionItem>& items)
     // One note removed.
     if (newSize + 1 == oldSize) {
         qsizetype gone = 0;
-        while (gone < newSize && old.at(gone).id == items.at(gone).id)
+        Iter o = old.begin();
+        Iter n = items.begin();
+        while (gone < newSize && o->id == n->id) {
             ++gone;
-        if (sameIds(old, gone + 1, items, gone, newSize - gone)) {
+            ++o;
+            ++n;
+        }
+        if (sameIds(n, items.end(), advanced(o, 1))) {
             beginRemoveRows({}, int(gone), int(gone));
             m_items = items;
             endRemoveRows();
             return;
         }
     }
-    // The same notes in the same order, some of them changed (read, edited).
-    if (newSize == oldSize && sameIds(old, 0, items, 0, newSize)) {
+    // The same notes in the same order, some of them changed (read, edited). Blocks of notes the two lists
+    // still share are the same: only the rest is compared.
+    const auto range = items.unsharedRange(old);
+    const qsizetype from = range ? range->first : 0;
+    const qsizetype to = range ? range->second : newSize;
+    if (newSize == oldSize && sameIds(old.iteratorAt(from), old.iteratorAt(to), items.iteratorAt(from))) {
         m_items = items;
         qsizetype first = -1, last = -1;
-        for (qsizetype i = 0; i < newSize; ++i) {
-            if (!sameItem(old.at(i), items.at(i))) {
+        qsizetype i = from;
+        for (Iter o = old.iteratorAt(from), n = items.iteratorAt(from); i < to; ++o, ++n, ++i) {
+            if (!sameItem(*o, *n)) {
                 if (first < 0)
                     first = i;
                 last = i;
@@ -84,9 +101,12 @@ int HistoryListModel::rowOf(const QUuid& id) const
 {
     if (id.isNull())
         return -1;
-    for (qsizetype i = 0; i < m_items.size(); ++i)
-        if (m_items.at(i).id == id)
-            return int(i);
+    int row = 0;
+    for (const TranscriptionItem& item : m_items) {
+        if (item.id == id)
+            return row;
+        ++row;
+    }
     return -1;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictation/NoteList.h"
 #include "dictation/TranscriptionItem.h"
 
 #include <QAbstractListModel>
@@ -22,8 +23,8 @@ public:
 
     explicit HistoryListModel(QObject* parent = nullptr);
 
-    void setItems(const QList<TranscriptionItem>& items);
-    const QList<TranscriptionItem>& items() const { return m_items; }
+    void setItems(const NoteList& items);
+    const NoteList& items() const { return m_items; }
     const TranscriptionItem& item(int row) const { return m_items.at(row); }
     // The row of the note with `id`, or -1.
     int rowOf(const QUuid& id) const;
@@ -37,6 +38,6 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    QList<TranscriptionItem> m_items;
+    NoteList m_items;
     QUuid m_selectedId;
 };

@@ -28,7 +28,7 @@ void HistorySearch::setSearchText(const QString& text)
     scheduleSearch(text);
 }
 
-QList<TranscriptionItem> HistorySearch::displayedHistory() const
+NoteList HistorySearch::displayedHistory() const
 {
     return m_searchText.isEmpty() ? m_history() : m_filteredResults;
 }
@@ -68,7 +68,7 @@ void HistorySearch::historyChanged()
 void HistorySearch::performSearch(const QString& query)
 {
     const quint64 serial = ++m_serial;
-    const QList<TranscriptionItem> snapshot = m_history();
+    const NoteList snapshot = m_history();
     const std::shared_ptr<const FoldCache> cache = m_cache;
     Q_EMIT searchStarted(query);
     QPointer<HistorySearch> self(this);
@@ -98,7 +98,7 @@ bool sameText(const QString& a, const QString& b)
 } // namespace
 
 QList<TranscriptionItem> HistorySearch::filter(
-    const QList<TranscriptionItem>& history, const QString& query, const FoldCache& cache, FoldCache* newCache)
+    const NoteList& history, const QString& query, const FoldCache& cache, FoldCache* newCache)
 {
     const QString folded = TextFolding::fold(query);
     const qsizetype count = history.size();

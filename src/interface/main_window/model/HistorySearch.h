@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictation/NoteList.h"
 #include "dictation/TranscriptionItem.h"
 
 #include <QHash>
@@ -22,7 +23,7 @@ class HistorySearch : public QObject {
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
 
 public:
-    using HistorySource = std::function<QList<TranscriptionItem>()>;
+    using HistorySource = std::function<NoteList()>;
 
     explicit HistorySearch(HistorySource history, QObject* parent = nullptr);
     ~HistorySearch() override;
@@ -31,10 +32,10 @@ public:
     // Every assignment of a different text schedules (or resets) the search.
     void setSearchText(const QString& text);
     bool isSearching() const { return m_isSearching; }
-    const QList<TranscriptionItem>& filteredResults() const { return m_filteredResults; }
+    const NoteList& filteredResults() const { return m_filteredResults; }
 
     // The list to show: the last result while the text is not empty, else the whole history.
-    QList<TranscriptionItem> displayedHistory() const;
+    NoteList displayedHistory() const;
 
     // The debounce wait (0.22 s); tests and the benchmark may read it.
     static constexpr int debounceMs = 220;
@@ -50,7 +51,7 @@ public:
     // `query`. `cache` maps a note id to (text, folded text) and is refreshed for the notes seen.
     using FoldCache = QHash<QUuid, std::pair<QString, QString>>;
     static QList<TranscriptionItem> filter(
-        const QList<TranscriptionItem>& history, const QString& query, const FoldCache& cache, FoldCache* newCache);
+        const NoteList& history, const QString& query, const FoldCache& cache, FoldCache* newCache);
 
 Q_SIGNALS:
     void searchTextChanged();
@@ -69,7 +70,7 @@ private:
     HistorySource m_history;
     QString m_searchText;
     bool m_isSearching = false;
-    QList<TranscriptionItem> m_filteredResults;
+    NoteList m_filteredResults;
     QTimer m_debounce;
     QString m_pendingQuery;
     quint64 m_serial = 0;

@@ -3,6 +3,7 @@
 #include "app/LuxurySoundSynth.h"
 #include "common/AppEvents.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/NotesStore.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -81,10 +82,10 @@ std::optional<TranscriptionItem> MainWindowState::selectedItem() const
 {
     if (m_selectedItemId.isNull())
         return std::nullopt;
-    for (const TranscriptionItem& item : m_engine.history())
-        if (item.id == m_selectedItemId)
-            return item;
-    return std::nullopt;
+    const qsizetype i = m_engine.notes().indexOf(m_selectedItemId);
+    if (i < 0)
+        return std::nullopt;
+    return m_engine.history().at(i);
 }
 
 void MainWindowState::chooseTab(MainTab tab)
@@ -337,11 +338,7 @@ void MainWindowState::deleteConfirmed()
 {
     if (m_itemToDelete.isNull())
         return;
-    const QList<TranscriptionItem>& history = m_engine.history();
-    qsizetype index = -1;
-    for (qsizetype i = 0; i < history.size() && index < 0; ++i)
-        if (history.at(i).id == m_itemToDelete)
-            index = i;
+    const qsizetype index = m_engine.notes().indexOf(m_itemToDelete);
     if (index < 0)
         return;
     if (m_engine.soundEnabled())
