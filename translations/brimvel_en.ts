@@ -1221,5 +1221,29 @@ Everything else can be set up later.</translation>
         <source>Сбой распознавания</source>
         <translation>Recognition failed</translation>
     </message>
+    <message>
+        <source>МОЩНОСТЬ ИИ</source>
+        <translation>AI POWER</translation>
+    </message>
+    <message>
+        <source>ВСЕГО ЗАМЕТОК</source>
+        <translation>TOTAL NOTES</translation>
+    </message>
+    <message>
+        <source>НАГОВОРИЛИ (МИН)</source>
+        <translation>SPOKEN (MIN)</translation>
+    </message>
+    <message>
+        <source>СТРАНИЦ А4</source>
+        <translation>A4 PAGES</translation>
+    </message>
+    <message>
+        <source>WPM (ТЕМП)</source>
+        <translation>WPM (TEMPO)</translation>
+    </message>
+    <message>
+        <source>ПИК АКТИВНОСТИ</source>
+        <translation>PEAK ACTIVITY</translation>
+    </message>
 </context>
 </TS>

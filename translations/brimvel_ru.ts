@@ -1220,5 +1220,29 @@
         <source>Сбой распознавания</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>МОЩНОСТЬ ИИ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ВСЕГО ЗАМЕТОК</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>НАГОВОРИЛИ (МИН)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>СТРАНИЦ А4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WPM (ТЕМП)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ПИК АКТИВНОСТИ</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

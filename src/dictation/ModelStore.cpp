@@ -8,6 +8,7 @@
 #include "common/SharedInstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -115,6 +116,25 @@ void ModelStore::abandonTransfer()
         transfer->reply->deleteLater();
     }
     transfer->part.remove();
+}
+
+int ModelStore::removeLeftovers()
+{
+    const QString models = Paths::modelsDir();
+    if (models.isEmpty())
+        return 0;
+    const QString running = m_transfer ? QFileInfo(m_transfer->part.fileName()).fileName() : QString();
+    int removed = 0;
+    const QStringList names
+        = QDir(models).entryList({ QStringLiteral("*.part") }, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (name != running && QFile::remove(models + QLatin1Char('/') + name))
+            ++removed;
+    }
+    if (removed > 0)
+        AppLogger::shared().info(
+            kSource, QStringLiteral("Удалены недокачанные файлы моделей"), QString::number(removed));
+    return removed;
 }
 
 QList<RecognitionModel> ModelStore::catalog()

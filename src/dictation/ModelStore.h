@@ -49,6 +49,9 @@ public:
     void download(const QString& id);
     void cancel();
     void remove(const QString& id);
+    // Removes the partial files ("*.part") of downloads that a killed run left in the Models folder, never
+    // the one this store is writing. Returns how many went. Called at launch.
+    int removeLeftovers();
 
     // ---- Published state ----
     std::optional<QString> downloadingID() const { return m_downloadingID; }

@@ -469,20 +469,13 @@ private Q_SLOTS:
 
     void screenshots_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("ru light") << "ru" << false;
-        QTest::newRow("ru dark") << "ru" << true;
-        QTest::newRow("en light") << "en" << false;
-        QTest::newRow("en dark") << "en" << true;
+        Screenshot::addLooks();
     }
     void screenshots()
     {
         QFETCH(QString, language);
         QFETCH(bool, dark);
-        QVERIFY(AppTranslator::install(language));
-        Appearance::shared().setOverride(dark ? Appearance::Scheme::Dark : Appearance::Scheme::Light);
-        const QString suffix = language + (dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
+        const QString suffix = Screenshot::applyLook(language, dark);
 
         answerWith(QStringLiteral("## Итог\nПривет, **Земля**! Как *дела*?\n\n1. Первое\n- второе с `кодом`\n"
                                   "Подробнее: [сайт](https://example.org)"));

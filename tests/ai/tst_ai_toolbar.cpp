@@ -199,28 +199,17 @@ private Q_SLOTS:
         QVERIFY(!row->isHovered());
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("ru light") << "ru" << false;
-        QTest::newRow("ru dark") << "ru" << true;
-        QTest::newRow("en light") << "en" << false;
-        QTest::newRow("en dark") << "en" << true;
-    }
+    void screenshots_data() { Screenshot::addLooks(); }
     void screenshots()
     {
         QFETCH(QString, language);
         QFETCH(bool, dark);
-        QVERIFY(AppTranslator::install(language));
-        Appearance::shared().setOverride(dark ? Appearance::Scheme::Dark : Appearance::Scheme::Light);
+        const QString suffix = Screenshot::applyLook(language, dark);
         present(AIPromptDefaults::defaults());
         AISelectionToolbarRow* row = presenter().content()->rows().at(1);
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
         QApplication::sendEvent(row, &enter);
-        QVERIFY(!Screenshot::save(presenter().panel(),
-            QStringLiteral("ai_toolbar_") + language + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")))
-                     .isEmpty());
+        QVERIFY(!Screenshot::save(presenter().panel(), QStringLiteral("ai_toolbar_") + suffix).isEmpty());
         QVERIFY(AppTranslator::install(QStringLiteral("ru")));
     }
 };

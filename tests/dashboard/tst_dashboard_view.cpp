@@ -306,16 +306,14 @@ private Q_SLOTS:
         QCOMPARE(number.displayed(), 0.0005);
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void screenshots_data() { Screenshot::addLooks(); }
     void screenshots()
     {
+        QFETCH(QString, language);
         QFETCH(bool, dark);
-        Appearance::shared().setOverride(dark ? Appearance::Scheme::Dark : Appearance::Scheme::Light);
+        const QString suffix = Screenshot::applyLook(language, dark);
+        // The view is built in the language it shows.
+        m_view = std::make_unique<DashboardView>(*m_engine, *m_store);
         seed();
         UpdateControllerTestAccess::setUpdateInfo(*m_updates,
             UpdateInfo { QStringLiteral("v9.0"), QStringLiteral("FOX"),
@@ -326,8 +324,8 @@ private Q_SLOTS:
         QTRY_VERIFY(
             !m_view->section()->activity()->isRevealRunning() && !m_view->section()->level()->isRevealRunning());
         QTRY_VERIFY(!m_view->sparkline()->isRising());
-        const QString name = QStringLiteral("dashboard_") + (dark ? QStringLiteral("dark") : QStringLiteral("light"));
-        QVERIFY(!Screenshot::save(m_view->widget(), name).isEmpty());
+        QVERIFY(!Screenshot::save(m_view->widget(), QStringLiteral("dashboard_") + suffix).isEmpty());
+        QVERIFY(AppTranslator::install(QStringLiteral("ru")));
     }
 };
 

@@ -48,13 +48,16 @@ public:
             10000);
     }
 
-    QString text() const
+    QString text() const { return textIn(m_output); }
+    // What the field held last, read from its file; usable from any thread, also once the helper is gone.
+    static QString textIn(const QString& outputFile)
     {
-        QFile f(m_output);
+        QFile f(outputFile);
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(f.readAll());
     }
+    const QString& outputFile() const { return m_output; }
     const ActiveWindow& window() const { return m_window; }
 
 private:

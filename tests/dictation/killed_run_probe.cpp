@@ -2,6 +2,7 @@
 // test makes one of them hang) and waits to be killed; "start" clears what a killed run left and makes
 // the engine as a launch does (BrimvelApp), then exits before any delayed start-up task is due.
 #include "dictation/AudioCapture.h"
+#include "dictation/ModelStore.h"
 #include "dictation/NoteFiles.h"
 #include "dictation/TranscriptionRoad.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     if (args.value(1) == QStringLiteral("start")) {
         NoteFiles::removeLeftovers();
+        ModelStore models;
+        models.removeLeftovers();
         AudioCapture engine;
         return 0;
     }

@@ -16,12 +16,15 @@
 
 namespace {
 
-// Real X11 input that moves the focus to another window after a few chunks, as a user might.
+// Real X11 input that moves the focus to another window after a few chunks, as a user might: once the
+// field has taken every key sent so far, so the switch falls between two chunks however slowly the
+// field works through its keys.
 class SwitchingInput : public TextInputBackend {
 public:
-    SwitchingInput(unsigned long switchTo, int afterChunks)
+    SwitchingInput(unsigned long switchTo, int afterChunks, std::function<QString()> fieldText)
         : m_switchTo(switchTo)
         , m_after(afterChunks)
+        , m_fieldText(std::move(fieldText))
     {
     }
     void prepare(const QString& text) override { m_real.prepare(text); }
@@ -33,24 +36,35 @@ public:
     bool postChunk(const QString& chunk, bool keyUp) override
     {
         const bool ok = m_real.postChunk(chunk, keyUp);
+        m_sent += chunk;
         if (++m_posted == m_after) {
+            // The test reports a field that never shows the keys; here that only ends the wait.
+            waitFor([&] { return m_fieldText() == m_sent; });
             X11Connection x;
             x.activate(m_switchTo);
-            for (int i = 0; i < 500; ++i) {
+            waitFor([&] {
                 const auto a = x.activeWindow();
-                if (a && a->windowId == m_switchTo)
-                    break;
-                QThread::msleep(10);
-            }
+                return a && a->windowId == m_switchTo;
+            });
         }
         return ok;
     }
     void pause(int ms) override { m_real.pause(ms); }
 
 private:
+    // Runs on the typing thread, which has no event loop of its own to wait in.
+    static void waitFor(const std::function<bool()>& condition)
+    {
+        const QDeadlineTimer deadline(20000);
+        while (!condition() && !deadline.hasExpired())
+            QThread::msleep(5);
+    }
+
     X11TextInput m_real;
     unsigned long m_switchTo;
     int m_after;
+    std::function<QString()> m_fieldText;
+    QString m_sent;
     int m_posted = 0;
 };
 
@@ -195,12 +209,15 @@ private Q_SLOTS:
         DirectDictationInput::insert(
             text, a.window(), false, this,
             [&](DirectDictationInput::Insertion r) { result = DirectDictationInput::logText(r); },
-            [other] { return std::make_unique<SwitchingInput>(other, 3); });
-        QTRY_COMPARE(result, QStringLiteral("focus changed"));
-        // A starved helper can take seconds to work through the keys it was sent.
-        QTRY_VERIFY2_WITH_TIMEOUT(a.text().size() >= 40, qPrintable(a.text()), 20000);
-        QVERIFY(text.startsWith(a.text()));
-        QVERIFY(a.text().size() <= 60);
+            [other, file = a.outputFile()] {
+                return std::make_unique<SwitchingInput>(other, 3, [file] { return TextFieldHelper::textIn(file); });
+            });
+        QTRY_COMPARE_WITH_TIMEOUT(result, QStringLiteral("focus changed"), 60000);
+        // The field held the chunks typed before the switch when it came; any key sent after it would have
+        // been worked through before the result (the keyboard map is given back only then).
+        const QStringList chunks = DirectDictationInput::unicodeChunks(text);
+        QCOMPARE(a.text(), chunks.mid(0, 3).join(QString()));
+        QCOMPARE(b.text(), QString());
         QCOMPARE(spareKeyCodes(), spareBefore);
     }
 };

@@ -76,10 +76,12 @@ private Q_SLOTS:
         TestFiles::write(Paths::dataFile(QStringLiteral("history.json.unreadable-20260101T000000Z")), "[{");
         TestFiles::write(audio + QLatin1Char('/') + kept + QStringLiteral(".wav"), "RIFF");
         TestFiles::write(audio + QLatin1Char('/') + kept + QStringLiteral(".segments.json"), "{}");
-        // What an earlier kill left: a chunk with the whisper output beside it, a cut-short download.
+        // What an earlier kill left: a chunk with the whisper output beside it, cut-short downloads.
         TestFiles::write(temp + QStringLiteral("/temp_chunk_7.wav"), "RIFF");
         TestFiles::write(temp + QStringLiteral("/temp_chunk_7.wav.json"), "{");
         TestFiles::write(temp + QStringLiteral("/Brimvel-2.0.0.AppImage.part"), "ELF");
+        const QString modelPart = Paths::modelsDir() + QStringLiteral("/ggml-medium-q5_0.bin.part");
+        TestFiles::write(modelPart, "lmgg");
 
         // 40 s: two chunks. The first is recognised, the tool hangs on the second.
         const QString media = m_work.filePath(QStringLiteral("talk.wav"));
@@ -132,6 +134,7 @@ private Q_SLOTS:
             { QStringLiteral("temp_chunk_*"), QStringLiteral("temp_file_full.wav"), QStringLiteral("*.part") },
             QDir::Files);
         QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join(u' ')));
+        QVERIFY(!QFile::exists(modelPart));
         QVERIFY(QFile::exists(Paths::dataFile(QStringLiteral("history.json.unreadable-20260101T000000Z"))));
     }
 };

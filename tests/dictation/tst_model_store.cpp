@@ -4,6 +4,7 @@
 #include "dictation/ModelStore.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/RecordingReporter.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -342,6 +343,33 @@ private Q_SLOTS:
         store.download(kTiny);
         QVERIFY(!store.downloadFailed());
         QTRY_COMPARE(store.downloadStatus(), QStringLiteral("DownloadStatus.Ready"));
+    }
+
+    // A killed run's partial files go at the next launch; the download this store runs keeps its file,
+    // and finished models and other files stay.
+    void leftoversAreRemoved()
+    {
+        // The server holds its answer until the test lets it go: the download runs meanwhile.
+        auto answer = std::make_shared<QSemaphore>();
+        m_server.route("GET", kTinyPath, [answer, body = modelBytes(kMiB)](const LoopbackHttpServer::Request&) {
+            answer->tryAcquire(1, 30000);
+            return served(body);
+        });
+        TestFiles::write(modelFile(QStringLiteral("ggml-medium-q5_0.bin.part")), "lmgg");
+        TestFiles::write(modelFile(QStringLiteral("ggml-old-name.bin.part")), "lmgg");
+        TestFiles::write(modelFile(QStringLiteral("ggml-large-v3-turbo-q8_0.bin")), "lmgg");
+        ModelStore store(withTinyModel(), m_reports);
+        store.download(kTiny);
+        QVERIFY(m_server.waitForRequests(1));
+
+        const int removed = store.removeLeftovers();
+        answer->release();
+        QCOMPARE(removed, 2);
+        QCOMPARE(QDir(Paths::modelsDir()).entryList(QDir::Files, QDir::Name),
+            QStringList({ QStringLiteral("ggml-large-v3-turbo-q8_0.bin"), QStringLiteral("ggml-tiny-test.bin.part") }));
+        QTRY_COMPARE(store.downloadStatus(), QStringLiteral("DownloadStatus.Ready"));
+        QVERIFY(store.isDownloaded(kTiny));
+        QCOMPARE(store.removeLeftovers(), 0);
     }
 
     void storingFails()

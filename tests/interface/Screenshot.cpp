@@ -1,7 +1,11 @@
 #include "Screenshot.h"
 
+#include "app/AppTranslator.h"
+#include "common/Appearance.h"
+
 #include <QDir>
 #include <QPixmap>
+#include <QTest>
 #include <QWidget>
 
 QString Screenshot::save(QWidget* widget, const QString& name)
@@ -13,4 +17,23 @@ QString Screenshot::save(QWidget* widget, const QString& name)
         return {};
     const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
     return widget->grab().save(path, "PNG") ? path : QString();
+}
+
+void Screenshot::addLooks()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("dark");
+    for (const char* language : { "ru", "en" }) {
+        for (bool dark : { false, true })
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(language), dark ? "dark" : "light")))
+                << QString::fromLatin1(language) << dark;
+    }
+}
+
+QString Screenshot::applyLook(const QString& language, bool dark)
+{
+    if (!AppTranslator::install(language))
+        QTest::qFail(qPrintable(QStringLiteral("no string table for ") + language), __FILE__, __LINE__);
+    Appearance::shared().setOverride(dark ? Appearance::Scheme::Dark : Appearance::Scheme::Light);
+    return language + QLatin1Char('_') + (dark ? QStringLiteral("dark") : QStringLiteral("light"));
 }

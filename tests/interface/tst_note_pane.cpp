@@ -446,23 +446,16 @@ private Q_SLOTS:
 
     void screenshots_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("ru light") << "ru" << false;
-        QTest::newRow("ru dark") << "ru" << true;
-        QTest::newRow("en light") << "en" << false;
-        QTest::newRow("en dark") << "en" << true;
+        Screenshot::addLooks();
     }
     void screenshots()
     {
         QFETCH(QString, language);
         QFETCH(bool, dark);
-        QVERIFY(AppTranslator::install(language));
-        Appearance::shared().setOverride(dark ? Appearance::Scheme::Dark : Appearance::Scheme::Light);
+        const QString suffix = Screenshot::applyLook(language, dark);
         // The window is built in the language it shows.
         m_view = std::make_unique<ContentView>(*m_engine, [] { return QStringLiteral("Fn"); });
         showWindow();
-        const QString suffix = language + QLatin1Char('_') + (dark ? QStringLiteral("dark") : QStringLiteral("light"));
         state().chooseNote(m_timed);
         QTest::mouseClick(pane()->player()->playButton(), Qt::LeftButton);
         QVERIFY(!Screenshot::save(m_view.get(), QStringLiteral("note_pane_synced_") + suffix).isEmpty());

@@ -112,20 +112,13 @@ private Q_SLOTS:
 
     void screenshots_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("dark");
-        for (const char* lang : { "ru", "en" }) {
-            for (bool dark : { false, true })
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(lang), dark ? "dark" : "light")))
-                    << QString::fromLatin1(lang) << dark;
-        }
+        Screenshot::addLooks();
     }
     void screenshots()
     {
         QFETCH(QString, language);
         QFETCH(bool, dark);
-        QVERIFY(AppTranslator::install(language));
-        Appearance::shared().setOverride(dark ? Appearance::Scheme::Dark : Appearance::Scheme::Light);
+        const QString suffix = Screenshot::applyLook(language, dark);
         AppLogger log { QString() };
         log.info(QStringLiteral("App"), QStringLiteral("Приложение запущено"));
         log.warn(QStringLiteral("Models"), QStringLiteral("Загрузка прервана"), QStringLiteral("HTTP 503"));
@@ -133,7 +126,6 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         auto v = view(log);
         QVERIFY(QTest::qWaitForWindowExposed(v.get()));
-        const QString suffix = language + QLatin1Char('_') + (dark ? QStringLiteral("dark") : QStringLiteral("light"));
         QVERIFY(!Screenshot::save(v.get(), QStringLiteral("logs_") + suffix).isEmpty());
         log.clear();
         QTRY_VERIFY(v->showsEmptyState());

@@ -320,21 +320,13 @@ private Q_SLOTS:
 
     void screenshots_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("dark");
-        for (const char* lang : { "ru", "en" }) {
-            for (bool dark : { false, true })
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(lang), dark ? "dark" : "light")))
-                    << QString::fromLatin1(lang) << dark;
-        }
+        Screenshot::addLooks();
     }
     void screenshots()
     {
         QFETCH(QString, language);
         QFETCH(bool, dark);
-        QVERIFY(AppTranslator::install(language));
-        Appearance::shared().setOverride(dark ? Appearance::Scheme::Dark : Appearance::Scheme::Light);
-        const QString suffix = language + QLatin1Char('_') + (dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        const QString suffix = Screenshot::applyLook(language, dark);
         m_store->create(QStringLiteral("Письмо клиенту"), QStringLiteral("envelope"),
             QStringLiteral("Перепиши как вежливое письмо клиенту."));
         m_manager = std::make_unique<PromptManagerView>(*m_store);

@@ -205,21 +205,13 @@ private Q_SLOTS:
 
     void screenshots_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("dark");
-        for (const char* lang : { "ru", "en" }) {
-            for (bool dark : { false, true })
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(lang), dark ? "dark" : "light")))
-                    << QString::fromLatin1(lang) << dark;
-        }
+        Screenshot::addLooks();
     }
     void screenshots()
     {
         QFETCH(QString, language);
         QFETCH(bool, dark);
-        QVERIFY(AppTranslator::install(language));
-        Appearance::shared().setOverride(dark ? Appearance::Scheme::Dark : Appearance::Scheme::Light);
-        const QString suffix = language + QLatin1Char('_') + (dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        const QString suffix = Screenshot::applyLook(language, dark);
         *m_rig->micGranted = false;
         *m_rig->axGranted = false;
         m_rig->permissions->checkPermissions();

@@ -55,13 +55,14 @@ private Q_SLOTS:
         dropped.dropAfterBytes = 300;
         server.route("GET", "/drop", dropped);
         QNetworkAccessManager nam;
-        QScopedPointer<QNetworkReply> s(nam.get(QNetworkRequest(server.url(QStringLiteral("/slow")))));
-        int progressEvents = 0;
-        connect(s.data(), &QNetworkReply::readyRead, this, [&] { ++progressEvents; });
-        wait(s.data());
+        QElapsedTimer clock;
+        clock.start();
+        QScopedPointer<QNetworkReply> s(wait(nam.get(QNetworkRequest(server.url(QStringLiteral("/slow"))))));
         QCOMPARE(s->error(), QNetworkReply::NoError);
         QCOMPARE(s->readAll().size(), 1000);
-        QVERIFY(progressEvents > 2);
+        // Ten pieces with a pause between each two: the body cannot be whole sooner. (How many reads the
+        // client needed says nothing: a busy client takes several pieces in one.)
+        QVERIFY2(clock.elapsed() >= 9 * 5, qPrintable(QString::number(clock.elapsed())));
         QScopedPointer<QNetworkReply> d(wait(nam.get(QNetworkRequest(server.url(QStringLiteral("/drop"))))));
         QVERIFY(d->error() != QNetworkReply::NoError);
     }

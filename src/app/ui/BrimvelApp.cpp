@@ -130,8 +130,9 @@ void BrimvelApp::buildServices()
     ModelStore::setShared(m_models.get());
     m_updates = std::make_unique<UpdateController>();
 
-    // Before any run can start: what a killed run left in the temporary and Audio folders goes.
+    // Before any run can start: what a killed run left in the temporary, Audio and Models folders goes.
     NoteFiles::removeLeftovers();
+    m_models->removeLeftovers();
     m_filePanels = std::make_unique<DesktopFilePanels>();
     m_feedback = std::make_unique<AppFeedback>(*m_reporter, *m_capsule, *m_sounds, *m_hotKey);
     m_engine = std::make_unique<AudioCapture>(EngineLinks { .feedback = m_feedback.get(),
