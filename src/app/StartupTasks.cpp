@@ -58,8 +58,9 @@ Steps applicationSteps(UpdateService& updates, Preferences& preferences, Permiss
                 return;
             }
             auto* once = new QObject(&dashboard);
-            QObject::connect(&dashboard, &DashboardStatsStore::byRangeChanged, once, [once] {
-                delete once;
+            QObject::connect(&dashboard, &DashboardStatsStore::byRangeChanged, once, [&dashboard, once] {
+                QObject::disconnect(&dashboard, nullptr, once, nullptr);
+                once->deleteLater();
                 MemoryRelease::releaseFreeHeap();
             });
         },
