@@ -71,7 +71,9 @@ NoteList::const_iterator NoteList::iteratorAt(qsizetype i) const
 
 std::optional<std::pair<qsizetype, qsizetype>> NoteList::unsharedRange(const NoteList& other) const
 {
-    if (m_size != other.m_size || m_blocks.size() != other.m_blocks.size() || m_starts != other.m_starts)
+    // std::equal rather than QList's ==: Qt 6.4 compares two empty lists with memcmp on a null pointer.
+    if (m_size != other.m_size || m_blocks.size() != other.m_blocks.size()
+        || !std::equal(m_starts.cbegin(), m_starts.cend(), other.m_starts.cbegin(), other.m_starts.cend()))
         return std::nullopt;
     qsizetype first = -1, last = -1;
     for (qsizetype b = 0; b < m_blocks.size(); ++b) {
