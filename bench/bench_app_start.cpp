@@ -17,6 +17,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -54,6 +55,24 @@ int child(int argc, char* argv[])
         // Idle past the last start-up task (6 s), then report the resident memory.
         QTimer::singleShot(7000, &app, [] {
             std::printf("rss %lld\n", static_cast<long long>(residentKiB()));
+            // BENCH_MEMORY_DUMP=<folder>: the process's mappings, status and heap figures, for finding where
+            // the memory is.
+            if (qEnvironmentVariableIsSet("BENCH_MEMORY_DUMP")) {
+                const QString dir = qEnvironmentVariable("BENCH_MEMORY_DUMP");
+                for (const char* name : { "smaps", "status" }) {
+                    QFile in(QStringLiteral("/proc/self/") + QLatin1String(name));
+                    QFile out(dir + QLatin1Char('/') + QLatin1String(name));
+                    if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+                        out.write(in.readAll());
+                }
+                const struct mallinfo2 mi = mallinfo2();
+                std::fprintf(stderr, "mallinfo2: arena %zu hblkhd %zu uordblks %zu fordblks %zu keepcost %zu\n",
+                    mi.arena, mi.hblkhd, mi.uordblks, mi.fordblks, mi.keepcost);
+                if (FILE* f = std::fopen(qPrintable(dir + QStringLiteral("/malloc_info.xml")), "w")) {
+                    malloc_info(0, f);
+                    std::fclose(f);
+                }
+            }
             std::fflush(stdout);
             QCoreApplication::quit();
         });

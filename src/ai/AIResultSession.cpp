@@ -5,6 +5,7 @@
 #include "ai/AIService.h"
 #include "common/MainThread.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/NotesStore.h"
 
 #include <QPointer>
 
@@ -82,18 +83,13 @@ AIResultSession::ApplyOutcome AIResultSession::apply(Action action)
         return { ApplyFailure::None, engine.addNote(m_resultText) };
     // The other actions write into the note the answer was asked for; a note deleted meanwhile has no place
     // for it, and saying it was applied would lose the answer.
-    std::optional<QString> current;
-    for (const TranscriptionItem& note : engine.history()) {
-        if (note.id == m_request.noteID) {
-            current = note.text;
-            break;
-        }
-    }
-    if (!current)
+    const qsizetype index = engine.notes().indexOf(m_request.noteID);
+    if (index < 0)
         return { ApplyFailure::NoteGone, {} };
+    const QString current = engine.history().at(index).text;
     switch (action) {
     case Action::ReplaceSelection:
-        if (!selectionStillHeldBy(m_request, *current))
+        if (!selectionStillHeldBy(m_request, current))
             return { ApplyFailure::SelectionChanged, {} };
         engine.replaceRangeInNote(m_request.noteID, m_request.scope.location(), m_request.scope.length(), m_resultText);
         return {};

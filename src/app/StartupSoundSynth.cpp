@@ -103,6 +103,20 @@ void StartupSoundSynth::playStartupChime()
     p.buffer = new QBuffer;
     p.buffer->setData(pcm);
     p.buffer->open(QIODevice::ReadOnly);
+    // Played out, the sink and its buffers (several MiB with the sound server's stream) go: the chime
+    // sounds once per start, and the idle application has no use for them.
+    QAudioSink* sink = p.sink;
+    QObject::connect(sink, &QAudioSink::stateChanged, sink, [sink](QAudio::State state) {
+        ChimePlayer& current = player();
+        if (current.sink != sink || (state != QAudio::IdleState && state != QAudio::StoppedState))
+            return;
+        QBuffer* buffer = current.buffer;
+        current = {};
+        sink->disconnect();
+        sink->stop();
+        sink->deleteLater();
+        delete buffer;
+    });
     p.sink->start(p.buffer);
     if (p.sink->error() != QAudio::NoError) {
         std::printf("[Synth Error] audio output error %d\n", int(p.sink->error()));

@@ -1,6 +1,7 @@
 #include "app/StartupTasks.h"
 
 #include "app/PermissionManager.h"
+#include "common/MemoryRelease.h"
 #include "common/Preferences.h"
 #include "common/Reporter.h"
 #include "dashboard/DashboardStatsStore.h"
@@ -48,7 +49,21 @@ Steps applicationSteps(UpdateService& updates, Preferences& preferences, Permiss
             params.insert(QStringLiteral("model_id"), models.activeModelID());
             reporter.event(QStringLiteral("app_launch"), params);
         },
-        [&dashboard, &engine] { dashboard.refresh(engine.history(), engine.historyRevision()); },
+        [&dashboard, &engine] {
+            dashboard.refresh(engine.history(), engine.historyRevision());
+            // The last start-up task: what the load, the first paint and these tasks left free on the heap
+            // goes back to the system once its figures are in, so the idle application keeps only what it uses.
+            if (!dashboard.isComputing()) {
+                MemoryRelease::releaseFreeHeap();
+                return;
+            }
+            auto* once = new QObject(&dashboard);
+            QObject::connect(&dashboard, &DashboardStatsStore::byRangeChanged, once, [&dashboard, once] {
+                QObject::disconnect(&dashboard, nullptr, once, nullptr);
+                once->deleteLater();
+                MemoryRelease::releaseFreeHeap();
+            });
+        },
     };
 }
 

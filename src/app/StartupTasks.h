@@ -13,7 +13,8 @@ class Reporter;
 class UpdateService;
 
 // The application's three one-time tasks after its services are built: the update check at 4.5 s, the
-// launch count and the "app_launch" event at 5.0 s, the first dashboard refresh at 6.0 s.
+// launch count and the "app_launch" event at 5.0 s, the first dashboard refresh at 6.0 s (after which the
+// heap gives back what the start-up left free).
 namespace StartupTasks {
 
 constexpr int kUpdateCheckMs = 4500;

@@ -47,6 +47,8 @@ public:
 
     const QMap<StatsRange, DashboardCalculator>& byRange() const { return m_byRange; }
     quint64 computedSignature() const { return m_computedSignature; }
+    // True while a job asked for has not published its figures yet.
+    bool isComputing() const { return m_requestedSignature != m_computedSignature; }
 
     // The signature of a history at a revision on a given calendar day; never 0.
     static quint64 signature(const NoteList& history, const QDate& day, quint64 revision = 0);

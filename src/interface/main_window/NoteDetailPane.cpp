@@ -3,6 +3,7 @@
 #include "ai/PromptStore.h"
 #include "common/Palette.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/NotesStore.h"
 #include "interface/kit/Kit.h"
 #include "interface/kit/UICard.h"
 #include "interface/kit/UIDestructiveButton.h"
@@ -521,10 +522,10 @@ void NoteDetailPane::refreshMenus(const TranscriptionItem& item)
     const QUuid id = item.id;
     // The menus act on the note as it is stored when they are used, not on an edit in progress.
     auto stored = [this, id]() -> std::optional<TranscriptionItem> {
-        for (const TranscriptionItem& note : m_state.engine().history())
-            if (note.id == id)
-                return note;
-        return std::nullopt;
+        const qsizetype index = m_state.engine().notes().indexOf(id);
+        if (index < 0)
+            return std::nullopt;
+        return m_state.engine().history().at(index);
     };
 
     QList<UIDropdownItem> exports;
