@@ -4,6 +4,7 @@
 #include "ai/ui/AISelectionToolbarRow.h"
 #include "interface/kit/FloatingPanel.h"
 #include "platform/x11/RawButtonMonitor.h"
+#include "support/OtherXClient.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -50,13 +51,7 @@ private Q_SLOTS:
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         QVERIFY(RawButtonMonitor::shared().isAvailable());
-        m_other.start(QStringLiteral("xmessage"),
-            { QStringLiteral("-geometry"), QStringLiteral("300x120+1500+900"), QStringLiteral("другой клиент") });
-        QVERIFY(m_other.waitForStarted());
-        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
-                     { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                         QStringLiteral("--class"), QStringLiteral("Xmessage") }),
-            0);
+        QVERIFY(startOtherXClient(m_other, QStringLiteral("300x120+1500+900")));
         m_window = new QWidget;
         m_window->setWindowTitle(QStringLiteral("заметка"));
         m_window->setGeometry(100, 100, 700, 500);

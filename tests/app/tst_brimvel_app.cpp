@@ -7,6 +7,7 @@
 #include "common/AppLogger.h"
 #include "dashboard/DashboardStatsStore.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/Recorder.h"
 #include "support/FakeKeyboard.h"
 
 #include <QAction>
@@ -97,7 +98,8 @@ private Q_SLOTS:
         QVERIFY(keys.isOpen());
         keys.chord({ XK_Control_R });
         QTRY_VERIFY_WITH_TIMEOUT(engine.isRecording(), 5000);
-        QTest::qWait(300); // a person speaks for a moment before the second press
+        // The second press comes once sound is being captured, as when a person speaks.
+        QTRY_VERIFY_WITH_TIMEOUT(engine.recorder().isCapturing(), 5000);
         keys.chord({ XK_Control_R });
         QTRY_VERIFY_WITH_TIMEOUT(!engine.isRecording(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!engine.isProcessingFile(), 10000);

@@ -2,6 +2,7 @@
 #include "interface/kit/FloatingPanel.h"
 #include "interface/kit/UIDropdownPicker.h"
 #include "platform/x11/RawButtonMonitor.h"
+#include "support/OtherXClient.h"
 
 #include <QHBoxLayout>
 #include <QProcess>
@@ -54,13 +55,7 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         QVERIFY(RawButtonMonitor::shared().isAvailable());
         // Another X client, far from our window.
-        m_other.start(QStringLiteral("xmessage"),
-            { QStringLiteral("-geometry"), QStringLiteral("300x120+1200+700"), QStringLiteral("другой клиент") });
-        QVERIFY(m_other.waitForStarted());
-        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
-                     { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                         QStringLiteral("--class"), QStringLiteral("Xmessage") }),
-            0);
+        QVERIFY(startOtherXClient(m_other, QStringLiteral("300x120+1200+700")));
 
         m_window = new QWidget;
         auto* layout = new QHBoxLayout(m_window);

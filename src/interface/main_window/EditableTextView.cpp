@@ -2,6 +2,7 @@
 
 #include "common/Appearance.h"
 #include "common/Palette.h"
+#include "interface/main_window/NoteTextSurface.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -15,19 +16,7 @@ EditableTextView::EditableTextView(QWidget* parent)
 {
     setAcceptRichText(false);
     setUndoRedoEnabled(true);
-    setFrameShape(QFrame::NoFrame);
-    // A dropped file must reach the window's import, not turn into "file:///…" in the note.
-    setAcceptDrops(false);
-    viewport()->setAcceptDrops(false);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
-    QFont f = font();
-    f.setPixelSize(15);
-    f.setWeight(QFont::Normal);
-    setFont(f);
-    document()->setDefaultFont(f);
-    document()->setDocumentMargin(0);
+    setUpNoteTextSurface(*this);
     m_placeholder = QCoreApplication::translate("Brimvel", "Начните вводить текст…");
     applyLook();
     connect(&Appearance::shared(), &Appearance::changed, this, &EditableTextView::applyLook);

@@ -1,6 +1,7 @@
 #include "interface/main_window/TranscriptTextView.h"
 
 #include "common/Palette.h"
+#include "interface/main_window/NoteTextSurface.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
@@ -13,18 +14,7 @@ TranscriptTextView::TranscriptTextView(QWidget* parent)
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setUndoRedoEnabled(false);
-    setFrameShape(QFrame::NoFrame);
-    setAcceptDrops(false);
-    viewport()->setAcceptDrops(false);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
-    QFont f = font();
-    f.setPixelSize(15);
-    f.setWeight(QFont::Normal);
-    setFont(f);
-    document()->setDefaultFont(f);
-    document()->setDocumentMargin(0);
+    setUpNoteTextSurface(*this);
     setCursorWidth(0); // read-only: a selection, never a caret
     connect(this, &QTextEdit::selectionChanged, this, &TranscriptTextView::reportSelection);
 }
