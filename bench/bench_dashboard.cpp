@@ -79,10 +79,12 @@ int main(int argc, char* argv[])
         return v;
     });
     double firstCall = 0, worstCall = 0, worstHandBack = 0;
-    QList<TranscriptionItem> h = history;
+    // The list the application hands over (a shared NoteList), a note added before each refresh.
+    NoteList h(history);
     for (int round = 0; round < 5; ++round) {
-        h.prepend(history[round]);
-        h.first().id = QUuid::createUuid();
+        TranscriptionItem added = history[round];
+        added.id = QUuid::createUuid();
+        h.prepend(added);
         done = 0;
         QElapsedTimer t;
         t.start();

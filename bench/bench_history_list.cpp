@@ -188,7 +188,7 @@ int main(int argc, char* argv[])
     QElapsedTimer foldTimer;
     foldTimer.start();
     for (const TranscriptionItem& item : history)
-        TextFolding::fold(item.text);
+        TextFolding::fold(item.text.toString());
     const double foldAllMs = foldTimer.nsecsElapsed() / 1e6;
 
     double coldTotal = 0, coldMain = 0;

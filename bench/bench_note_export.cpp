@@ -40,9 +40,10 @@ int main(int argc, char* argv[])
         texts.append(w);
         t += length + rng.bounded(0.05);
     }
-    TranscriptionItem note { QUuid::createUuid(), QStringLiteral("16.12.2025, 14:05"), texts.join(u' '),
-        QStringLiteral("120 мин"), 20.0, false };
-    note.text[0] = note.text[0].toUpper();
+    QString text = texts.join(u' ');
+    text[0] = text[0].toUpper();
+    TranscriptionItem note { QUuid::createUuid(), QStringLiteral("16.12.2025, 14:05"), text, QStringLiteral("120 мин"),
+        20.0, false };
 
     AnsweringFilePanels panels;
     AudioCapture engine({ .filePanels = &panels });
@@ -83,7 +84,7 @@ int main(int argc, char* argv[])
     QList<SubtitleCue> cues;
     const double cueTime = time([&] { cues = NoteExporter::makeSubtitleCues(words); });
     const double srtText = time([&] { (void)NoteExporter::srtContent(cues).toUtf8(); });
-    const double formatting = time([&] { TextFormatter::formatIntoParagraphs(note.text); });
+    const double formatting = time([&] { TextFormatter::formatIntoParagraphs(note.text.toString()); });
     std::printf("parts: decode timing file %.1f ms (%lld bytes; the JSON parse alone %.1f ms), %lld cues %.1f ms, "
                 "SubRip text %.1f ms; formatting the text into "
                 "paragraphs %.1f ms\n",

@@ -77,7 +77,7 @@ int memoryChild()
     qint64 capacity = 0;
     for (const TranscriptionItem& item : engine.history()) {
         units += item.text.size();
-        capacity += item.text.capacity();
+        capacity += item.text.heldBytes();
     }
     std::printf("%lld %.1f %.1f %lld %lld\n", static_cast<long long>(engine.history().size()), before, after,
         static_cast<long long>(units), static_cast<long long>(capacity));
@@ -98,7 +98,7 @@ std::optional<Memory> measureMemory()
     const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
     if (f.size() != 5)
         return std::nullopt;
-    return Memory { f[1].toDouble(), f[2].toDouble(), f[3].toLongLong() * 2 / 1e6, f[4].toLongLong() * 2 / 1e6 };
+    return Memory { f[1].toDouble(), f[2].toDouble(), f[3].toLongLong() * 2 / 1e6, f[4].toLongLong() / 1e6 };
 }
 
 // Counts the times a file is replaced by a rename into its folder (how every save lands), from now on.
@@ -164,7 +164,7 @@ void measureChanges(int count)
     std::vector<double> mainThread, mainThreadCpu, written;
     for (int i = 0; i < 20; ++i) {
         const QUuid id = engine.history().at((i * 487) % count).id;
-        const QString text = engine.history().at((i * 487) % count).text + QStringLiteral(" правка");
+        const QString text = engine.history().at((i * 487) % count).text.toString() + QStringLiteral(" правка");
         const double cpu = threadCpuMs();
         t.start();
         engine.replaceNoteText(id, text);
@@ -179,7 +179,7 @@ void measureChanges(int count)
     FileReplacements writes(Paths::dataFile(QStringLiteral("history.json")));
     for (int i = 0; i < 20; ++i) {
         const QUuid id = engine.history().at((i * 613) % count).id;
-        const QString text = engine.history().at((i * 613) % count).text + QStringLiteral(" ещё");
+        const QString text = engine.history().at((i * 613) % count).text.toString() + QStringLiteral(" ещё");
         const double cpu = threadCpuMs();
         t.start();
         engine.replaceNoteText(id, text);
@@ -194,7 +194,7 @@ void measureChanges(int count)
     for (int i = 0; i < 20; ++i) {
         const NoteList snapshot = engine.history();
         const QUuid id = snapshot.at((i * 733) % count).id;
-        const QString text = snapshot.at((i * 733) % count).text + QStringLiteral(" и ещё");
+        const QString text = snapshot.at((i * 733) % count).text.toString() + QStringLiteral(" и ещё");
         const double cpu = threadCpuMs();
         t.start();
         engine.replaceNoteText(id, text);
@@ -271,7 +271,7 @@ int main(int argc, char* argv[])
         // First, in a process of its own: what the loaded history keeps in memory.
         if (const auto m = measureMemory()) {
             std::printf("  memory after the load (own process): RSS %.1f MiB (%.1f MiB before the engine, %+.1f MiB); "
-                        "texts %.1f MB of UTF-16 in %.1f MB allocated\n",
+                        "texts %.1f MB as UTF-16, held in %.1f MB\n",
                 m->after, m->before, m->after - m->before, m->textMB, m->capacityMB);
         } else {
             std::printf("  memory after the load: the child process failed\n");

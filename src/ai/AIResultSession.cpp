@@ -86,7 +86,7 @@ AIResultSession::ApplyOutcome AIResultSession::apply(Action action)
     const qsizetype index = engine.notes().indexOf(m_request.noteID);
     if (index < 0)
         return { ApplyFailure::NoteGone, {} };
-    const QString current = engine.history().at(index).text;
+    const QString current = engine.history().at(index).text.toString();
     switch (action) {
     case Action::ReplaceSelection:
         if (!selectionStillHeldBy(m_request, current))

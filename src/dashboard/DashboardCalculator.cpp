@@ -372,7 +372,7 @@ std::vector<NoteFacts> collectFacts(const NoteList& history)
     facts.reserve(size_t(history.size()));
     DayCache dayCache;
     for (const TranscriptionItem& note : history) {
-        const TextCounts counts = textCounts(note.text);
+        const TextCounts counts = textCounts(note.text.toString());
         facts.push_back(NoteFacts { DashboardCalculator::durationSeconds(note.duration), counts.characters,
             counts.words, note.speedup, noteTime(note.date, dayCache) });
     }

@@ -147,7 +147,7 @@ QByteArray NoteExporter::content(const TranscriptionItem& item, const QString& f
     const ParagraphFormatter& paragraphs)
 {
     const QString lower = format.toLower();
-    const QString& text = item.text;
+    const QString text = item.text.toString();
 
     if (lower == u"csv") {
         QString escaped = text;

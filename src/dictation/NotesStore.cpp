@@ -329,7 +329,7 @@ LoadedHistory readHistory(const QString& path, const QByteArray& legacy)
     // A character is at least one UTF-16 unit: a shorter text cannot reach 121 of them.
     std::vector<qsizetype> candidates;
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const QString& text = items.at(i).text;
+        const NoteText& text = items.at(i).text;
         if (text.size() >= 121 && !text.contains(QStringLiteral("\n\n")))
             candidates.push_back(i);
     }
@@ -338,10 +338,11 @@ LoadedHistory readHistory(const QString& path, const QByteArray& legacy)
         TranscriptionItem* data = items.data();
         auto format = [&](const qsizetype& i) {
             TranscriptionItem& item = data[i];
-            if (TextUnits::graphemeCount(item.text, 121) < 121)
+            const QString text = item.text.toString();
+            if (TextUnits::graphemeCount(text, 121) < 121)
                 return;
-            QString formatted = TextFormatter::formatIntoParagraphs(item.text);
-            if (formatted != item.text) {
+            QString formatted = TextFormatter::formatIntoParagraphs(text);
+            if (formatted != text) {
                 item.text = std::move(formatted);
                 reformatted[size_t(&i - candidates.data())] = 1;
             }
@@ -512,7 +513,7 @@ void NotesStore::appendTextToNote(const QUuid& id, const QString& text)
     if (i < 0)
         return;
     TranscriptionItem changed = m_history.at(i);
-    const QString trimmed = changed.text.trimmed();
+    const QString trimmed = changed.text.toString().trimmed();
     changed.text = trimmed.isEmpty() ? text : trimmed + QStringLiteral("\n\n----------------\n\n") + text;
     releasePending(m_writer.get(), m_history);
     m_history.replace(i, changed);
@@ -538,14 +539,14 @@ void NotesStore::replaceRangeInNote(const QUuid& id, qsizetype location, qsizety
     const qsizetype i = indexOf(id);
     if (i < 0 || location == -1)
         return;
-    const QString& text = m_history.at(i).text;
+    QString text = m_history.at(i).text.toString();
     if (location < 0 || length < 0 || location > text.size() || length > text.size() - location)
         return;
     // A range that cuts a surrogate pair would leave half a character behind and corrupt the note.
     if (!TextUnits::isUtf16Boundary(text, location) || !TextUnits::isUtf16Boundary(text, location + length))
         return;
     TranscriptionItem changed = m_history.at(i);
-    changed.text.replace(location, length, newText);
+    changed.text = text.replace(location, length, newText);
     releasePending(m_writer.get(), m_history);
     m_history.replace(i, changed);
     commit();

@@ -65,7 +65,7 @@ char* writeQuotedId(char* o, const QUuid& id)
 qsizetype noteSize(const TranscriptionItem& item)
 {
     qsizetype size = kIdKey.size() + kQuotedIdSize + kDateKey.size() + Json::quotedSize(item.date) + kTextKey.size()
-        + Json::quotedSize(item.text) + kDurationKey.size() + Json::quotedSize(item.duration) + 1;
+        + item.text.quotedSize() + kDurationKey.size() + Json::quotedSize(item.duration) + 1;
     if (item.speedup) {
         char number[Json::maxNumberSize];
         size += kSpeedupKey.size() + Json::writeNumber(number, *item.speedup);
@@ -80,7 +80,7 @@ char* writeNote(char* o, const TranscriptionItem& item)
 {
     o = writeQuotedId(put(o, kIdKey), item.id);
     o = Json::writeQuoted(put(o, kDateKey), item.date);
-    o = Json::writeQuoted(put(o, kTextKey), item.text);
+    o = item.text.writeQuoted(put(o, kTextKey));
     o = Json::writeQuoted(put(o, kDurationKey), item.duration);
     if (item.speedup) {
         o = put(o, kSpeedupKey);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dictation/NoteText.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -11,7 +13,7 @@
 struct TranscriptionItem {
     QUuid id;
     QString date; // "dd.MM.yyyy, HH:mm"
-    QString text;
+    NoteText text;
     QString duration; // "12 сек", "3 мин" or "—"
     std::optional<double> speedup;
     std::optional<bool> isUnread;

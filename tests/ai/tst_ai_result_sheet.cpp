@@ -80,7 +80,7 @@ class TstAIResultSheet : public QObject {
     {
         for (const TranscriptionItem& n : m_engine->history()) {
             if (n.id == m_noteID)
-                return n.text;
+                return n.text.toString();
         }
         return QStringLiteral("<нет заметки>");
     }

@@ -50,7 +50,7 @@ class TstAISelectionHandoff : public QObject {
     {
         for (const TranscriptionItem& n : m_engine->history())
             if (n.id == m_note)
-                return n.text;
+                return n.text.toString();
         return {};
     }
 

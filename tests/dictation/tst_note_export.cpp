@@ -155,7 +155,7 @@ private Q_SLOTS:
     {
         AudioCapture engine({ .filePanels = &m_panels });
         TranscriptionItem item = goldenNote();
-        item.text.clear();
+        item.text = NoteText();
         QCOMPARE(exportNote(engine, item, QStringLiteral("srt")), QByteArray());
         QVERIFY(QFile::exists(*m_answer));
         QCOMPARE(exportNote(engine, item, QStringLiteral("vtt")), QByteArray("WEBVTT\n\n"));

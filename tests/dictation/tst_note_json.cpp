@@ -73,7 +73,7 @@ QByteArray formerHistoryEncoding(const QList<TranscriptionItem>& items)
         if (i)
             out += ',';
         out += "{\"id\":" + formerQuote(item.id.toString(QUuid::WithoutBraces).toUpper());
-        out += ",\"date\":" + formerQuote(item.date) + ",\"text\":" + formerQuote(item.text);
+        out += ",\"date\":" + formerQuote(item.date) + ",\"text\":" + formerQuote(item.text.toString());
         out += ",\"duration\":" + formerQuote(item.duration);
         if (item.speedup)
             out += ",\"speedup\":" + formerNumber(*item.speedup);
@@ -160,7 +160,7 @@ private Q_SLOTS:
         for (const TranscriptionItem& note : notes) {
             QCOMPARE(historyToJson({ note }), formerHistoryEncoding({ note }));
             // The same string writer serves the log's lines, which escape "/".
-            QCOMPARE(Json::quote(note.text, true), formerQuote(note.text, true));
+            QCOMPARE(Json::quote(note.text.toString(), true), formerQuote(note.text.toString(), true));
         }
         QCOMPARE(historyToJson({}), QByteArray("[]"));
         // A history large enough to be written by several threads, each its own stretch of the file.
@@ -168,7 +168,7 @@ private Q_SLOTS:
         for (int i = 0; i < 3000; ++i) {
             TranscriptionItem note = notes.at(i % notes.size());
             note.id = QUuid::createUuid();
-            note.text += QString(i % 1000, QChar(0x0436));
+            note.text = QString(note.text.toString() + QString(i % 1000, QChar(0x0436)));
             many.append(note);
         }
         const QByteArray bytes = historyToJson(many);
@@ -178,18 +178,52 @@ private Q_SLOTS:
 
     void decodedTextsKeepOnlyTheirLength()
     {
-        // Two bytes of UTF-8 per Cyrillic letter: a text sized by its bytes would keep twice its length.
-        const QString text = QString(1500, QChar(0x0436)) + QStringLiteral(" 😀");
-        for (int copies : { 1, 600 }) {
-            QList<TranscriptionItem> notes;
-            for (int i = 0; i < copies; ++i)
-                notes.append({ QUuid::createUuid(), QStringLiteral("d"), text, QStringLiteral("—"), {}, {} });
-            const auto items = historyFromJson(historyToJson(notes));
-            QVERIFY(items);
-            QCOMPARE(items->last().text, text);
-            QVERIFY2(items->last().text.capacity() < text.size() + 16,
-                qPrintable(QString::number(items->last().text.capacity())));
+        // Dictated Cyrillic is held at a byte a letter, a text with a character outside that page at two
+        // bytes a unit; neither keeps the UTF-8 byte count it was sized from while decoding.
+        const QString cyrillic = QString(1500, QChar(0x0436)) + QStringLiteral(" — «ёж», №5…");
+        const QString wide = QString(1500, QChar(0x0436)) + QStringLiteral(" 😀");
+        for (const auto& [text, unitBytes] : { std::pair { cyrillic, 1 }, std::pair { wide, 2 } }) {
+            for (int copies : { 1, 600 }) {
+                QList<TranscriptionItem> notes;
+                for (int i = 0; i < copies; ++i)
+                    notes.append({ QUuid::createUuid(), QStringLiteral("d"), text, QStringLiteral("—"), {}, {} });
+                const auto items = historyFromJson(historyToJson(notes));
+                QVERIFY(items);
+                const NoteText& read = items->last().text;
+                QCOMPARE(read.toString(), text);
+                QCOMPARE(read.isCompact(), unitBytes == 1);
+                QVERIFY2(read.heldBytes() < (text.size() + 16) * unitBytes, qPrintable(QString::number(read.heldBytes())));
+            }
         }
+    }
+
+    // Every UTF-16 unit, lone surrogates too, between two letters: the text reads back unchanged, is compact
+    // exactly when the unit has a byte, and is written to JSON as the string writer writes its QString.
+    void everyCharacterSurvivesTheCompactForm()
+    {
+        for (int u = 0; u <= 0xFFFF; ++u) {
+            const QString text = QStringLiteral("a") + QChar(char16_t(u)) + QStringLiteral("ж");
+            const NoteText held(text);
+            if (held.toString() != text || held.isCompact() != (NoteText::byteFor(char16_t(u)) >= 0)
+                || held.quotedSize() != Json::quotedSize(text) || !held.contains(QStringView(text).mid(1, 2)) || NoteText(u"aж").contains(NoteText(text))
+                || held.left(2) != text.left(2)) {
+                QFAIL(qPrintable(QStringLiteral("U+%1").arg(u, 4, 16, QLatin1Char('0'))));
+            }
+            QByteArray written(held.quotedSize(), Qt::Uninitialized);
+            QCOMPARE(held.writeQuoted(written.data()), written.data() + written.size());
+            if (written != Json::quote(text))
+                QFAIL(qPrintable(QStringLiteral("U+%1 written as %2").arg(u, 4, 16, QLatin1Char('0')).arg(QString::fromLatin1(written.toHex()))));
+        }
+        // The page's 128 characters are distinct, each found from its byte and back.
+        for (int b = 0; b < 128; ++b)
+            QCOMPARE(NoteText::byteFor(NoteText::page()[b]), 0x80 + b);
+        // Equal texts compare equal whichever way they were made; a compact text never holds a character
+        // it has no byte for.
+        QCOMPARE(NoteText(QStringLiteral("Ёлка — «ель»")), NoteText(QStringView(u"Ёлка — «ель»")));
+        QVERIFY(NoteText(QStringLiteral("Ёлка")) != NoteText(QStringLiteral("Ёлка😀")));
+        QVERIFY(!NoteText(QStringLiteral("Ёлка")).contains(QStringLiteral("😀")));
+        QVERIFY(NoteText(QStringLiteral("Ёлка 😀")).contains(NoteText(QStringLiteral("лка"))));
+        QVERIFY(NoteText().isCompact() && NoteText(QString()).isEmpty());
     }
 
     void readersAcceptWhatOthersWrite()

@@ -53,7 +53,7 @@ private Q_SLOTS:
                 plain.prepend(n);
             } else if (op < 6) {
                 const qsizetype i = qsizetype(rng() % plain.size());
-                plain[i].text += QStringLiteral("+");
+                plain[i].text = QString(plain.at(i).text.toString() + u'+');
                 list.replace(i, plain.at(i));
             } else {
                 const qsizetype i = qsizetype(rng() % plain.size());

@@ -372,8 +372,9 @@ private Q_SLOTS:
             AudioCapture engine;
             engine.flushHistory();
             QCOMPARE(engine.history(), items);
-            // Unchanged notes keep sharing the text that was decoded.
-            QCOMPARE(engine.history().at(0).text.capacity(), engine.history().at(0).text.size());
+            // Unchanged notes keep the text that was decoded, at a byte a letter.
+            QVERIFY(engine.history().at(0).text.isCompact());
+            QVERIFY(engine.history().at(0).text.heldBytes() <= engine.history().at(0).text.size() + 1);
         }
         struct stat after { };
         QCOMPARE(::stat(QFile::encodeName(historyPath()).constData(), &after), 0);

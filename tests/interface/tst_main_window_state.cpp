@@ -21,7 +21,7 @@ QStringList texts(const NoteList& items)
 {
     QStringList out;
     for (const TranscriptionItem& item : items)
-        out << item.text;
+        out << item.text.toString();
     return out;
 }
 

@@ -284,8 +284,8 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
         QTRY_COMPARE(saves.count(), 2);
         QVERIFY(note(m_timed)->text.size() < typed.size());
-        QVERIFY(note(m_timed)->text.startsWith(m_timedText));
-        const QString afterUndo = note(m_timed)->text;
+        QVERIFY(note(m_timed)->text.toString().startsWith(m_timedText));
+        const QString afterUndo = note(m_timed)->text.toString();
 
         // Done: back to the player; nothing more to write.
         QTest::mouseClick(pane()->editButton(), Qt::LeftButton);

@@ -433,7 +433,7 @@ void TstTranscriptViews::findBarStepsAndCloses()
 
     // The plain view shows the same matches on the note's own characters.
     NativeTextView view;
-    view.update(item.text, state.cachedNativeMatchRanges(), int(state.currentMatchPosition()));
+    view.update(item.text.toString(), state.cachedNativeMatchRanges(), int(state.currentMatchPosition()));
     QCOMPARE(view.extraSelections().size(), 3);
     QCOMPARE(view.extraSelections().at(2).cursor.selectedText(), u"alp"_qs);
 

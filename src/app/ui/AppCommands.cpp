@@ -128,7 +128,7 @@ void AppCommands::copyLastNote()
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     // The note as stored, not the variant cleaned for delivery into other applications.
-    clipboard->setText(history.constFirst().text);
+    clipboard->setText(history.constFirst().text.toString());
 }
 
 void AppCommands::updateCopyEnabled()

@@ -134,7 +134,7 @@ void paint(QPainter& p, const QRectF& card, const TranscriptionItem& item, bool 
     p.setPen(isSelected ? Palette::uiInk().resolved() : Palette::uiInkSoft().resolved());
     const QFontMetricsF textMetrics(textFont());
     qreal y = inner.top() + dateMetrics.height() + spacing + textMetrics.ascent();
-    for (const QString& line : previewLines(item.text, inner.width())) {
+    for (const QString& line : previewLines(item.text.toString(), inner.width())) {
         p.drawText(QPointF(inner.left(), y), line);
         y += textMetrics.lineSpacing();
     }

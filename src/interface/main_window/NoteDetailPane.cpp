@@ -490,10 +490,11 @@ void NoteDetailPane::refresh()
         return; // the window shows the welcome pane instead
     const auto [date, time] = DateFormattingHelper::formatRussianDate(item->date);
     m_header->date()->setTexts(date, time);
-    m_copy->setTextToCopy(item->text);
+    const QString text = item->text.toString();
+    m_copy->setTextToCopy(text);
     m_edit->setEditing(m_state.isEditing());
 
-    const qsizetype characters = NoteFacts::characterCount(item->text);
+    const qsizetype characters = NoteFacts::characterCount(text);
     m_pills.at(0)->setText(item->duration);
     m_pills.at(1)->setText(NoteFacts::speedText(item->speedup));
     m_pills.at(2)->setText(NoteFacts::characterText(characters));
@@ -581,14 +582,14 @@ void NoteDetailPane::refreshTranscript(const TranscriptionItem& item)
         return;
     }
     if (const auto& timings = m_state.selectedTimings()) {
-        m_player->setNote(item.text, timings->words, timings->duration, item.id);
+        m_player->setNote(item.text.toString(), timings->words, timings->duration, item.id);
         const QList<int>& matches = m_state.cachedSyncedMatchIndices();
         m_player->setSearchMatches(matches, matches.isEmpty() ? -1 : int(m_state.currentMatchPosition()));
         m_area->setCurrentWidget(m_player);
         return;
     }
     const QList<TextFolding::Range>& ranges = m_state.cachedNativeMatchRanges();
-    m_text->update(item.text, ranges, ranges.isEmpty() ? -1 : int(m_state.currentMatchPosition()));
+    m_text->update(item.text.toString(), ranges, ranges.isEmpty() ? -1 : int(m_state.currentMatchPosition()));
     m_area->setCurrentWidget(m_text);
 }
 

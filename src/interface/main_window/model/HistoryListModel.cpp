@@ -31,7 +31,8 @@ bool sameString(const QString& a, const QString& b)
 
 bool sameItem(const TranscriptionItem& a, const TranscriptionItem& b)
 {
-    return a.id == b.id && a.isUnread == b.isUnread && a.speedup == b.speedup && sameString(a.text, b.text)
+    return a.id == b.id && a.isUnread == b.isUnread && a.speedup == b.speedup
+        && (a.text.isSharedWith(b.text) || a.text == b.text)
         && sameString(a.date, b.date) && sameString(a.duration, b.duration);
 }
 
@@ -135,7 +136,7 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const
     const TranscriptionItem& item = m_items.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return item.text;
+        return item.text.toString();
     case IdRole:
         return item.id;
     case DateRole:

@@ -89,10 +89,10 @@ void HistorySearch::performSearch(const QString& query)
 
 namespace {
 
-bool sameText(const QString& a, const QString& b)
+bool sameText(const NoteText& a, const NoteText& b)
 {
     // An unchanged note shares its text with the cached copy: no comparison of characters needed.
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    return a.isSharedWith(b) || a == b;
 }
 
 } // namespace
@@ -101,6 +101,7 @@ QList<TranscriptionItem> HistorySearch::filter(
     const NoteList& history, const QString& query, const FoldCache& cache, FoldCache* newCache)
 {
     const QString folded = TextFolding::fold(query);
+    const NoteText needle(folded);
     const qsizetype count = history.size();
 
     // The history is cut into slices filtered side by side; each slice folds the notes the cache
@@ -109,7 +110,7 @@ QList<TranscriptionItem> HistorySearch::filter(
         qsizetype from = 0;
         qsizetype to = 0;
         QList<qsizetype> matches;
-        QList<std::pair<qsizetype, QString>> folded; // newly folded: index in the history, folded text
+        QList<std::pair<qsizetype, NoteText>> folded; // newly folded: index in the history, folded text
     };
     const qsizetype sliceSize = 2048;
     QList<Slice> slices;
@@ -119,14 +120,15 @@ QList<TranscriptionItem> HistorySearch::filter(
         for (qsizetype i = slice.from; i < slice.to; ++i) {
             const TranscriptionItem& item = history.at(i);
             const auto it = cache.constFind(item.id);
-            const QString* text = nullptr;
+            const NoteText* text = nullptr;
             if (it != cache.cend() && sameText(it->first, item.text)) {
                 text = &it->second;
             } else {
-                slice.folded.append({ i, TextFolding::fold(item.text) });
+                slice.folded.append({ i, NoteText(TextFolding::fold(item.text.toString())) });
                 text = &slice.folded.constLast().second;
             }
-            if (TextFolding::containsFolded(*text, folded))
+            // A query that folds to nothing (a lone accent) matches nothing, as TextFolding::containsFolded has it.
+            if (!folded.isEmpty() && text->contains(needle))
                 slice.matches.append(i);
         }
     };

@@ -48,8 +48,10 @@ public:
     void performSearch(const QString& query);
 
     // The filter itself (pool thread): the notes of `history` whose folded text contains the folded
-    // `query`. `cache` maps a note id to (text, folded text) and is refreshed for the notes seen.
-    using FoldCache = QHash<QUuid, std::pair<QString, QString>>;
+    // `query`. `cache` maps a note id to (text, folded text) and is refreshed for the notes seen; the folded
+    // texts are kept as note texts too, so the cache of a large history costs half as much and is searched
+    // byte for byte.
+    using FoldCache = QHash<QUuid, std::pair<NoteText, NoteText>>;
     static QList<TranscriptionItem> filter(
         const NoteList& history, const QString& query, const FoldCache& cache, FoldCache* newCache);
 

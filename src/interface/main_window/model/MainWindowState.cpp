@@ -187,14 +187,14 @@ void MainWindowState::beginEditing(const TranscriptionItem& item)
 {
     m_engine.stopSyncedPlayback();
     m_editSave.stop();
-    m_editableText = item.text;
+    m_editableText = item.text.toString();
     setEditing(true, item.id);
 }
 
 void MainWindowState::commitEditing(const TranscriptionItem& item)
 {
     m_editSave.stop();
-    if (m_editableText != item.text)
+    if (NoteText(m_editableText) != item.text)
         m_engine.replaceNoteText(item.id, m_editableText);
     setEditing(false, {});
 }
@@ -260,7 +260,8 @@ void MainWindowState::handleNoteSelectionChange(
     if (!screenRect)
         return;
     m_currentSelection
-        = NoteSelection { item->id, range, *screenRect, item->text, item->text.mid(range.location, range.length) };
+        = NoteSelection { item->id, range, *screenRect, item->text.toString(),
+              item->text.toString().mid(range.location, range.length) };
     Q_EMIT currentSelectionChanged();
     Q_EMIT selectionToolbarRequested(*m_currentSelection);
 }
@@ -292,7 +293,7 @@ void MainWindowState::setAiRequest(const std::optional<AIActionRequest>& request
 
 void MainWindowState::requestWholeNoteAction(const TranscriptionItem& item, const AIPromptTemplate& promptTemplate)
 {
-    setAiRequest(AIActionRequest::forWholeNote(promptTemplate, item.id, item.text));
+    setAiRequest(AIActionRequest::forWholeNote(promptTemplate, item.id, item.text.toString()));
 }
 
 void MainWindowState::setShowPromptManager(bool on)
@@ -409,7 +410,7 @@ void MainWindowState::recomputeSearchMatches()
                 if (TextFolding::containsFolded(TextFolding::fold(m_selectedTimings->words.at(i).text), folded))
                     m_syncedMatches.append(int(i));
         } else if (const auto item = selectedItem()) {
-            m_nativeMatches = TextFolding::findAll(item->text, q);
+            m_nativeMatches = TextFolding::findAll(item->text.toString(), q);
         }
     }
     Q_EMIT transcriptMatchesChanged();

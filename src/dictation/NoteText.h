@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// A note's text as the history keeps it in memory. Dictated text is almost all ASCII, Cyrillic letters and a
+// few dozen typographic signs, so such a text is held at one byte a character (`page()` below: half the
+// memory of UTF-16, which a history of thousands of long notes feels); any other text is held as the QString
+// it came as. The form follows from the characters alone, so two equal texts always have the same form.
+//
+// Reading it whole (`toString()`) builds a QString for the compact form: it is meant for the places that show,
+// edit, search or send one note, not for the list's per-row work, which uses `size()`, `left()` or sharing.
+class NoteText {
+public:
+    NoteText() = default;
+    NoteText(const QString& text); // NOLINT: any text can be a note's text
+    NoteText(QStringView text); // NOLINT
+
+    QString toString() const;
+    // The first `n` UTF-16 units (all of it when shorter), for previews.
+    QString left(qsizetype n) const;
+
+    // True when `needle` occurs in the text, compared unit for unit. A needle met many times (a search over
+    // every note) is best made a NoteText once: a compact needle in a compact text is a byte search.
+    bool contains(const NoteText& needle) const;
+
+    // Length in UTF-16 units, as QString::size() counts it.
+    qsizetype size() const { return m_wide.isNull() ? m_compact.size() : m_wide.size(); }
+    bool isEmpty() const { return size() == 0; }
+    // Bytes allocated for the characters, for memory checks.
+    qsizetype heldBytes() const { return m_wide.isNull() ? m_compact.capacity() : m_wide.capacity() * 2; }
+    // True when held at one byte a character.
+    bool isCompact() const { return m_wide.isNull(); }
+
+    // True when both are the very same stored text (one copied from the other), without comparing characters.
+    bool isSharedWith(const NoteText& other) const
+    {
+        return m_wide.isNull() ? other.m_wide.isNull() && m_compact.constData() == other.m_compact.constData()
+                               : m_wide.constData() == other.m_wide.constData();
+    }
+
+    friend bool operator==(const NoteText& a, const NoteText& b)
+    {
+        return a.m_wide.isNull() == b.m_wide.isNull() && a.m_compact == b.m_compact && a.m_wide == b.m_wide;
+    }
+    friend bool operator!=(const NoteText& a, const NoteText& b) { return !(a == b); }
+    friend size_t qHash(const NoteText& text, size_t seed) noexcept;
+
+    // The text as a JSON string literal, byte for byte what Json::quotedSize / Json::writeQuoted give for
+    // toString(), written without building it.
+    qsizetype quotedSize() const;
+    char* writeQuoted(char* out) const;
+
+    // The 128 characters that bytes 0x80–0xFF stand for (bytes below 0x80 are ASCII).
+    static const char16_t* page();
+    // The byte that stands for `u` in the compact form, or -1 when it has none.
+    static int byteFor(char16_t u);
+
+private:
+    static std::optional<QByteArray> compactForm(QStringView text);
+
+    QByteArray m_compact; // one byte a character, when m_wide is null
+    QString m_wide; // the text when some character has no byte; never null then (an empty text is compact)
+};
+
+size_t qHash(const NoteText& text, size_t seed = 0) noexcept;
