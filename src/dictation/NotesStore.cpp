@@ -328,9 +328,10 @@ LoadedHistory readHistory(const QString& path, const QByteArray& legacy)
     // one, so the formatter runs at every load; only a text it actually changed is replaced (and saved).
     // A character is at least one UTF-16 unit: a shorter text cannot reach 121 of them.
     std::vector<qsizetype> candidates;
+    const NoteText blankLine(QStringLiteral("\n\n"));
     for (qsizetype i = 0; i < items.size(); ++i) {
         const NoteText& text = items.at(i).text;
-        if (text.size() >= 121 && !text.contains(QStringLiteral("\n\n")))
+        if (text.size() >= 121 && !text.contains(blankLine))
             candidates.push_back(i);
     }
     std::vector<char> reformatted(candidates.size(), 0);
