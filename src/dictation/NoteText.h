@@ -11,7 +11,8 @@
 // it came as. The form follows from the characters alone, so two equal texts always have the same form.
 //
 // Reading it whole (`toString()`) builds a QString for the compact form: it is meant for the places that show,
-// edit, search or send one note, not for the list's per-row work, which uses `size()`, `left()` or sharing.
+// edit, export or send one note; work over every note (the load's checks, the list model's comparison, the
+// search) uses `size()`, `contains()` and sharing instead.
 class NoteText {
 public:
     NoteText() = default;
@@ -38,7 +39,8 @@ public:
     bool isSharedWith(const NoteText& other) const
     {
         return m_wide.isNull() ? other.m_wide.isNull() && m_compact.constData() == other.m_compact.constData()
-                               : m_wide.constData() == other.m_wide.constData();
+                && m_compact.size() == other.m_compact.size()
+                               : m_wide.constData() == other.m_wide.constData() && m_wide.size() == other.m_wide.size();
     }
 
     friend bool operator==(const NoteText& a, const NoteText& b)

@@ -192,7 +192,8 @@ private Q_SLOTS:
                 const NoteText& read = items->last().text;
                 QCOMPARE(read.toString(), text);
                 QCOMPARE(read.isCompact(), unitBytes == 1);
-                QVERIFY2(read.heldBytes() < (text.size() + 16) * unitBytes, qPrintable(QString::number(read.heldBytes())));
+                QVERIFY2(
+                    read.heldBytes() < (text.size() + 16) * unitBytes, qPrintable(QString::number(read.heldBytes())));
             }
         }
     }
@@ -205,14 +206,17 @@ private Q_SLOTS:
             const QString text = QStringLiteral("a") + QChar(char16_t(u)) + QStringLiteral("ж");
             const NoteText held(text);
             if (held.toString() != text || held.isCompact() != (NoteText::byteFor(char16_t(u)) >= 0)
-                || held.quotedSize() != Json::quotedSize(text) || !held.contains(QStringView(text).mid(1, 2)) || NoteText(u"aж").contains(NoteText(text))
+                || held.quotedSize() != Json::quotedSize(text) || !held.contains(QStringView(text).mid(1, 2))
+                || NoteText(u"aж").contains(NoteText(QString(QChar(char16_t(u))))) != (u == 'a' || u == 0x0436)
                 || held.left(2) != text.left(2)) {
                 QFAIL(qPrintable(QStringLiteral("U+%1").arg(u, 4, 16, QLatin1Char('0'))));
             }
             QByteArray written(held.quotedSize(), Qt::Uninitialized);
             QCOMPARE(held.writeQuoted(written.data()), written.data() + written.size());
             if (written != Json::quote(text))
-                QFAIL(qPrintable(QStringLiteral("U+%1 written as %2").arg(u, 4, 16, QLatin1Char('0')).arg(QString::fromLatin1(written.toHex()))));
+                QFAIL(qPrintable(QStringLiteral("U+%1 written as %2")
+                                     .arg(u, 4, 16, QLatin1Char('0'))
+                                     .arg(QString::fromLatin1(written.toHex()))));
         }
         // The page's 128 characters are distinct, each found from its byte and back.
         for (int b = 0; b < 128; ++b)

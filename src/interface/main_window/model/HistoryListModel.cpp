@@ -32,8 +32,8 @@ bool sameString(const QString& a, const QString& b)
 bool sameItem(const TranscriptionItem& a, const TranscriptionItem& b)
 {
     return a.id == b.id && a.isUnread == b.isUnread && a.speedup == b.speedup
-        && (a.text.isSharedWith(b.text) || a.text == b.text)
-        && sameString(a.date, b.date) && sameString(a.duration, b.duration);
+        && (a.text.isSharedWith(b.text) || a.text == b.text) && sameString(a.date, b.date)
+        && sameString(a.duration, b.duration);
 }
 
 } // namespace
