@@ -17,6 +17,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
 #include <cmath>
@@ -63,6 +64,13 @@ template <typename Fn> std::pair<double, double> measure(Fn fn)
 
 int main(int argc, char** argv)
 {
+    // The notes it makes go to private folders, never the real home.
+    QTemporaryDir home;
+    for (const char* var : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" }) {
+        const QString path = home.filePath(QString::fromLatin1(var));
+        QDir().mkpath(path);
+        qputenv(var, path.toLocal8Bit());
+    }
     QCoreApplication app(argc, argv);
     const QString dir = QDir::tempPath() + QStringLiteral("/brimvel-bench-import");
     QDir().mkpath(dir);
@@ -156,6 +164,7 @@ int main(int argc, char** argv)
         return result;
     };
     const qsizetype notesBefore = engine.history().size();
+    const qint64 toolNsBefore = engine.transcription().tools().toolTimeNs();
     const auto road = measure([&] {
         QEventLoop loop;
         QObject::connect(&engine, &AudioCapture::isProcessingFileChanged, &loop, [&] {
@@ -168,10 +177,13 @@ int main(int argc, char** argv)
     });
     std::printf("whole import road                        %7.2f s  peak memory +%6.1f MiB  notes made %lld\n",
         road.first, road.second, (long long)(engine.history().size() - notesBefore));
-    std::printf("  of which the conversion %.2f s; stand-in tool %.1f ms a run, %d chunks = %.2f s\n",
-        roadConversion.load(), toolSeconds * 1000, chunks, toolSeconds * chunks);
+    // The road's own count of the time it waited for the tool (start to exit), beside the estimate from runs
+    // of the tool alone.
+    const double roadToolSeconds = double(engine.transcription().tools().toolTimeNs() - toolNsBefore) / 1e9;
+    std::printf("  of which the conversion %.2f s; the tool %.2f s in %d chunks (%.1f ms a run; run alone %.1f ms)\n",
+        roadConversion.load(), roadToolSeconds, chunks, roadToolSeconds * 1000 / chunks, toolSeconds * 1000);
     std::printf("import's own time apart from the conversion and the tool: %.2f s (goal < 1 s for an hour)\n",
-        road.first - roadConversion.load() - toolSeconds * chunks);
+        road.first - roadConversion.load() - roadToolSeconds);
     engine.flushHistory();
     QFile::remove(out);
     return 0;
