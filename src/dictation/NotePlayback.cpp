@@ -54,6 +54,7 @@ NotePlayback::NotePlayback(NoteAudio& audio, QObject* parent)
 
 NotePlayback::~NotePlayback()
 {
+    m_preloads.waitForDone();
     delete m_audioPlayer;
 }
 
@@ -152,7 +153,7 @@ void NotePlayback::preloadAudio(const QUuid& id)
     NoteAudio* audio = &m_audio;
     QPointer<NotePlayback> weak(this);
     QThread* mainThread = thread();
-    QThreadPool::globalInstance()->start([weak, audio, path = *path, id, mainThread] {
+    m_preloads.start([weak, audio, path = *path, id, mainThread] {
         std::unique_ptr<NotePlayer> made = audio->makePlayer(path);
         if (!made)
             return;

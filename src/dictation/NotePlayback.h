@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QThreadPool>
 #include <QUuid>
 #include <optional>
 
@@ -11,7 +12,8 @@ class QTimer;
 // Playback of a note's audio: one player, preloaded for the note about to be played or in use, the
 // synchronised playback with its playhead timer (100 ms), and the plain listen toggle. Owns the state the
 // engine publishes (playingItemId, playheadTime, isPlayerPlaying). Main thread; a preload makes its
-// player on the thread pool.
+// player on a pool of its own, which the destructor waits for: the job calls into the note audio it was
+// handed, which must not be gone under it.
 class NotePlayback : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +37,9 @@ public:
     // The note of the player a preload put in place (and nothing else since).
     const std::optional<QUuid>& preloadInstalledFor() const { return m_preloadInstalledFor; }
     bool isPlayheadTimerRunning() const { return m_playbackTimer != nullptr; }
+    // Waits until the preloads asked for so far have made their players (their hand-over to the main
+    // thread is posted, not yet run); false when they took longer than `msecs`.
+    bool waitForPreloads(int msecs) { return m_preloads.waitForDone(msecs); }
 
 Q_SIGNALS:
     void playingItemIdChanged();
@@ -68,4 +73,5 @@ private:
     QTimer* m_playbackTimer = nullptr;
     // The plain toggle is playing (no timer watches for the end).
     bool m_plainPlayback = false;
+    QThreadPool m_preloads;
 };

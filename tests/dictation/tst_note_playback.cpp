@@ -53,9 +53,9 @@ private:
 
 // Lets every preload that was asked for finish and hand its player back to the main thread, so what a
 // test checks next is the state after the late answers, not before them.
-bool settlePreloads()
+bool settlePreloads(NotePlayback& playback)
 {
-    if (!QThreadPool::globalInstance()->waitForDone(10000))
+    if (!playback.waitForPreloads(10000))
         return false;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -265,7 +265,7 @@ void TestNotePlayback::preloadIsUsedOrDropped()
     NotePlayer* playing = state.player();
     QVERIFY(static_cast<FakePlayer*>(playing)->path.contains(m_b.toString(QUuid::WithoutBraces)));
     m_gate.release(1000);
-    QVERIFY(settlePreloads());
+    QVERIFY(settlePreloads(state));
     QCOMPARE(m_made, 3);
     QCOMPARE(state.player(), playing);
     QVERIFY(playing->isPlaying());
@@ -273,7 +273,7 @@ void TestNotePlayback::preloadIsUsedOrDropped()
     // A preload for a note while another one is paused is dropped too.
     e.toggleSyncedPlayback(m_b);
     e.preloadAudio(m_a);
-    QVERIFY(settlePreloads());
+    QVERIFY(settlePreloads(state));
     QCOMPARE(m_made, 4);
     QCOMPARE(state.player(), playing);
 }
@@ -316,7 +316,7 @@ void TestNotePlayback::missingAudioDoesNothing()
     e.toggleSyncedPlayback(m_missing);
     e.toggleAudioPlayback(item);
     e.preloadAudio(m_missing);
-    QVERIFY(settlePreloads());
+    QVERIFY(settlePreloads(e.playback()));
     QVERIFY(!e.playingItemId());
     QVERIFY(!e.isPlayerPlaying());
     QVERIFY(!e.playback().player());
