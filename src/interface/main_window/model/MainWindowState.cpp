@@ -259,8 +259,8 @@ void MainWindowState::handleNoteSelectionChange(
     // Without a rectangle there is nowhere to put the toolbar: the last selection stays.
     if (!screenRect)
         return;
-    m_currentSelection = NoteSelection { item->id, range, *screenRect, item->text.toString(),
-        item->text.toString().mid(range.location, range.length) };
+    const QString text = item->text.toString();
+    m_currentSelection = NoteSelection { item->id, range, *screenRect, text, text.mid(range.location, range.length) };
     Q_EMIT currentSelectionChanged();
     Q_EMIT selectionToolbarRequested(*m_currentSelection);
 }
