@@ -6,7 +6,6 @@
 
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -74,9 +73,5 @@ void FieldFrame::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    p.fillPath(shape, Palette::uiCanvas().resolved());
-    p.setPen(QPen(Palette::uiHairline().resolved(), 1));
-    p.drawPath(shape);
+    Kit::drawFramedRect(p, QRectF(rect()), 8, Palette::uiCanvas().resolved(), Palette::uiHairline().resolved());
 }

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QPainter>
-#include <QPainterPath>
 
 PresetChip::PresetChip(const AIProviderPreset& preset, QWidget* parent)
     : QAbstractButton(parent)
@@ -52,11 +51,7 @@ void PresetChip::paintEvent(QPaintEvent*)
     const QColor border = (m_selected ? Palette::uiInk() : Palette::uiHairline()).resolved();
     const QColor dot = (m_selected ? Palette::uiPaper() : Palette::uiMidGray()).resolved();
     const QColor text = (m_selected ? Palette::uiPaper() : Palette::uiInk()).resolved();
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    p.fillPath(shape, fill);
-    p.setPen(QPen(border, 1));
-    p.drawPath(shape);
+    Kit::drawFramedRect(p, QRectF(rect()), 12, fill, border);
 
     const qreal cy = height() / 2.0;
     p.setPen(Qt::NoPen);

@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -49,11 +48,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const bool on = isChecked();
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        p.fillPath(shape, (on ? Palette::uiInk() : Palette::uiCanvas()).resolved());
-        p.setPen(QPen((on ? Palette::uiInk() : Palette::uiHairline()).resolved(), 1));
-        p.drawPath(shape);
+        Kit::drawFramedRect(p, QRectF(rect()), 8, (on ? Palette::uiInk() : Palette::uiCanvas()).resolved(),
+            (on ? Palette::uiInk() : Palette::uiHairline()).resolved());
         Kit::drawSymbol(p, QRectF(rect()), property("symbol").toString(), 15,
             (on ? Palette::uiPaper() : Palette::uiInk()).resolved());
     }

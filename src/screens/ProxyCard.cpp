@@ -156,9 +156,6 @@ void ProxyCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    p.fillPath(shape, m_selected ? Palette::uiInk().resolved() : accent().resolved(0.06));
-    p.setPen(QPen(m_selected ? Palette::uiInk().resolved() : accent().resolved(0.28), 1));
-    p.drawPath(shape);
+    Kit::drawFramedRect(p, QRectF(rect()), 14, m_selected ? Palette::uiInk().resolved() : accent().resolved(0.06),
+        m_selected ? Palette::uiInk().resolved() : accent().resolved(0.28));
 }

@@ -216,11 +216,13 @@ private Q_SLOTS:
         QCOMPARE(m_store->model(), QStringLiteral("qwen"));
         QCOMPARE(m_provider->localModelPicker()->options().size(), 2);
 
-        // Shown again with a list already there: no new fetch.
+        // Shown again with a list already there: no new fetch. The field's check runs at the next turn of
+        // the event loop; a fetch it started would have set the loading flag by then.
+        QSignalSpy loading(m_store.get(), &AIProviderStore::isLoadingModelsChanged);
         m_page->hide();
         m_page->show();
-        QTest::qWait(0);
         QCoreApplication::processEvents();
+        QCOMPARE(loading.count(), 0);
         QCOMPARE(m_server.requestCount("/v1/models"), 1);
 
         // A failed fetch empties the list: the hint and the refresh button for another try.

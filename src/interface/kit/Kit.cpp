@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
 
@@ -71,4 +72,14 @@ void Kit::drawSymbol(QPainter& painter, const QRectF& rect, const QString& name,
     const QSizeF size(pixelSize, pixelSize);
     painter.drawPixmap(
         QRectF(rect.center() - QPointF(size.width() / 2, size.height() / 2), size), pm, QRectF(pm.rect()));
+}
+
+void Kit::drawFramedRect(
+    QPainter& painter, const QRectF& bounds, qreal radius, const QColor& fill, const QColor& outline)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter.fillPath(shape, fill);
+    painter.setPen(QPen(outline, 1));
+    painter.drawPath(shape);
 }

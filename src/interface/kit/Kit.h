@@ -28,4 +28,8 @@ void applyPalette(QWidget* widget);
 // Draws the symbol `name` (IconRegistry) centred in `rect`, `pixelSize` high, in `color`.
 void drawSymbol(QPainter& painter, const QRectF& rect, const QString& name, int pixelSize, const QColor& color);
 
+// Fills a rounded rectangle of `radius` in `bounds` and outlines it with 1 px of `outline`, inset half a
+// pixel so the outline lies on whole pixels: the frame of the kit's fields and framed buttons.
+void drawFramedRect(QPainter& painter, const QRectF& bounds, qreal radius, const QColor& fill, const QColor& outline);
+
 } // namespace Kit

@@ -122,11 +122,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         if (m_framed) {
-            QPainterPath shape;
-            shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-            p.fillPath(shape, Palette::uiPaper().resolved());
-            p.setPen(QPen(Palette::uiHairline().resolved(), 1));
-            p.drawPath(shape);
+            Kit::drawFramedRect(p, QRectF(rect()), 8, Palette::uiPaper().resolved(), Palette::uiHairline().resolved());
         }
         Kit::drawSymbol(p, QRectF(rect()), m_symbol, m_pixelSize, m_color.resolved());
     }
@@ -148,11 +144,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        p.fillPath(shape, Palette::uiPaper().resolved());
-        p.setPen(QPen(Palette::uiHairline().resolved(), 1));
-        p.drawPath(shape);
+        Kit::drawFramedRect(p, QRectF(rect()), 8, Palette::uiPaper().resolved(), Palette::uiHairline().resolved());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/IconRegistry.h"
 #include "common/Palette.h"
+#include "interface/kit/Kit.h"
 #include "interface/kit/SymbolView.h"
 #include "interface/main_window/model/MainWindowState.h"
 
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 
 namespace {
@@ -128,9 +128,5 @@ void TranscriptSearchBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    p.fillPath(shape, Palette::uiCanvas().resolved());
-    p.setPen(QPen(Palette::uiHairline().resolved(), 1));
-    p.drawPath(shape);
+    Kit::drawFramedRect(p, QRectF(rect()), 8, Palette::uiCanvas().resolved(), Palette::uiHairline().resolved());
 }

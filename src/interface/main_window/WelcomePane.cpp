@@ -62,11 +62,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-        p.fillPath(shape, Palette::uiSidebar().resolved());
-        p.setPen(QPen(Palette::uiHairline().resolved(), 1));
-        p.drawPath(shape);
+        Kit::drawFramedRect(p, QRectF(rect()), 14, Palette::uiSidebar().resolved(), Palette::uiHairline().resolved());
     }
 
 private:

@@ -29,6 +29,15 @@ std::optional<unsigned long> cardinalProperty(Display* d, Window w, const char* 
     return out;
 }
 
+// The window the window manager names active, if any; read under the caller's error trap.
+std::optional<Window> activeWindowOf(Display* d)
+{
+    const auto active = cardinalProperty(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    if (!active || *active == 0)
+        return std::nullopt;
+    return Window(*active);
+}
+
 } // namespace
 
 X11Connection::X11Connection()
@@ -47,9 +56,8 @@ std::optional<ActiveWindow> X11Connection::activeWindow()
     if (!m_display)
         return std::nullopt;
     X11ErrorTrap trap(m_display);
-    const Window root = DefaultRootWindow(m_display);
-    const auto active = cardinalProperty(m_display, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
-    if (!active || *active == 0)
+    const auto active = activeWindowOf(m_display);
+    if (!active)
         return std::nullopt;
     ActiveWindow w;
     w.windowId = *active;
@@ -81,17 +89,17 @@ std::optional<QRect> X11Connection::activeWindowFrame()
     if (!m_display)
         return std::nullopt;
     X11ErrorTrap trap(m_display);
-    const Window root = DefaultRootWindow(m_display);
-    const auto active = cardinalProperty(m_display, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
-    if (!active || *active == 0)
+    const auto active = activeWindowOf(m_display);
+    if (!active)
         return std::nullopt;
+    const Window root = DefaultRootWindow(m_display);
     XWindowAttributes attributes {};
     int x = 0;
     int y = 0;
     Window child = 0;
     // A window manager that frames windows reparents them: only a translation to the root gives the place.
-    const bool ok = XGetWindowAttributes(m_display, Window(*active), &attributes)
-        && XTranslateCoordinates(m_display, Window(*active), root, 0, 0, &x, &y, &child);
+    const bool ok = XGetWindowAttributes(m_display, *active, &attributes)
+        && XTranslateCoordinates(m_display, *active, root, 0, 0, &x, &y, &child);
     if (trap.sync() != 0 || !ok)
         return std::nullopt;
     return QRect(x, y, attributes.width, attributes.height);
