@@ -431,9 +431,15 @@ void SettingsView::openClearHistoryAlert()
     m_alert->setInformativeText(QCoreApplication::translate(
         "Brimvel", "Все сохраненные транскрипции будут удалены безвозвратно. Это действие нельзя отменить."));
     m_alert->setTextFormat(Qt::PlainText);
-    m_alert->addButton(QCoreApplication::translate("Brimvel", "Отмена"), QMessageBox::RejectRole);
+    QPushButton* cancel
+        = m_alert->addButton(QCoreApplication::translate("Brimvel", "Отмена"), QMessageBox::RejectRole);
     QPushButton* erase
         = m_alert->addButton(QCoreApplication::translate("Brimvel", "Стереть"), QMessageBox::DestructiveRole);
+    cancel->setObjectName(QStringLiteral("eraseCancel"));
+    erase->setObjectName(QStringLiteral("eraseConfirm"));
+    // Erasing takes every note with its files: only a deliberate click may do it, never a stray Return.
+    m_alert->setDefaultButton(cancel);
+    m_alert->setEscapeButton(cancel);
     AudioCapture* engine = m_stores.engine;
     connect(erase, &QAbstractButton::clicked, this, [engine] { engine->clearAllHistory(); });
     m_alert->open();

@@ -375,6 +375,17 @@ private Q_SLOTS:
         QVERIFY(!state().showingDeleteAlert());
         QCOMPARE(m_engine->history().size(), 2);
 
+        // Neither Return nor Escape may delete: only a click on the destructive button does.
+        for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape }) {
+            QTest::mouseClick(pane()->deleteButton(), Qt::LeftButton);
+            QTRY_VERIFY(pane()->deleteAlert() && pane()->deleteAlert()->isVisible());
+            QTest::keyClick(pane()->deleteAlert(), key);
+            QTRY_VERIFY(!pane()->deleteAlert());
+            QCOMPARE(m_engine->history().size(), 2);
+            QVERIFY(m_engine->hasAudioFile(m_timed));
+            QVERIFY(m_engine->timingsFileURL(m_timed).has_value());
+        }
+
         QTest::mouseClick(pane()->deleteButton(), Qt::LeftButton);
         QTRY_VERIFY(pane()->deleteAlert() && pane()->deleteAlert()->isVisible());
         QTest::mouseClick(

@@ -1,5 +1,5 @@
 brimvel_test(tst_logs_filter)
-brimvel_test(tst_settings_view UI SOURCES tst_settings_view.cpp ../interface/Screenshot.cpp)
+brimvel_test(tst_settings_view UI SOURCES tst_settings_view.cpp ../interface/Screenshot.cpp ../dictation/MediaSamples.cpp)
 brimvel_test(tst_logs_view UI SOURCES tst_logs_view.cpp ../interface/Screenshot.cpp)
 brimvel_test(tst_start_screens UI SOURCES tst_start_screens.cpp ../interface/Screenshot.cpp)
 brimvel_test(tst_settings_hotkey_x11 UI SERVICES wm ENV "BRIMVEL_TEST_WM=$<TARGET_FILE:brimvel_test_wm>")

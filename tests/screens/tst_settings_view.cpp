@@ -1,6 +1,7 @@
 // The settings page over real stores: every control writes its preference and reaches its store, the
 // rows follow the stores, the model section drives downloads against a loopback repository, and the
 // erase confirmation, About sheet and log viewer open from their rows.
+#include "../dictation/MediaSamples.h"
 #include "../interface/Screenshot.h"
 #include "ScreenRig.h"
 #include "app/AppTranslator.h"
@@ -305,6 +306,23 @@ private Q_SLOTS:
         }
         QCOMPARE(m_rig->engine->history().size(), 1);
         QTRY_VERIFY(!m_view->clearHistoryAlert());
+
+        // A stray Return (or Escape) keeps every note and its files.
+        QTemporaryDir dir;
+        const QString wav = dir.filePath(QStringLiteral("erase.wav"));
+        QVERIFY(MediaSamples::writeToneWav(wav, 1.0));
+        m_rig->engine->saveAudioForNote(item.id, wav);
+        m_rig->engine->saveTimingsForNote(item.id, { { "заметка", 0.0, 0.5 } }, 1.0);
+        QTRY_VERIFY(m_rig->engine->hasAudioFile(item.id) && m_rig->engine->timingsFileURL(item.id).has_value());
+        for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape }) {
+            QTest::mouseClick(m_view->eraseButton(), Qt::LeftButton);
+            QTRY_VERIFY(m_view->clearHistoryAlert() && m_view->clearHistoryAlert()->isVisible());
+            QTest::keyClick(m_view->clearHistoryAlert(), key);
+            QTRY_VERIFY(!m_view->clearHistoryAlert());
+            QCOMPARE(m_rig->engine->history().size(), 1);
+            QVERIFY(m_rig->engine->hasAudioFile(item.id));
+            QVERIFY(m_rig->engine->timingsFileURL(item.id).has_value());
+        }
 
         QTest::mouseClick(m_view->eraseButton(), Qt::LeftButton);
         for (QAbstractButton* b : m_view->clearHistoryAlert()->buttons()) {
