@@ -70,11 +70,18 @@ int main(int argc, char* argv[])
     DashboardView view(engine, store);
     view.resize(760, 1000);
     view.show();
-    QTest::qWaitForWindowExposed(&view);
+    if (!QTest::qWaitForWindowExposed(&view)) {
+        std::fprintf(stderr, "the dashboard window was never shown\n");
+        return 1;
+    }
     view.viewport()->repaint();
     std::printf("tab built, shown and painted: %.2f ms\n", shown.nsecsElapsed() / 1e6);
     // Let the reveal animations end, so the switches below paint the final marks.
-    QTest::qWaitFor([&] { return !view.section()->activity()->isRevealRunning() && !view.sparkline()->isRising(); });
+    if (!QTest::qWaitFor(
+            [&] { return !view.section()->activity()->isRevealRunning() && !view.sparkline()->isRising(); })) {
+        std::fprintf(stderr, "the reveal animations never ended\n");
+        return 1;
+    }
 
     UISegmented* picker = view.section()->periodPicker();
     QList<double> switches;

@@ -87,7 +87,10 @@ int main(int argc, char* argv[])
     ContentView view(engine, [] { return QStringLiteral("Fn"); });
     view.resize(990, 710);
     view.show();
-    QTest::qWaitForWindowExposed(&view);
+    if (!QTest::qWaitForWindowExposed(&view)) {
+        std::fprintf(stderr, "the window was never shown\n");
+        return 1;
+    }
     QListView* list = view.sidebar()->listView();
 
     // First paint of the list after the history is published.

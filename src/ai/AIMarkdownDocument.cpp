@@ -29,7 +29,6 @@ void AIMarkdownDocument::fill(
         QTextCharFormat format;
         format.setFont(bodyFont);
         if (run.styles & AIStyledRun::Code) {
-            format.setFontFamily(codeFamilies.first());
             format.setFontFamilies(codeFamilies);
             format.setFontFixedPitch(true);
         }

@@ -1,6 +1,7 @@
 #include "screens/SplashView.h"
 
 #include "common/MotionAnimation.h"
+#include "common/MotionTimeline.h"
 #include "common/Palette.h"
 #include "interface/kit/Kit.h"
 
@@ -120,8 +121,9 @@ void SplashView::startAuroraBreathing()
 
 void SplashView::runMasterSequence()
 {
-    // All six steps are scheduled now, each at its own delay from this one moment.
-    QTimer::singleShot(100, Qt::PreciseTimer, this, [this] {
+    // All the steps are set now, each at its own moment from this one, on the animation clock.
+    auto* timeline = new MotionTimeline(this);
+    timeline->at(100, [this] {
         if (m_playChime)
             m_playChime();
         animate(QStringLiteral("shockwaveScale1"), 3.5, easeOut(1.0));
@@ -131,13 +133,13 @@ void SplashView::runMasterSequence()
         animate(QStringLiteral("satelliteDistance"), 55, spring(0.5, 0.5));
         animate(QStringLiteral("satelliteRotation"), 270, easeOut(0.8));
     });
-    QTimer::singleShot(600, Qt::PreciseTimer, this, [this] {
+    timeline->at(600, [this] {
         const auto s = spring(0.35, 0.7);
         animate(QStringLiteral("satelliteDistance"), 0, s);
         animate(QStringLiteral("centerDotSize"), 24, s);
         animate(QStringLiteral("shockwaveOpacity"), 0, s);
     });
-    QTimer::singleShot(1000, Qt::PreciseTimer, this, [this] {
+    timeline->at(1000, [this] {
         const auto s = spring(0.55, 0.65);
         m_phase = 2;
         animate(QStringLiteral("dotRotation"), 360, s);
@@ -146,29 +148,29 @@ void SplashView::runMasterSequence()
         animate(QStringLiteral("haloScale"), 1.3, s);
         animate(QStringLiteral("haloOpacity"), 1, s);
         animate(QStringLiteral("haloBlur"), 15, s);
-        QTimer::singleShot(200, Qt::PreciseTimer, this, [this] {
-            const auto settle = spring(0.8, 0.5);
-            animate(QStringLiteral("haloScale"), 1, settle);
-            animate(QStringLiteral("haloBlur"), 10, settle);
-        });
         update();
     });
-    QTimer::singleShot(
-        1800, Qt::PreciseTimer, this, [this] { animate(QStringLiteral("subtitleOpacity"), 1, easeOut(0.5)); });
-    QTimer::singleShot(3100, Qt::PreciseTimer, this, [this] {
+    timeline->at(1200, [this] {
+        const auto settle = spring(0.8, 0.5);
+        animate(QStringLiteral("haloScale"), 1, settle);
+        animate(QStringLiteral("haloBlur"), 10, settle);
+    });
+    timeline->at(1800, [this] { animate(QStringLiteral("subtitleOpacity"), 1, easeOut(0.5)); });
+    timeline->at(3100, [this] {
         const auto c = easeInOut(0.5);
         animate(QStringLiteral("splashScale"), 1.12, c);
         animate(QStringLiteral("splashBlur"), 12, c);
         animate(QStringLiteral("auroraOpacity"), 0, c);
         animate(QStringLiteral("haloOpacity"), 0, c);
     });
-    QTimer::singleShot(3600, Qt::PreciseTimer, this, [this] {
+    timeline->at(3600, [this] {
         if (m_finished)
             return;
         m_finished = true;
         m_frame.stop();
         Q_EMIT finished();
     });
+    timeline->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void SplashView::paintEvent(QPaintEvent*)

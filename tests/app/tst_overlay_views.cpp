@@ -191,7 +191,7 @@ private Q_SLOTS:
             { EngineWarning::UnsupportedFile, "", "Не аудио и не видео", "Not audio or video" },
             { EngineWarning::NoSpeech, "", "Речь не распознана", "No speech recognized" },
         };
-        for (const QString language : { QStringLiteral("ru"), QStringLiteral("en") }) {
+        for (const QString& language : { QStringLiteral("ru"), QStringLiteral("en") }) {
             for (const auto& c : cases) {
                 const QString subject = QString::fromLatin1(c.subject);
                 QTest::addRow("%s %s%s%s", qPrintable(language), qPrintable(describe(c.warning)),

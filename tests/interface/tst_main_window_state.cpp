@@ -320,7 +320,7 @@ private Q_SLOTS:
 
         // A burst of five changes: nothing is written until 0.4 s after the fifth.
         QElapsedTimer sinceLast;
-        for (const QString& t : { "первая,", "первая, ё", "первая, ёж", "первая, ёж\r\n", "первая, ёж\r\nx" }) {
+        for (const char* t : { "первая,", "первая, ё", "первая, ёж", "первая, ёж\r\n", "первая, ёж\r\nx" }) {
             m_state->setEditableText(t);
             m_state->scheduleEditSave(first);
             sinceLast.start();

@@ -1,6 +1,7 @@
 // The start of the window: the splash's timeline, the onboarding's rows and finish, the flow from the
 // splash through the onboarding to the window's own interface, and the About sheet on "OpenAboutModal".
 #include "../interface/Screenshot.h"
+#include "support/TestAnimationClock.h"
 #include "ScreenRig.h"
 #include "app/AppTranslator.h"
 #include "common/AppEvents.h"
@@ -14,7 +15,6 @@
 #include "screens/ToggleSwitch.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -36,34 +36,57 @@ private Q_SLOTS:
 
     void splashTimeline()
     {
-        QElapsedTimer clock;
-        qint64 chimeAt = -1;
-        SplashView splash([&] { chimeAt = clock.elapsed(); });
+        TestAnimationClock clock;
+        int chimes = 0;
+        SplashView splash([&] { ++chimes; });
         QSignalSpy finished(&splash, &SplashView::finished);
         splash.resize(990, 710);
         QCOMPARE(splash.value(QStringLiteral("perspective3D")), 60.0);
         QCOMPARE(splash.value(QStringLiteral("phase")), 0.0);
-        // Our clock starts first, so it never reads less than the splash's own.
-        clock.start();
         splash.show();
         QVERIFY(QTest::qWaitForWindowExposed(&splash));
-        QTRY_VERIFY(chimeAt >= 0);
-        QVERIFY(chimeAt >= 90);
+        // Every step comes at its own moment from the show, on the animation clock.
+        clock.advance(80);
+        QCOMPARE(chimes, 0);
+        clock.advance(40);
+        QCOMPARE(chimes, 1);
         // Rings and dots until 1.0 s, the tile after it.
-        QTRY_COMPARE(splash.value(QStringLiteral("phase")), 2.0);
-        QVERIFY(clock.elapsed() >= 990);
-        QTRY_COMPARE(splash.value(QStringLiteral("logoOpacity")), 1.0);
-        QTRY_COMPARE(splash.value(QStringLiteral("subtitleOpacity")), 1.0);
-        QVERIFY(clock.elapsed() >= 1790);
+        clock.advance(860);
+        QCOMPARE(splash.value(QStringLiteral("phase")), 0.0);
+        clock.advance(40);
+        QCOMPARE(splash.value(QStringLiteral("phase")), 2.0);
+        clock.advance(760); // 1.78 s
+        QCOMPARE(splash.value(QStringLiteral("subtitleOpacity")), 0.0);
+        clock.advance(1000);
+        QCOMPARE(splash.value(QStringLiteral("logoOpacity")), 1.0);
+        QCOMPARE(splash.value(QStringLiteral("subtitleOpacity")), 1.0);
         QVERIFY(!splash.isFinished());
         QVERIFY(!Screenshot::save(&splash, QStringLiteral("splash_ru_light")).isEmpty());
-        QVERIFY(finished.wait(5000));
-        QVERIFY(clock.elapsed() >= 3590);
+        clock.advance(800); // 3.58 s
+        QCOMPARE(finished.size(), 0);
+        clock.advance(40);
+        QCOMPARE(finished.size(), 1);
         QVERIFY(splash.isFinished());
         QVERIFY(splash.value(QStringLiteral("splashScale")) > 1.0);
-        // Once only: a second finish would come within moments, and only a while of silence shows none.
-        QTest::qWait(300);
+        clock.advance(2000);
         QCOMPARE(finished.size(), 1);
+        QCOMPARE(chimes, 1);
+    }
+
+    void stepsThatFellDueTogetherRunInOrder()
+    {
+        // A main thread that was busy for the whole splash still runs every step, in order, and finishes once.
+        TestAnimationClock clock;
+        QStringList order;
+        SplashView splash([&] { order << QStringLiteral("chime"); });
+        connect(&splash, &SplashView::finished, this, [&] {
+            order << QStringLiteral("finished phase %1").arg(splash.value(QStringLiteral("phase")));
+        });
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        clock.advance(1);
+        clock.advance(5000, 5000);
+        QCOMPARE(order, QStringList({ QStringLiteral("chime"), QStringLiteral("finished phase 2") }));
     }
 
     void onboardingRowsAndFinish()
@@ -139,6 +162,8 @@ private Q_SLOTS:
         m_rig->permissions->checkPermissions();
         QTRY_VERIFY(!m_rig->permissions->isMicGranted());
         QVERIFY(!m_rig->permissions->onboardingCompleted());
+        TestAnimationClock clock;
+        clock.runFast();
         int chimes = 0;
         ContentView window(*m_rig->engine, [] { return QStringLiteral("⌃⌥ + K"); });
         window.setScreens(m_rig->stores(), [&] { ++chimes; });
@@ -178,6 +203,8 @@ private Q_SLOTS:
     void completedOnboardingIsSkipped()
     {
         m_rig->permissions->setOnboardingCompleted(true);
+        TestAnimationClock clock;
+        clock.runFast();
         ContentView window(*m_rig->engine, [] { return QStringLiteral("⌃⌥ + K"); });
         window.setScreens(m_rig->stores(), [] {});
         window.show();
@@ -227,6 +254,8 @@ private Q_SLOTS:
             QVERIFY(!Screenshot::save(&view, QStringLiteral("onboarding_granted_") + suffix).isEmpty());
         }
         {
+            TestAnimationClock clock;
+            clock.runFast();
             SplashView splash([] {});
             splash.resize(990, 710);
             splash.show();
