@@ -327,8 +327,11 @@ namespace {
                     return;
                 }
                 const size_t wordEnd = std::min(i1, i + WindowWords);
-                const size_t tokenEnd
-                    = std::min(j1, j + size_t(std::ceil(double(wordEnd - i) * tokensPerWord)) + WindowSlack);
+                // The tokens the words' share takes, some more for text inserted, and never a table larger
+                // than a block's (a text far longer than its words).
+                const size_t span = std::min(size_t(std::ceil(double(wordEnd - i) * tokensPerWord)) + WindowSlack,
+                    BlockCells / (wordEnd - i));
+                const size_t tokenEnd = std::min(j1, j + span);
                 found.clear();
                 m_lcs.align(m_forms, i, wordEnd, j, tokenEnd, found);
                 const size_t keepBefore = wordEnd == i1 && tokenEnd == j1 ? i1 : i + WindowWords * 3 / 4;
