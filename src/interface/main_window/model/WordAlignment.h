@@ -21,23 +21,26 @@ struct Range {
     bool operator==(const Range&) const = default;
 };
 
-// Above this many words × tokens the alignment gives up the longest common subsequence (quadratic
-// time and three bytes a cell) for one linear greedy walk.
+// Up to this many words × tokens the words and tokens are aligned whole by their longest common
+// subsequence (quadratic time and three bytes a cell); above it, block by block between anchor words.
 constexpr qint64 CellLimit = 5'000'000;
 
-// One range per word, in word order; empty when there is no word, no text or no token in the text.
-// The usual case, the words joined by whitespace, is an exact walk; otherwise the words are aligned
-// with the text's tokens after folding case and diacritics and keeping only letters and numbers.
+// One range per word, in word order, the ranges increasing and never overlapping; empty when there is
+// no word, no text or no token in the text. The usual case, the words joined by whitespace, is an
+// exact walk; otherwise the words are aligned with the text's tokens after folding case and
+// diacritics and keeping only letters and numbers. A word without a counterpart stays not found and
+// costs the words after it nothing.
 QList<Range> wordRanges(const QString& text, const QList<TimedWord>& words);
 
 // The whitespace that separates tokens; a surrogate unit counts as one, so a character outside the
 // BMP (an emoji) ends a token and belongs to none.
 bool isSeparator(char16_t unit);
-// A token's or a word's form for the alignment: folded, letters and numbers only, lower case.
+// A token's or a word's form for the alignment: folded, letters and numbers only (each with the marks
+// and joiners that belong to it), lower case.
 QString normalizedForm(const QString& text);
 
-// "brimvel://seek/<start>", the start written as the shortest text that reads back as the same
-// number, always with a fractional part ("12.48", "3.0").
+// "brimvel://seek/<start>", the start written as the shortest plain decimal text that reads back as
+// the same number, always with a fractional part and never with an exponent ("12.48", "3.0", "0.0001").
 QString seekLink(double start);
 // The time a clicked link seeks to: only the "brimvel" scheme, with a last path component that reads
 // wholly as a finite number. Anything else is not ours and is left alone.
