@@ -1245,5 +1245,29 @@ Everything else can be set up later.</translation>
         <source>ПИК АКТИВНОСТИ</source>
         <translation>PEAK ACTIVITY</translation>
     </message>
+    <message>
+        <source>Текст (.txt)</source>
+        <translation>Text (.txt)</translation>
+    </message>
+    <message>
+        <source>Субтитры (.srt)</source>
+        <translation>Subtitles (.srt)</translation>
+    </message>
+    <message>
+        <source>Субтитры (.vtt)</source>
+        <translation>Subtitles (.vtt)</translation>
+    </message>
+    <message>
+        <source>Новый промпт…</source>
+        <translation>New prompt…</translation>
+    </message>
+    <message>
+        <source>Управлять промптами…</source>
+        <translation>Manage prompts…</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл журнала</source>
+        <translation>Could not open the log file</translation>
+    </message>
 </context>
 </TS>

@@ -1244,5 +1244,29 @@
         <source>ПИК АКТИВНОСТИ</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Текст (.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Субтитры (.srt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Субтитры (.vtt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Новый промпт…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Управлять промптами…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл журнала</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -22,7 +22,7 @@ QString AppDelegate::launchDetails(const QString& version, bool micGranted, bool
 {
     const auto flag = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
     return QStringLiteral("версия ") + (version.isEmpty() ? QStringLiteral("?") : version)
-        + QStringLiteral(", микрофон: ") + flag(micGranted) + QStringLiteral(", доступ AX: ")
+        + QStringLiteral(", микрофон: ") + flag(micGranted) + QStringLiteral(", ввод в другие окна (XTEST): ")
         + flag(accessibilityGranted);
 }
 

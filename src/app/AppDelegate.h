@@ -21,7 +21,7 @@ public:
 
     void applicationDidFinishLaunching();
 
-    // "версия 1.0.0, микрофон: true, доступ AX: false"; an empty version reads "?".
+    // "версия 1.0.0, микрофон: true, ввод в другие окна (XTEST): false"; an empty version reads "?".
     static QString launchDetails(const QString& version, bool micGranted, bool accessibilityGranted);
     // The recording commands the hot key drives, over the given engine.
     static HotKeyWiring::Engine engineControls(AudioCapture& engine);

@@ -131,19 +131,19 @@ QString NativeHotKeyManager::displayName() const
 {
     if (usesFn())
         return fnKeyName();
+    // Written as the desktop writes shortcuts ("Ctrl+Shift+D"), modifiers in its usual order; the stored
+    // Command bit is grabbed as the Super key.
     const quint32 m = modifierFlags();
-    QString glyphs;
+    QString text;
     if (m & HotKeyModifiers::Control)
-        glyphs += QStringLiteral("⌃");
+        text += QStringLiteral("Ctrl+");
     if (m & HotKeyModifiers::Option)
-        glyphs += QStringLiteral("⌥");
+        text += QStringLiteral("Alt+");
     if (m & HotKeyModifiers::Shift)
-        glyphs += QStringLiteral("⇧");
+        text += QStringLiteral("Shift+");
     if (m & HotKeyModifiers::Command)
-        glyphs += QStringLiteral("⌘");
-    if (glyphs.isEmpty())
-        return keyName(keyCode());
-    return glyphs + QStringLiteral(" + ") + keyName(keyCode());
+        text += QStringLiteral("Super+");
+    return text + keyName(keyCode());
 }
 
 HotKeyMode NativeHotKeyManager::mode() const
@@ -170,14 +170,14 @@ quint32 NativeHotKeyManager::modifierFlags() const
 QString NativeHotKeyManager::keyName(quint32 code)
 {
     static const QHash<quint32, QString> names = [] {
-        const std::pair<quint32, const char*> table[] = { { 49, "Space" }, { 48, "Tab" }, { 51, "⌫" }, { 53, "⎋" },
-            { 36, "↩" }, { 76, "⏎" }, { 123, "←" }, { 124, "→" }, { 125, "↓" }, { 126, "↑" }, { 0, "A" }, { 1, "S" },
-            { 2, "D" }, { 3, "F" }, { 4, "H" }, { 5, "G" }, { 6, "Z" }, { 7, "X" }, { 8, "C" }, { 9, "V" }, { 11, "B" },
-            { 12, "Q" }, { 13, "W" }, { 14, "E" }, { 15, "R" }, { 16, "Y" }, { 17, "T" }, { 18, "1" }, { 19, "2" },
-            { 20, "3" }, { 21, "4" }, { 22, "6" }, { 23, "5" }, { 24, "=" }, { 25, "9" }, { 26, "7" }, { 27, "-" },
-            { 28, "8" }, { 29, "0" }, { 30, "]" }, { 31, "O" }, { 32, "U" }, { 33, "[" }, { 34, "I" }, { 35, "P" },
-            { 37, "L" }, { 38, "J" }, { 39, "'" }, { 40, "K" }, { 41, ";" }, { 42, "\\" }, { 43, "," }, { 44, "/" },
-            { 45, "N" }, { 46, "M" }, { 47, "." } };
+        const std::pair<quint32, const char*> table[] = { { 49, "Space" }, { 48, "Tab" }, { 51, "Backspace" },
+            { 53, "Esc" }, { 36, "Enter" }, { 76, "Num Enter" }, { 123, "←" }, { 124, "→" }, { 125, "↓" }, { 126, "↑" },
+            { 0, "A" }, { 1, "S" }, { 2, "D" }, { 3, "F" }, { 4, "H" }, { 5, "G" }, { 6, "Z" }, { 7, "X" }, { 8, "C" },
+            { 9, "V" }, { 11, "B" }, { 12, "Q" }, { 13, "W" }, { 14, "E" }, { 15, "R" }, { 16, "Y" }, { 17, "T" },
+            { 18, "1" }, { 19, "2" }, { 20, "3" }, { 21, "4" }, { 22, "6" }, { 23, "5" }, { 24, "=" }, { 25, "9" },
+            { 26, "7" }, { 27, "-" }, { 28, "8" }, { 29, "0" }, { 30, "]" }, { 31, "O" }, { 32, "U" }, { 33, "[" },
+            { 34, "I" }, { 35, "P" }, { 37, "L" }, { 38, "J" }, { 39, "'" }, { 40, "K" }, { 41, ";" }, { 42, "\\" },
+            { 43, "," }, { 44, "/" }, { 45, "N" }, { 46, "M" }, { 47, "." } };
         QHash<quint32, QString> h;
         for (const auto& [c, n] : table)
             h.insert(c, QString::fromUtf8(n));

@@ -172,7 +172,7 @@ SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
         const QString modelPath = resources + QLatin1Char('/') + model->fileName + QStringLiteral(".gguf");
         if (!QFileInfo(tool).isFile() || !QFileInfo(modelPath).isFile()) {
             AppLogger::shared().error(
-                kSource, QStringLiteral("transcribe-cli или встроенная модель не найдены в бандле"));
+                kSource, QStringLiteral("transcribe-cli или встроенная модель не найдены в папке ресурсов"));
             logSearchedFolders(resources);
             if (!QFileInfo(tool).isFile())
                 return { {}, {}, ToolRun::MissingTool, QStringLiteral("transcribe-cli") };

@@ -60,8 +60,7 @@ void TextDelivery::deliver(const std::optional<ActiveWindow>& remembered, const 
     DeliverySystem& system = *m_system;
     if (!system.isAccessibilityTrusted()) {
         m_reporter.log(LogLevel::Warn, kSource,
-            QStringLiteral("Доступ AX недоступен — пропускаем вставку. Пользователь должен включить её в Настройках."),
-            std::nullopt);
+            QStringLiteral("Ввод в другие окна недоступен (у дисплея нет XTEST) — пропускаем вставку"), std::nullopt);
         m_reporter.event(
             QStringLiteral("paste_skipped"), { { QStringLiteral("paste_reason"), QStringLiteral("no_ax_access") } });
         return;
@@ -133,9 +132,10 @@ void TextDelivery::afterLookup(const ActiveWindow& target, const QString& origin
     const bool terminal = DeliveryRules::isTerminal(target);
     m_worker.enqueue([self, system, target, terminal, details] {
         const bool sent = system->postPaste(target, terminal);
-        MainThread::post(self, [self, sent, details] {
+        MainThread::post(self, [self, sent, terminal, details] {
             if (sent) {
-                self->m_reporter.log(LogLevel::Info, kSource, QStringLiteral("Cmd+V отправлен"), details);
+                self->m_reporter.log(LogLevel::Info, kSource,
+                    terminal ? QStringLiteral("Ctrl+Shift+V отправлен") : QStringLiteral("Ctrl+V отправлен"), details);
                 self->m_reporter.event(
                     QStringLiteral("paste_success"), { { QStringLiteral("paste_method"), QStringLiteral("cgkey") } });
             }

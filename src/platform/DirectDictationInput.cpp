@@ -82,7 +82,7 @@ QString logText(Insertion result)
 {
     switch (result) {
     case Insertion::Accessibility:
-        return QStringLiteral("AXSelectedText");
+        return QStringLiteral("accessibility bus");
     case Insertion::KeyEvents:
         return QStringLiteral("Unicode keyboard events");
     case Insertion::FocusChanged:

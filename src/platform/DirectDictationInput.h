@@ -20,7 +20,7 @@ enum class Insertion {
     FocusChanged, // the target lost the focus; what was typed before stays
     EventUnavailable, // a key event could not be made
 };
-// The log line's words for a result ("AXSelectedText", "Unicode keyboard events", …).
+// The log line's words for a result ("accessibility bus", "Unicode keyboard events", …).
 QString logText(Insertion result);
 
 struct Rules {

@@ -15,11 +15,11 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -91,10 +91,10 @@ private:
 
 } // namespace
 
-LogsView::LogsView(AppLogger& logger, std::function<void(const QUrl&)> openUrl, QWidget* parent)
+LogsView::LogsView(AppLogger& logger, OpenFile openFile, QWidget* parent)
     : QDialog(parent)
     , m_logger(logger)
-    , m_openUrl(std::move(openUrl))
+    , m_openFile(std::move(openFile))
 {
     Kit::ensureRepaintOnAppearanceChange();
     setObjectName(QStringLiteral("logsSheet"));
@@ -148,27 +148,43 @@ LogsView::LogsView(AppLogger& logger, std::function<void(const QUrl&)> openUrl, 
     m_body->addWidget(m_list);
     v->addWidget(m_body, 1);
 
+    // A file no program opens would otherwise leave the button doing nothing visible.
+    m_openFailure = SettingsParts::label(QCoreApplication::translate("Brimvel", "Не удалось открыть файл журнала"), 12,
+        QFont::Medium, Palette::uiEmber());
+    auto* failureRow = new QWidget;
+    auto* fr = new QHBoxLayout(failureRow);
+    fr->setContentsMargins(16, 12, 16, 0);
+    fr->addWidget(m_openFailure);
+    failureRow->hide();
+    v->addWidget(failureRow);
+
     auto* footer = new QWidget;
     auto* fh = new QHBoxLayout(footer);
     fh->setContentsMargins(16, 16, 16, 16);
     fh->setSpacing(10);
     m_copy = new UIOutlineButton(QCoreApplication::translate("Brimvel", "Копировать"));
     m_clear = new UIOutlineButton(QCoreApplication::translate("Brimvel", "Очистить"));
-    m_openFile = new UIOutlineButton(QCoreApplication::translate("Brimvel", "Открыть файл"));
+    m_openFileButton = new UIOutlineButton(QCoreApplication::translate("Brimvel", "Открыть файл"));
     m_close = new UIPrimaryButton(QCoreApplication::translate("Brimvel", "Закрыть"));
     fh->addWidget(m_copy);
     fh->addWidget(m_clear);
-    fh->addWidget(m_openFile);
+    fh->addWidget(m_openFileButton);
     fh->addStretch(1);
     fh->addWidget(m_close);
     v->addWidget(footer);
 
     connect(m_copy, &QAbstractButton::clicked, this, &LogsView::copyLogs);
     connect(m_clear, &QAbstractButton::clicked, this, [this] { m_logger.clear(); });
-    connect(m_openFile, &QAbstractButton::clicked, this, [this] {
+    connect(m_openFileButton, &QAbstractButton::clicked, this, [this] {
         const QString path = m_logger.fileURL();
-        if (!path.isEmpty() && m_openUrl)
-            m_openUrl(QUrl::fromLocalFile(path));
+        if (path.isEmpty() || !m_openFile)
+            return;
+        m_openFailure->parentWidget()->hide();
+        QPointer<LogsView> self(this);
+        m_openFile(path, [self](bool opened) {
+            if (self && !opened)
+                self->m_openFailure->parentWidget()->show();
+        });
     });
     connect(m_close, &QAbstractButton::clicked, this, &QDialog::accept);
 

@@ -27,4 +27,6 @@ struct ScreenStores {
     std::function<void(const QUrl&)> openUrl;
     AIProviderStore* aiProvider = nullptr;
     AccountStore* account = nullptr;
+    // Opens a file with the desktop's program for it and tells, perhaps later, whether one did.
+    std::function<void(const QString& path, std::function<void(bool opened)> done)> openFile;
 };

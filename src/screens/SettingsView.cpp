@@ -414,7 +414,7 @@ void SettingsView::openLogs()
 {
     if (m_logs)
         return;
-    m_logs = new LogsView(*m_stores.logger, m_stores.openUrl, this);
+    m_logs = new LogsView(*m_stores.logger, m_stores.openFile, this);
     m_logs->setAttribute(Qt::WA_DeleteOnClose);
     m_logs->open();
 }

@@ -59,21 +59,22 @@ private Q_SLOTS:
         QTest::newRow("useFn of another type counts as true")
             << QVariant(QStringLiteral("no")) << none << none << QStringLiteral("Fn (правый Ctrl)");
         QTest::newRow("no combination stored: Option-Space")
-            << QVariant(false) << none << none << QStringLiteral("⌥ + Space");
+            << QVariant(false) << none << none << QStringLiteral("Alt+Space");
         QTest::newRow("Shift-Command-D") << QVariant(false) << QVariant(2.0) << QVariant(768.0)
-                                         << QStringLiteral("⇧⌘ + D");
+                                         << QStringLiteral("Shift+Super+D");
         QTest::newRow("all four in fixed order")
-            << QVariant(false) << QVariant(0.0) << QVariant(256.0 + 512 + 2048 + 4096) << QStringLiteral("⌃⌥⇧⌘ + A");
+            << QVariant(false) << QVariant(0.0) << QVariant(256.0 + 512 + 2048 + 4096)
+            << QStringLiteral("Ctrl+Alt+Shift+Super+A");
         QTest::newRow("key outside the table")
-            << QVariant(false) << QVariant(50.0) << QVariant(4096.0) << QStringLiteral("⌃ + K50");
+            << QVariant(false) << QVariant(50.0) << QVariant(4096.0) << QStringLiteral("Ctrl+K50");
         QTest::newRow("modifiers 0 count as absent")
-            << QVariant(false) << QVariant(53.0) << QVariant(0.0) << QStringLiteral("⌥ + ⎋");
+            << QVariant(false) << QVariant(53.0) << QVariant(0.0) << QStringLiteral("Alt+Esc");
         QTest::newRow("modifier bits without a glyph")
             << QVariant(false) << QVariant(49.0) << QVariant(1.0) << QStringLiteral("Space");
         QTest::newRow("key code out of range reads as Space")
-            << QVariant(false) << QVariant(-3.0) << QVariant(512.0) << QStringLiteral("⇧ + Space");
+            << QVariant(false) << QVariant(-3.0) << QVariant(512.0) << QStringLiteral("Shift+Space");
         QTest::newRow("key code stored as text")
-            << QVariant(false) << QVariant(QStringLiteral("12")) << QVariant(4096.0) << QStringLiteral("⌃ + Q");
+            << QVariant(false) << QVariant(QStringLiteral("12")) << QVariant(4096.0) << QStringLiteral("Ctrl+Q");
     }
     void displayName()
     {
@@ -207,7 +208,7 @@ private Q_SLOTS:
         rig.manager.registerHotKey();
         QVERIFY(rig.manager.isCombinationRegistered());
         QCOMPARE(rig.reports->messages(), QStringList { QStringLiteral("Горячая клавиша зарегистрирована") });
-        QCOMPARE(rig.reports->lines.first().details, std::optional<QString>(QStringLiteral("⌥ + Space")));
+        QCOMPARE(rig.reports->lines.first().details, std::optional<QString>(QStringLiteral("Alt+Space")));
         Q_EMIT rig.backend->grabPressed(1);
         QCOMPARE(rig.pressed, 0); // not inside the back end's handler
         QTRY_COMPARE(rig.pressed, 1);
@@ -231,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(rig.reports->lines.first().level, LogLevel::Error);
         QCOMPARE(rig.reports->lines.first().message, QStringLiteral("Не удалось зарегистрировать горячую клавишу"));
         QCOMPARE(rig.reports->lines.first().details,
-            std::optional<QString>(QStringLiteral("status 10, комбинация ⌥ + Space")));
+            std::optional<QString>(QStringLiteral("status 10, комбинация Alt+Space")));
         QCOMPARE(rig.reports->events.size(), 1);
         QCOMPARE(rig.reports->events.first().name, QStringLiteral("hotkey_register_failed"));
         QCOMPARE(rig.reports->events.first().parameters,
@@ -253,7 +254,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("useFnAfter");
         using K = QPair<quint32, quint32>;
         QTest::newRow("Option-A is stored and shown") << true << QList<K> { { 0, 2048 } } << QList<bool> { true }
-                                                      << false << false << QStringLiteral("⌥ + A") << false;
+                                                      << false << false << QStringLiteral("Alt+A") << false;
         QTest::newRow("Escape ends without a change") << true << QList<K> { { 53, 4096 } } << QList<bool> { false }
                                                       << false << false << QStringLiteral("Fn (правый Ctrl)") << true;
         QTest::newRow("a plain letter is ignored, the capture goes on")
@@ -261,13 +262,13 @@ private Q_SLOTS:
             << QStringLiteral("Fn (правый Ctrl)") << true;
         QTest::newRow("Caps Lock and other bits don't count as modifiers")
             << true << QList<K> { { 0, 1024 }, { 2, 512 | 1024 } } << QList<bool> { false, true } << false << false
-            << QStringLiteral("⇧ + D") << false;
+            << QStringLiteral("Shift+D") << false;
         QTest::newRow("a combination held by another program is taken")
             << true << QList<K> { { 9, 4096 } } << QList<bool> { false } << false << true
             << QStringLiteral("Fn (правый Ctrl)") << true;
         QTest::newRow("the stored combination again: no new registration")
             << false << QList<K> { { 49, 2048 } } << QList<bool> { true } << false << false
-            << QStringLiteral("⌥ + Space") << false;
+            << QStringLiteral("Alt+Space") << false;
     }
     void capture()
     {
@@ -335,7 +336,7 @@ private Q_SLOTS:
         QCOMPARE(rig.released, 0);
         QVERIFY(!settings.isCapturing());
         QVERIFY(!settings.isTaken());
-        QCOMPARE(settings.hotKeyName(), QStringLiteral("⌃⌥ + K"));
+        QCOMPARE(settings.hotKeyName(), QStringLiteral("Ctrl+Alt+K"));
     }
 
     void keyNames_data()
@@ -345,7 +346,9 @@ private Q_SLOTS:
         QTest::newRow("Space") << 49u << QStringLiteral("Space");
         QTest::newRow("A is code 0") << 0u << QStringLiteral("A");
         QTest::newRow("backslash") << 42u << QStringLiteral("\\");
-        QTest::newRow("keypad enter") << 76u << QStringLiteral("⏎");
+        QTest::newRow("keypad enter") << 76u << QStringLiteral("Num Enter");
+        QTest::newRow("return") << 36u << QStringLiteral("Enter");
+        QTest::newRow("backspace") << 51u << QStringLiteral("Backspace");
         QTest::newRow("code 10 is not in the table") << 10u << QStringLiteral("K10");
         QTest::newRow("F5") << 96u << QStringLiteral("K96");
     }

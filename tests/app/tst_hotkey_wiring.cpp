@@ -119,8 +119,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("mic");
         QTest::addColumn<bool>("ax");
         QTest::addColumn<QString>("details");
-        QTest::newRow("granted") << "1.0.0" << true << false << "версия 1.0.0, микрофон: true, доступ AX: false";
-        QTest::newRow("no version") << "" << false << true << "версия ?, микрофон: false, доступ AX: true";
+        QTest::newRow("granted") << "1.0.0" << true << false
+                                 << "версия 1.0.0, микрофон: true, ввод в другие окна (XTEST): false";
+        QTest::newRow("no version") << "" << false << true
+                                    << "версия ?, микрофон: false, ввод в другие окна (XTEST): true";
     }
     void launchDetails()
     {

@@ -105,7 +105,7 @@ private Q_SLOTS:
 
         NativeHotKeyManager& keys = NativeHotKeyManager::shared();
         QVERIFY(keys.setHotKey(49, 4096)); // Control + Space
-        QCOMPARE(tray->toolTip(), QStringLiteral("Бримвел\nГорячая клавиша: ⌃ + Space"));
+        QCOMPARE(tray->toolTip(), QStringLiteral("Бримвел\nГорячая клавиша: Ctrl+Space"));
 
         QVERIFY(AppTranslator::install(QStringLiteral("en")));
         QCOMPARE(BrimvelApp::trayToolTip(NativeHotKeyManager::fnKeyName()),

@@ -49,7 +49,7 @@ private Q_SLOTS:
         const QString text = QStringLiteral("Привет, мир — ёж 😀");
         DirectDictationInput::insert(text, a.window(), false, this,
             [&](DirectDictationInput::Insertion r) { result = DirectDictationInput::logText(r); });
-        QTRY_COMPARE(result, QStringLiteral("AXSelectedText"));
+        QTRY_COMPARE(result, QStringLiteral("accessibility bus"));
         QTRY_COMPARE(a.text(), text);
     }
 
@@ -72,7 +72,7 @@ private Q_SLOTS:
         const QString text = QStringLiteral("Привет, мир — ёж 😀");
         DirectDictationInput::insert(text, g.window(), false, this,
             [&](DirectDictationInput::Insertion r) { result = DirectDictationInput::logText(r); });
-        QTRY_COMPARE(result, QStringLiteral("AXSelectedText"));
+        QTRY_COMPARE(result, QStringLiteral("accessibility bus"));
         QTRY_COMPARE(g.text(), text);
         // Typed keys reach it intact too.
         result.clear();

@@ -45,10 +45,10 @@ struct Case {
     QStringList details;
 };
 
-const QString kCmdV = QStringLiteral("Cmd+V отправлен");
+const QString kCtrlV = QStringLiteral("Ctrl+V отправлен");
+const QString kTerminalPaste = QStringLiteral("Ctrl+Shift+V отправлен");
 const QString kSkip = QStringLiteral("Вставка пропущена: под фокусом нет редактируемого поля");
-const QString kNoAx
-    = QStringLiteral("Доступ AX недоступен — пропускаем вставку. Пользователь должен включить её в Настройках.");
+const QString kNoAx = QStringLiteral("Ввод в другие окна недоступен (у дисплея нет XTEST) — пропускаем вставку");
 const QString kDirect = QStringLiteral("Прямой ввод");
 
 FocusedElement role(const char* r, std::optional<QString> subrole = std::nullopt)
@@ -81,7 +81,7 @@ QList<Case> cases()
     c.name = "text field, clipboard on";
     c.clipboard = QStringLiteral("Привет ");
     c.pasteTerminal = 0;
-    c.messages = { kCmdV };
+    c.messages = { kCtrlV };
     c.events = { QStringLiteral("paste_success:cgkey") };
     c.details = { QStringLiteral("Gedit") };
     add(c);
@@ -91,7 +91,7 @@ QList<Case> cases()
     c.activated = true;
     c.clipboard = QStringLiteral("Привет ");
     c.pasteTerminal = 0;
-    c.messages = { kCmdV };
+    c.messages = { kCtrlV };
     c.events = { QStringLiteral("paste_success:cgkey") };
     c.details = { QStringLiteral("Gedit") };
     add(c);
@@ -113,7 +113,7 @@ QList<Case> cases()
     c.focused = std::nullopt;
     c.clipboard = QStringLiteral("Привет ");
     c.pasteTerminal = 0;
-    c.messages = { kCmdV };
+    c.messages = { kCtrlV };
     c.events = { QStringLiteral("paste_success:cgkey") };
     c.details = { QStringLiteral("Gedit") };
     add(c);
@@ -123,7 +123,7 @@ QList<Case> cases()
     c.focused = role("AXGroup");
     c.clipboard = QStringLiteral("Привет ");
     c.pasteTerminal = 0;
-    c.messages = { kCmdV };
+    c.messages = { kCtrlV };
     c.events = { QStringLiteral("paste_success:cgkey") };
     c.details = { QStringLiteral("Google-chrome") };
     add(c);
@@ -140,7 +140,7 @@ QList<Case> cases()
     c.focused = role("AXWindow", QStringLiteral("AXStandardWindow"));
     c.clipboard = QStringLiteral("Привет ");
     c.pasteTerminal = 0;
-    c.messages = { kCmdV };
+    c.messages = { kCtrlV };
     c.events = { QStringLiteral("paste_success:cgkey") };
     c.details = { QStringLiteral("ru.oneme.desktop") };
     add(c);
@@ -175,7 +175,7 @@ QList<Case> cases()
     c.cls = QStringLiteral("Gnome-terminal");
     c.clipboard = QStringLiteral("Привет ");
     c.pasteTerminal = 1;
-    c.messages = { kCmdV };
+    c.messages = { kTerminalPaste };
     c.events = { QStringLiteral("paste_success:cgkey") };
     c.details = { QStringLiteral("Gnome-terminal") };
     add(c);
@@ -269,7 +269,7 @@ private Q_SLOTS:
         // Looked up once, pasted once, neither on the main thread.
         QCOMPARE(desktop->lookupsOnMain, QList<bool> { false });
         QCOMPARE(desktop->pastesOnMain, QList<bool> { false });
-        QCOMPARE(reporter.messages(), QStringList { kCmdV });
+        QCOMPARE(reporter.messages(), QStringList { kCtrlV });
     }
 
     void decisions_data()

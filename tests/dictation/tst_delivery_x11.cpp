@@ -119,7 +119,7 @@ private Q_SLOTS:
         m_engine->delivery().deliver(a.window(), QStringLiteral("Привет, мир."));
         QTRY_COMPARE(a.text(), QStringLiteral("Привет, мир "));
         QCOMPARE(b.text(), QString());
-        QCOMPARE(m_reports->messages(), QStringList { QStringLiteral("Cmd+V отправлен") });
+        QCOMPARE(m_reports->messages(), QStringList { QStringLiteral("Ctrl+V отправлен") });
         QCOMPARE(m_reports->eventNames(), QStringList { QStringLiteral("paste_success") });
         QCOMPARE(ActiveWindow::current()->windowId, a.window().windowId);
     }

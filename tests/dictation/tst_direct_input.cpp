@@ -173,7 +173,7 @@ private Q_SLOTS:
             input.accessibilityWorks = true;
             QCOMPARE(DirectDictationInput::logText(
                          DirectDictationInput::insertWith(input, QStringLiteral("текст"), editor, false)),
-                QStringLiteral("AXSelectedText"));
+                QStringLiteral("accessibility bus"));
             QVERIFY(input.chunks.isEmpty());
         }
         {

@@ -11,11 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 #include <functional>
 
@@ -52,6 +54,41 @@ private:
         return items;
     }
 
+    // The size and date columns of a file's row as the dialog's detail view shows them.
+    static QStringList sizeAndDate(QFileDialog* dialog, const QString& path)
+    {
+        auto* view = dialog->findChild<QTreeView*>();
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        if (!view || !files)
+            return {};
+        QModelIndex index = files->index(path);
+        if (auto* proxy = dialog->proxyModel())
+            index = proxy->mapFromSource(index);
+        return { view->model()->index(index.row(), 1, index.parent()).data().toString(),
+            view->model()->index(index.row(), 3, index.parent()).data().toString() };
+    }
+
+    // Qt's own texts in the dialog in the interface language, whatever the system's: the buttons, the
+    // kind of a folder, a file's size and date.
+    void checkQtTexts(QFileDialog* dialog, const QString& language)
+    {
+        const QLocale locale(language == QLatin1String("en") ? QStringLiteral("en_US") : QStringLiteral("ru_RU"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(),
+            language == QLatin1String("en") ? QStringLiteral("Cancel") : QStringLiteral("Отмена"));
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        const QModelIndex folder = model->index(m_dir.filePath(QStringLiteral("Записи")));
+        QCOMPARE(
+            model->type(folder), language == QLatin1String("en") ? QStringLiteral("Folder") : QStringLiteral("Папка"));
+        const QString file = m_dir.filePath(QStringLiteral("интервью.mp3"));
+        QCOMPARE(sizeAndDate(dialog, file),
+            QStringList({ locale.formattedDataSize(7),
+                locale.toString(QFileInfo(file).lastModified(), QLocale::ShortFormat) }));
+        QCOMPARE(sizeAndDate(dialog, file).first(),
+            language == QLatin1String("en") ? QStringLiteral("7 bytes") : QStringLiteral("7 байты"));
+    }
+
     // What a person sees, for review: the dialog in the test folder.
     void shoot(QFileDialog* dialog, const QString& name)
     {
@@ -76,6 +113,7 @@ private Q_SLOTS:
         for (const char* name : { "интервью.mp3", "заметки.txt" }) {
             QFile f(m_dir.filePath(QString::fromUtf8(name)));
             QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("1234567");
         }
         QVERIFY(AppTranslator::install(QStringLiteral("ru")));
     }
@@ -92,15 +130,10 @@ private Q_SLOTS:
         QCOMPARE(dialog->directory().absolutePath(), QDir::homePath());
         shoot(dialog.data(), QStringLiteral("media_file_dialog_ru.png"));
 
-        // The list shows the names alone; Qt's own texts come in Russian ("Folder" and the buttons).
+        // The list shows the names alone; Qt's own texts come in Russian.
         QCOMPARE(
             comboItems(dialog.data()), QStringList({ QStringLiteral("Аудио и видео"), QStringLiteral("Все файлы") }));
-        auto* buttons = dialog->findChild<QDialogButtonBox*>();
-        QVERIFY(buttons);
-        QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
-        auto* model = dialog->findChild<QFileSystemModel*>();
-        const QModelIndex folder = model->index(m_dir.filePath(QStringLiteral("Записи")));
-        QCOMPARE(model->type(folder), QStringLiteral("Папка"));
+        checkQtTexts(dialog.data(), QStringLiteral("ru"));
     }
 
     void namedFiltersInEnglish()
@@ -110,9 +143,33 @@ private Q_SLOTS:
         shoot(dialog.data(), QStringLiteral("media_file_dialog_en.png"));
         QCOMPARE(
             comboItems(dialog.data()), QStringList({ QStringLiteral("Audio and video"), QStringLiteral("All files") }));
-        QCOMPARE(dialog->findChild<QFileSystemModel*>()->type(
-                     dialog->findChild<QFileSystemModel*>()->index(m_dir.filePath(QStringLiteral("Записи")))),
-            QStringLiteral("Folder"));
+        checkQtTexts(dialog.data(), QStringLiteral("en"));
+        QVERIFY(AppTranslator::install(QStringLiteral("ru")));
+    }
+
+    // The export's save dialog too.
+    void saveDialogSpeaksTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("ru") << QStringLiteral("ru");
+        QTest::newRow("en") << QStringLiteral("en");
+    }
+    void saveDialogSpeaksTheInterfaceLanguage()
+    {
+        QFETCH(QString, language);
+        QVERIFY(AppTranslator::install(language));
+        bool checked = false;
+        whenDialogShows([&](QFileDialog* dialog) {
+            dialog->setDirectory(m_dir.path());
+            auto* model = dialog->findChild<QFileSystemModel*>();
+            if (model && QTest::qWaitFor([&] { return model->rowCount(model->index(m_dir.path())) == 3; })) {
+                checkQtTexts(dialog, language);
+                checked = true;
+            }
+            dialog->reject();
+        });
+        QCOMPARE(m_panels.chooseSavePath(QStringLiteral("Сохранить"), QStringLiteral("x.md")), std::nullopt);
+        QVERIFY(checked);
         QVERIFY(AppTranslator::install(QStringLiteral("ru")));
     }
 

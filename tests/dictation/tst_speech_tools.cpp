@@ -364,8 +364,8 @@ private Q_SLOTS:
         // A missing tool is told apart from silence, so it can be shown for what it is.
         QCOMPARE(noTool.status, ToolRun::MissingTool);
         QCOMPARE(noTool.missing, QStringLiteral("transcribe-cli"));
-        QTRY_VERIFY(
-            hasLogLine(LogLevel::Error, QStringLiteral("transcribe-cli или встроенная модель не найдены в бандле")));
+        QTRY_VERIFY(hasLogLine(
+            LogLevel::Error, QStringLiteral("transcribe-cli или встроенная модель не найдены в папке ресурсов")));
         // The log says where it looked.
         QTRY_VERIFY(hasLogLine(LogLevel::Warn, QStringLiteral("Папки ресурсов"),
             QDir::cleanPath(empty.path()) + QStringLiteral(" (выбрана)")));

@@ -32,6 +32,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -453,6 +454,56 @@ private Q_SLOTS:
         QTRY_VERIFY(!state().aiRequest());
         m_view->setAIActions({});
         prompts.waitForWrites();
+    }
+
+    // The menus' own rows follow the interface language; the file type names stay as they are.
+    void menusSpeakTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("exports");
+        QTest::addColumn<QStringList>("promptRows");
+        QTest::newRow("ru") << QStringLiteral("ru")
+                            << QStringList { "Markdown (.md)", "Текст (.txt)", "Excel (.csv)", "JSON (.json)",
+                                   "Субтитры (.srt)", "Субтитры (.vtt)" }
+                            << QStringList { "Новый промпт…", "Управлять промптами…" };
+        QTest::newRow("en") << QStringLiteral("en")
+                            << QStringList { "Markdown (.md)", "Text (.txt)", "Excel (.csv)", "JSON (.json)",
+                                   "Subtitles (.srt)", "Subtitles (.vtt)" }
+                            << QStringList { "New prompt…", "Manage prompts…" };
+    }
+    void menusSpeakTheInterfaceLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, exports);
+        QFETCH(QStringList, promptRows);
+        QVERIFY(AppTranslator::install(language));
+        AICache cache;
+        PromptStore prompts(cache);
+        // The window goes before the prompt store it reads, and the Russian table comes back, also on a failure.
+        const auto restore = qScopeGuard([this] {
+            m_view.reset();
+            AppTranslator::install(QStringLiteral("ru"));
+        });
+        NoteAIActions actions;
+        actions.prompts = &prompts;
+        actions.promptManager = [](QWidget* parent) { return new QDialog(parent); };
+        actions.newPromptEditor = [](QWidget* parent) { return new QDialog(parent); };
+        actions.resultSheet = [](const AIActionRequest&, std::function<void(const QUuid&)>, QWidget* parent) {
+            return new QDialog(parent);
+        };
+        m_view = std::make_unique<ContentView>(*m_engine, [] { return QStringLiteral("Fn"); });
+        m_view->setAIActions(actions);
+        showWindow();
+        state().chooseNote(m_timed);
+        const auto texts = [](const QList<UIDropdownItem>& items) {
+            QStringList out;
+            for (const UIDropdownItem& item : items)
+                if (item.kind != UIDropdownItem::Kind::Divider)
+                    out << item.text;
+            return out;
+        };
+        QCOMPARE(texts(pane()->exportMenu()->items()), exports);
+        QCOMPARE(texts(pane()->aiMenu()->items()).mid(prompts.templates().size()), promptRows);
     }
 
     void screenshots_data()

@@ -47,7 +47,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!settings.isCapturing());
         QCOMPARE(pressed, 0);
         QVERIFY(!settings.isTaken());
-        QCOMPARE(settings.hotKeyName(), QStringLiteral("⌃⌥ + K"));
+        QCOMPARE(settings.hotKeyName(), QStringLiteral("Ctrl+Alt+K"));
 
         // A plain key is passed over; Alt+A is taken, stored and registered. The keys arrive in order, so
         // had B been taken the capture would have ended with it and never seen Alt+A.
@@ -55,7 +55,7 @@ private Q_SLOTS:
         chord({ XK_b });
         chord({ XK_Alt_L, XK_a });
         QTRY_VERIFY(!settings.isCapturing());
-        QCOMPARE(settings.hotKeyName(), QStringLiteral("⌥ + A"));
+        QCOMPARE(settings.hotKeyName(), QStringLiteral("Alt+A"));
         QCOMPARE(p.integerValue(QStringLiteral("hotkey.keyCode")), 0);
         QCOMPARE(p.integerValue(QStringLiteral("hotkey.modifiers")), 2048);
 
@@ -63,7 +63,7 @@ private Q_SLOTS:
         settings.beginCapture();
         chord({ XK_Escape });
         QTRY_VERIFY(!settings.isCapturing());
-        QCOMPARE(settings.hotKeyName(), QStringLiteral("⌥ + A"));
+        QCOMPARE(settings.hotKeyName(), QStringLiteral("Alt+A"));
 
         // The new combination now starts a dictation from anywhere.
         chord({ XK_Alt_L, XK_a });

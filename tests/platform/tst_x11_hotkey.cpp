@@ -118,8 +118,8 @@ private Q_SLOTS:
         QVERIFY(!rig.manager.isCombinationRegistered());
         QCOMPARE(
             rig.reports->messages(), QStringList { QStringLiteral("Не удалось зарегистрировать горячую клавишу") });
-        QCOMPARE(
-            rig.reports->lines.first().details, std::optional<QString>(QStringLiteral("status 10, комбинация ⌃⌥ + K")));
+        QCOMPARE(rig.reports->lines.first().details,
+            std::optional<QString>(QStringLiteral("status 10, комбинация Ctrl+Alt+K")));
         QCOMPARE(rig.reports->eventNames(), QStringList { QStringLiteral("hotkey_register_failed") });
         QCOMPARE(rig.reports->events.first().parameters.value(QStringLiteral("error_detail")).toString(),
             QStringLiteral("status_10"));

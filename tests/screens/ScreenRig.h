@@ -84,6 +84,10 @@ struct ScreenRig {
     ScreenStores stores()
     {
         return { engine.get(), microphones.get(), permissions.get(), language.get(), models.get(), hotKey.get(),
-            logger.get(), [this](const QUrl& url) { opened << url; }, aiProvider.get(), account.get() };
+            logger.get(), [this](const QUrl& url) { opened << url; }, aiProvider.get(), account.get(),
+            [this](const QString& path, std::function<void(bool)> done) {
+                opened << QUrl::fromLocalFile(path);
+                done(true);
+            } };
     }
 };

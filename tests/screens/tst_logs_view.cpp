@@ -4,6 +4,7 @@
 #include "app/AppTranslator.h"
 #include "common/AppLogger.h"
 #include "common/Appearance.h"
+#include "interface/kit/PlainLabel.h"
 #include "screens/LogsView.h"
 
 #include <QApplication>
@@ -15,11 +16,16 @@
 
 class TstLogsView : public QObject {
     Q_OBJECT
-    QList<QUrl> m_opened;
+    QStringList m_opened;
+    // Whether the stand-in opener finds a program for the file.
+    bool m_opens = true;
 
     std::unique_ptr<LogsView> view(AppLogger& log)
     {
-        auto v = std::make_unique<LogsView>(log, [this](const QUrl& u) { m_opened << u; });
+        auto v = std::make_unique<LogsView>(log, [this](const QString& path, std::function<void(bool)> done) {
+            m_opened << path;
+            done(m_opens);
+        });
         v->show();
         return v;
     }
@@ -29,6 +35,7 @@ private Q_SLOTS:
     {
         Appearance::shared().setOverride(Appearance::Scheme::Light);
         m_opened.clear();
+        m_opens = true;
     }
 
     void levelsCopyAndClear()
@@ -78,7 +85,21 @@ private Q_SLOTS:
         AppLogger log { dir.filePath(QStringLiteral("app.log")) };
         auto v = view(log);
         QTest::mouseClick(v->openFileButton(), Qt::LeftButton);
-        QCOMPARE(m_opened, QList<QUrl> { QUrl::fromLocalFile(log.fileURL()) });
+        QCOMPARE(m_opened, QStringList { log.fileURL() });
+        QVERIFY(!v->openFailure()->isVisible());
+
+        // No program takes the file: the sheet says so, until a later try succeeds.
+        m_opens = false;
+        QTest::mouseClick(v->openFileButton(), Qt::LeftButton);
+        QVERIFY(v->openFailure()->isVisible());
+        QCOMPARE(v->openFailure()->text(), QStringLiteral("Не удалось открыть файл журнала"));
+        QVERIFY(!v->openFailure()->isElided(v->openFailure()->width()));
+        QVERIFY(!Screenshot::save(v.get(), QStringLiteral("logs_open_failed")).isEmpty());
+        m_opens = true;
+        QTest::mouseClick(v->openFileButton(), Qt::LeftButton);
+        QVERIFY(!v->openFailure()->isVisible());
+        QCOMPARE(m_opened.size(), 3);
+
         AppLogger memory { QString() };
         auto w = view(memory);
         m_opened.clear();

@@ -33,9 +33,9 @@ private Q_SLOTS:
         QTest::addColumn<QKeySequence>("shortcut");
         QTest::addColumn<KeySym>("letter");
         QTest::addColumn<QString>("name");
-        QTest::newRow("Ctrl+Q") << QKeySequence(Qt::CTRL | Qt::Key_Q) << KeySym(XK_q) << QStringLiteral("⌃ + Q");
-        QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << KeySym(XK_o) << QStringLiteral("⌃ + O");
-        QTest::newRow("Ctrl+F") << QKeySequence(Qt::CTRL | Qt::Key_F) << KeySym(XK_f) << QStringLiteral("⌃ + F");
+        QTest::newRow("Ctrl+Q") << QKeySequence(Qt::CTRL | Qt::Key_Q) << KeySym(XK_q) << QStringLiteral("Ctrl+Q");
+        QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << KeySym(XK_o) << QStringLiteral("Ctrl+O");
+        QTest::newRow("Ctrl+F") << QKeySequence(Qt::CTRL | Qt::Key_F) << KeySym(XK_f) << QStringLiteral("Ctrl+F");
     }
     void windowShortcutsAreCapturable()
     {

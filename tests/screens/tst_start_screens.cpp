@@ -165,7 +165,7 @@ private Q_SLOTS:
         TestAnimationClock clock;
         clock.runFast();
         int chimes = 0;
-        ContentView window(*m_rig->engine, [] { return QStringLiteral("⌃⌥ + K"); });
+        ContentView window(*m_rig->engine, [] { return QStringLiteral("Ctrl+Alt+K"); });
         window.setScreens(m_rig->stores(), [&] { ++chimes; });
         window.resize(990, 710);
         window.show();
@@ -200,16 +200,29 @@ private Q_SLOTS:
         QTRY_VERIFY(!window.aboutSheet());
     }
 
+    // The working interface comes straight after the splash, and it reads the permissions again: what
+    // changed while the splash ran (a microphone unplugged, another display) is what it shows.
     void completedOnboardingIsSkipped()
     {
         m_rig->permissions->setOnboardingCompleted(true);
+        QVERIFY(m_rig->permissions->isMicGranted());
+        QVERIFY(m_rig->permissions->isAccessibilityGranted());
+        // The animation clock stands still until the answers below have changed.
         TestAnimationClock clock;
-        clock.runFast();
-        ContentView window(*m_rig->engine, [] { return QStringLiteral("⌃⌥ + K"); });
+        ContentView window(*m_rig->engine, [] { return QStringLiteral("Ctrl+Alt+K"); });
         window.setScreens(m_rig->stores(), [] {});
         window.show();
+        *m_rig->micGranted = false;
+        *m_rig->axGranted = false;
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QVERIFY(!window.state().isSplashFinished());
+        QVERIFY(m_rig->permissions->isMicGranted());
+        clock.runFast();
         QTRY_VERIFY_WITH_TIMEOUT(window.state().isSplashFinished(), 6000);
         QVERIFY(!window.onboardingView());
+        QTRY_VERIFY(!m_rig->permissions->isMicGranted());
+        QTRY_VERIFY(!m_rig->permissions->isAccessibilityGranted());
     }
 
     void aboutSheet()

@@ -36,6 +36,7 @@
 #include "interface/main_window/NoteAIActions.h"
 #include "platform/PlatformServices.h"
 #include "platform/pulse/PulseSources.h"
+#include "platform/xdg/XdgOpen.h"
 #include "screens/PromptEditorView.h"
 #include "screens/PromptManagerView.h"
 #include "screens/ScreenStores.h"
@@ -75,7 +76,7 @@ BrimvelApp::BrimvelApp(QObject* parent)
         ScreenStores { m_engine.get(), &MicrophoneStore::shared(), m_permissions.get(), &LanguageSettings::shared(),
             m_models.get(), &HotKeySettings::shared(), &AppLogger::shared(),
             [](const QUrl& url) { QDesktopServices::openUrl(url); }, &AIProviderStore::shared(),
-            &AccountStore::shared() },
+            &AccountStore::shared(), &XdgOpen::openFile },
         &StartupSoundSynth::playStartupChime);
     connectAIActions();
     m_commands->populateMenuBar(m_window->menuBar());

@@ -1,7 +1,7 @@
 #include "dictation/ui/MediaFileDialog.h"
 
 #include "common/Preferences.h"
-#include "dictation/ui/FileDialogIconProvider.h"
+#include "dictation/ui/FileDialogLocaleModel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +17,7 @@ QFileDialog* MediaFileDialog::create(const QString& patterns, QWidget* parent)
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     // The media filter holds dozens of patterns: the list shows the filters' names only.
     dialog->setOption(QFileDialog::HideNameFilterDetails);
-    dialog->setIconProvider(FileDialogIconProvider::shared());
+    FileDialogLocaleModel::applyTo(dialog);
     dialog->setNameFilters(
         { QCoreApplication::translate("Brimvel", "Аудио и видео") + QStringLiteral(" (") + patterns + QLatin1Char(')'),
             QCoreApplication::translate("Brimvel", "Все файлы") + QStringLiteral(" (*)") });

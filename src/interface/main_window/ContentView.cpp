@@ -172,6 +172,13 @@ void ContentView::refreshStartFlow()
         out->start(QAbstractAnimation::DeleteWhenStopped);
         m_splash = nullptr;
     }
+    if (m_state->isSplashFinished() && !m_contentShown) {
+        // What comes after the splash shows the permissions as they are now, not as they were at
+        // start-up: a microphone plugged in or a display changed meanwhile counts. Read off the main
+        // thread, as the sound server may be slow to answer.
+        m_contentShown = true;
+        m_stores->permissions->refreshPermissions();
+    }
     const bool onboarding = m_state->isSplashFinished() && !m_stores->permissions->onboardingCompleted();
     if (onboarding && !m_onboarding) {
         m_onboarding = new OnboardingView(*m_stores->permissions, *m_stores->engine, m_stores->openUrl, this);

@@ -89,5 +89,7 @@ private:
     QPointer<SettingsView> m_settings;
     QPointer<SplashView> m_splash;
     QPointer<OnboardingView> m_onboarding;
+    // The content after the splash has been shown (and the permissions checked for it).
+    bool m_contentShown = false;
     QPointer<AboutView> m_about;
 };

@@ -530,20 +530,22 @@ void NoteDetailPane::refreshMenus(const TranscriptionItem& item)
     };
 
     QList<UIDropdownItem> exports;
-    // The rows name the file types as they stand, in every language.
-    const std::pair<const char*, const char*> formats[] = { { "Markdown (.md)", "md" }, { "Текст (.txt)", "txt" },
-        { "Excel (.csv)", "csv" }, { "JSON (.json)", "json" }, { nullptr, nullptr }, { "Субтитры (.srt)", "srt" },
-        { "Субтитры (.vtt)", "vtt" } };
+    // The rows name the file types; the two with a word in them speak the interface's language.
+    const std::pair<const char*, const char*> formats[] = { { "Markdown (.md)", "md" },
+        { QT_TRANSLATE_NOOP("Brimvel", "Текст (.txt)"), "txt" }, { "Excel (.csv)", "csv" }, { "JSON (.json)", "json" },
+        { nullptr, nullptr }, { QT_TRANSLATE_NOOP("Brimvel", "Субтитры (.srt)"), "srt" },
+        { QT_TRANSLATE_NOOP("Brimvel", "Субтитры (.vtt)"), "vtt" } };
     for (const auto& [text, format] : formats) {
         if (!text) {
             exports << UIDropdownItem::divider();
             continue;
         }
         const QString name = QString::fromLatin1(format);
-        exports << UIDropdownItem::action(QString::fromUtf8(text), QString(), [this, stored, name] {
-            if (const auto note = stored())
-                m_state.engine().exportTranscription(*note, name);
-        });
+        exports << UIDropdownItem::action(
+            QCoreApplication::translate("Brimvel", text), QString(), [this, stored, name] {
+                if (const auto note = stored())
+                    m_state.engine().exportTranscription(*note, name);
+            });
     }
     m_exportMenu->setItems(exports);
 
@@ -562,11 +564,11 @@ void NoteDetailPane::refreshMenus(const TranscriptionItem& item)
     if (m_ai.newPromptEditor || m_ai.promptManager)
         ai << UIDropdownItem::divider();
     if (m_ai.newPromptEditor)
-        ai << UIDropdownItem::action(
-            QStringLiteral("Новый промпт…"), QStringLiteral("plus"), [this] { m_state.setShowCreatePrompt(true); });
+        ai << UIDropdownItem::action(QCoreApplication::translate("Brimvel", "Новый промпт…"), QStringLiteral("plus"),
+            [this] { m_state.setShowCreatePrompt(true); });
     if (m_ai.promptManager)
-        ai << UIDropdownItem::action(QStringLiteral("Управлять промптами…"), QStringLiteral("slider.horizontal.3"),
-            [this] { m_state.setShowPromptManager(true); });
+        ai << UIDropdownItem::action(QCoreApplication::translate("Brimvel", "Управлять промптами…"),
+            QStringLiteral("slider.horizontal.3"), [this] { m_state.setShowPromptManager(true); });
     m_aiMenu->setItems(ai);
 }
 

@@ -1,0 +1,1 @@
+brimvel_test(tst_xdg_open)
