@@ -5,15 +5,15 @@
     <name>Brimvel</name>
     <message>
         <source>Подключение...</source>
-        <translation type="unfinished"></translation>
+        <translation>Подключение...</translation>
     </message>
     <message>
         <source>Ошибка</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Открытие...</source>
-        <translation type="unfinished"></translation>
+        <translation>Открытие...</translation>
     </message>
     <message>
         <source>HotKey.ModeToggle</source>
@@ -73,307 +73,307 @@
     </message>
     <message>
         <source>%1 / %2 МБ (%3%)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 / %2 МБ (%3%)</translation>
     </message>
     <message>
         <source>О программе</source>
-        <translation type="unfinished"></translation>
+        <translation>О программе</translation>
     </message>
     <message>
         <source>Открыть аудиофайл...</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть аудиофайл...</translation>
     </message>
     <message>
         <source>Найти в стенограмме…</source>
-        <translation type="unfinished"></translation>
+        <translation>Найти в стенограмме…</translation>
     </message>
     <message>
         <source>Найти далее</source>
-        <translation type="unfinished"></translation>
+        <translation>Найти далее</translation>
     </message>
     <message>
         <source>Найти ранее</source>
-        <translation type="unfinished"></translation>
+        <translation>Найти ранее</translation>
     </message>
     <message>
         <source>Скопировать последнюю запись</source>
-        <translation type="unfinished"></translation>
+        <translation>Скопировать последнюю запись</translation>
     </message>
     <message>
         <source>Транскрибировать аудиофайл...</source>
-        <translation type="unfinished"></translation>
+        <translation>Транскрибировать аудиофайл...</translation>
     </message>
     <message>
         <source>Развернуть Бримвел</source>
-        <translation type="unfinished"></translation>
+        <translation>Развернуть Бримвел</translation>
     </message>
     <message>
         <source>Завершить</source>
-        <translation type="unfinished"></translation>
+        <translation>Завершить</translation>
     </message>
     <message>
         <source>Файл</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл</translation>
     </message>
     <message>
         <source>Правка</source>
-        <translation type="unfinished"></translation>
+        <translation>Правка</translation>
     </message>
     <message>
         <source>УТРО</source>
-        <translation type="unfinished"></translation>
+        <translation>УТРО</translation>
     </message>
     <message>
         <source>ДЕНЬ</source>
-        <translation type="unfinished"></translation>
+        <translation>ДЕНЬ</translation>
     </message>
     <message>
         <source>ВЕЧЕР</source>
-        <translation type="unfinished"></translation>
+        <translation>ВЕЧЕР</translation>
     </message>
     <message>
         <source>НОЧЬ</source>
-        <translation type="unfinished"></translation>
+        <translation>НОЧЬ</translation>
     </message>
     <message>
         <source>ПН</source>
-        <translation type="unfinished"></translation>
+        <translation>ПН</translation>
     </message>
     <message>
         <source>ВТ</source>
-        <translation type="unfinished"></translation>
+        <translation>ВТ</translation>
     </message>
     <message>
         <source>СР</source>
-        <translation type="unfinished"></translation>
+        <translation>СР</translation>
     </message>
     <message>
         <source>ЧТ</source>
-        <translation type="unfinished"></translation>
+        <translation>ЧТ</translation>
     </message>
     <message>
         <source>ПТ</source>
-        <translation type="unfinished"></translation>
+        <translation>ПТ</translation>
     </message>
     <message>
         <source>СБ</source>
-        <translation type="unfinished"></translation>
+        <translation>СБ</translation>
     </message>
     <message>
         <source>ВС</source>
-        <translation type="unfinished"></translation>
+        <translation>ВС</translation>
     </message>
     <message>
         <source>НОВИЧОК</source>
-        <translation type="unfinished"></translation>
+        <translation>НОВИЧОК</translation>
     </message>
     <message>
         <source>ПОЛЬЗОВАТЕЛЬ</source>
-        <translation type="unfinished"></translation>
+        <translation>ПОЛЬЗОВАТЕЛЬ</translation>
     </message>
     <message>
         <source>ЛЮБИТЕЛЬ</source>
-        <translation type="unfinished"></translation>
+        <translation>ЛЮБИТЕЛЬ</translation>
     </message>
     <message>
         <source>ОПЫТНЫЙ</source>
-        <translation type="unfinished"></translation>
+        <translation>ОПЫТНЫЙ</translation>
     </message>
     <message>
         <source>СПЕЦИАЛИСТ</source>
-        <translation type="unfinished"></translation>
+        <translation>СПЕЦИАЛИСТ</translation>
     </message>
     <message>
         <source>ЭКСПЕРТ</source>
-        <translation type="unfinished"></translation>
+        <translation>ЭКСПЕРТ</translation>
     </message>
     <message>
         <source>ПРОФИ</source>
-        <translation type="unfinished"></translation>
+        <translation>ПРОФИ</translation>
     </message>
     <message>
         <source>МАСТЕР</source>
-        <translation type="unfinished"></translation>
+        <translation>МАСТЕР</translation>
     </message>
     <message>
         <source>ВИРТУОЗ</source>
-        <translation type="unfinished"></translation>
+        <translation>ВИРТУОЗ</translation>
     </message>
     <message>
         <source>ЛЕГЕНДА</source>
-        <translation type="unfinished"></translation>
+        <translation>ЛЕГЕНДА</translation>
     </message>
     <message>
         <source>НЕТ ДАННЫХ</source>
-        <translation type="unfinished"></translation>
+        <translation>НЕТ ДАННЫХ</translation>
     </message>
     <message>
         <source>Сохранить транскрипцию</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить транскрипцию</translation>
     </message>
     <message>
         <source>%1%</source>
-        <translation type="unfinished"></translation>
+        <translation>%1%</translation>
     </message>
     <message>
         <source>Речь не распознана</source>
-        <translation type="unfinished"></translation>
+        <translation>Речь не распознана</translation>
     </message>
     <message>
         <source>Не удалось извлечь аудио</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось извлечь аудио</translation>
     </message>
     <message>
         <source>Ошибка чтения файла</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка чтения файла</translation>
     </message>
     <message>
         <source>%.0f мин</source>
-        <translation type="unfinished"></translation>
+        <translation>%.0f мин</translation>
     </message>
     <message>
         <source>%.0f сек</source>
-        <translation type="unfinished"></translation>
+        <translation>%.0f сек</translation>
     </message>
     <message>
         <source>Fn (правый Ctrl)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fn (правый Ctrl)</translation>
     </message>
     <message>
         <source>Сетевая ошибка</source>
-        <translation type="unfinished"></translation>
+        <translation>Сетевая ошибка</translation>
     </message>
     <message>
         <source>Ошибка сервера</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка сервера</translation>
     </message>
     <message>
         <source>Не удалось разобрать ответ</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось разобрать ответ</translation>
     </message>
     <message>
         <source>ИИ-провайдер не настроен</source>
-        <translation type="unfinished"></translation>
+        <translation>ИИ-провайдер не настроен</translation>
     </message>
     <message>
         <source>Некорректный baseURL</source>
-        <translation type="unfinished"></translation>
+        <translation>Некорректный baseURL</translation>
     </message>
     <message>
         <source>Модель вернула пустой ответ</source>
-        <translation type="unfinished"></translation>
+        <translation>Модель вернула пустой ответ</translation>
     </message>
     <message>
         <source>Сервер Бримвела не настроен</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервер Бримвела не настроен</translation>
     </message>
     <message>
         <source>Превышено время ожидания ответа</source>
-        <translation type="unfinished"></translation>
+        <translation>Превышено время ожидания ответа</translation>
     </message>
     <message>
         <source>ответ слишком велик</source>
-        <translation type="unfinished"></translation>
+        <translation>ответ слишком велик</translation>
     </message>
     <message>
         <source>Хранилище паролей (Secret Service) недоступно: значение не сохранено</source>
-        <translation type="unfinished"></translation>
+        <translation>Хранилище паролей (Secret Service) недоступно: значение не сохранено</translation>
     </message>
     <message>
         <source>Не удалось сохранить значение в хранилище паролей</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось сохранить значение в хранилище паролей</translation>
     </message>
     <message>
         <source>Хранилище паролей (Secret Service) недоступно: значение не удалено</source>
-        <translation type="unfinished"></translation>
+        <translation>Хранилище паролей (Secret Service) недоступно: значение не удалено</translation>
     </message>
     <message>
         <source>Не удалось удалить значение из хранилища паролей</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось удалить значение из хранилища паролей</translation>
     </message>
     <message>
         <source>Ollama (локально)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ollama (локально)</translation>
     </message>
     <message>
         <source>LM Studio / локальный сервер</source>
-        <translation type="unfinished"></translation>
+        <translation>LM Studio / локальный сервер</translation>
     </message>
     <message>
         <source>Бримвел+</source>
-        <translation type="unfinished"></translation>
+        <translation>Бримвел+</translation>
     </message>
     <message>
         <source>Облачные модели на серверах Бримвела — по подписке</source>
-        <translation type="unfinished"></translation>
+        <translation>Облачные модели на серверах Бримвела — по подписке</translation>
     </message>
     <message>
         <source>Базовый</source>
-        <translation type="unfinished"></translation>
+        <translation>Базовый</translation>
     </message>
     <message>
         <source>Некорректный адрес сервера</source>
-        <translation type="unfinished"></translation>
+        <translation>Некорректный адрес сервера</translation>
     </message>
     <message>
         <source>Пустой ответ сервера</source>
-        <translation type="unfinished"></translation>
+        <translation>Пустой ответ сервера</translation>
     </message>
     <message>
         <source>Не удалось разобрать ответ сервера</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось разобрать ответ сервера</translation>
     </message>
     <message>
         <source>Токен отклонён сервером</source>
-        <translation type="unfinished"></translation>
+        <translation>Токен отклонён сервером</translation>
     </message>
     <message>
         <source>Заполните baseURL и модель</source>
-        <translation type="unfinished"></translation>
+        <translation>Заполните baseURL и модель</translation>
     </message>
     <message>
         <source>Сервер доступен через аккаунт</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервер доступен через аккаунт</translation>
     </message>
     <message>
         <source>Подключено</source>
-        <translation type="unfinished"></translation>
+        <translation>Подключено</translation>
     </message>
     <message>
         <source>Улучшить стиль</source>
-        <translation type="unfinished"></translation>
+        <translation>Улучшить стиль</translation>
     </message>
     <message>
         <source>Исправить ошибки</source>
-        <translation type="unfinished"></translation>
+        <translation>Исправить ошибки</translation>
     </message>
     <message>
         <source>Деловой стиль</source>
-        <translation type="unfinished"></translation>
+        <translation>Деловой стиль</translation>
     </message>
     <message>
         <source>Переписать в пост/письмо</source>
-        <translation type="unfinished"></translation>
+        <translation>Переписать в пост/письмо</translation>
     </message>
     <message>
         <source>Саммари и тезисы</source>
-        <translation type="unfinished"></translation>
+        <translation>Саммари и тезисы</translation>
     </message>
     <message>
         <source>Задачи и действия</source>
-        <translation type="unfinished"></translation>
+        <translation>Задачи и действия</translation>
     </message>
     <message>
         <source>Протокол встречи</source>
-        <translation type="unfinished"></translation>
+        <translation>Протокол встречи</translation>
     </message>
     <message>
         <source>Придумать заголовок</source>
-        <translation type="unfinished"></translation>
+        <translation>Придумать заголовок</translation>
     </message>
     <message>
         <source>Перевод на английский</source>
-        <translation type="unfinished"></translation>
+        <translation>Перевод на английский</translation>
     </message>
     <message>
         <source>История</source>
@@ -477,159 +477,159 @@
     </message>
     <message>
         <source>Горячая клавиша: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Горячая клавиша: %1</translation>
     </message>
     <message>
         <source>Аудио и видео</source>
-        <translation type="unfinished"></translation>
+        <translation>Аудио и видео</translation>
     </message>
     <message>
         <source>Все файлы</source>
-        <translation type="unfinished"></translation>
+        <translation>Все файлы</translation>
     </message>
     <message>
         <source>Папка</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка</translation>
     </message>
     <message>
         <source>Диск</source>
-        <translation type="unfinished"></translation>
+        <translation>Диск</translation>
     </message>
     <message>
         <source>Ссылка</source>
-        <translation type="unfinished"></translation>
+        <translation>Ссылка</translation>
     </message>
     <message>
         <source>%1 %2 %3 %4</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2 %3 %4</translation>
     </message>
     <message>
         <source>30 дней</source>
-        <translation type="unfinished"></translation>
+        <translation>30 дней</translation>
     </message>
     <message>
         <source>7 дней</source>
-        <translation type="unfinished"></translation>
+        <translation>7 дней</translation>
     </message>
     <message>
         <source>АКТИВНОСТЬ</source>
-        <translation type="unfinished"></translation>
+        <translation>АКТИВНОСТЬ</translation>
     </message>
     <message>
         <source>ВАШ ТЕМП</source>
-        <translation type="unfinished"></translation>
+        <translation>ВАШ ТЕМП</translation>
     </message>
     <message>
         <source>ВЫ ДОСТИГЛИ ВЕРШИНЫ</source>
-        <translation type="unfinished"></translation>
+        <translation>ВЫ ДОСТИГЛИ ВЕРШИНЫ</translation>
     </message>
     <message>
         <source>Всё время</source>
-        <translation type="unfinished"></translation>
+        <translation>Всё время</translation>
     </message>
     <message>
         <source>ДИАПАЗОН</source>
-        <translation type="unfinished"></translation>
+        <translation>ДИАПАЗОН</translation>
     </message>
     <message>
         <source>ДО</source>
-        <translation type="unfinished"></translation>
+        <translation>ДО</translation>
     </message>
     <message>
         <source>Доступна %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Доступна %1</translation>
     </message>
     <message>
         <source>ЗАМЕТОК</source>
-        <translation type="unfinished"></translation>
+        <translation>ЗАМЕТОК</translation>
     </message>
     <message>
         <source>Заметки</source>
-        <translation type="unfinished"></translation>
+        <translation>Заметки</translation>
     </message>
     <message>
         <source>КОГДА ВЫ ГОВОРИТЕ</source>
-        <translation type="unfinished"></translation>
+        <translation>КОГДА ВЫ ГОВОРИТЕ</translation>
     </message>
     <message>
         <source>Минуты</source>
-        <translation type="unfinished"></translation>
+        <translation>Минуты</translation>
     </message>
     <message>
         <source>НАЧАЛО ПЕРИОДА</source>
-        <translation type="unfinished"></translation>
+        <translation>НАЧАЛО ПЕРИОДА</translation>
     </message>
     <message>
         <source>НЕДЕЛЬНЫЙ ТРЕНД</source>
-        <translation type="unfinished"></translation>
+        <translation>НЕДЕЛЬНЫЙ ТРЕНД</translation>
     </message>
     <message>
         <source>Не удалось скачать. Повторить %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось скачать. Повторить %1</translation>
     </message>
     <message>
         <source>ОСТАЛОСЬ</source>
-        <translation type="unfinished"></translation>
+        <translation>ОСТАЛОСЬ</translation>
     </message>
     <message>
         <source>ПИК</source>
-        <translation type="unfinished"></translation>
+        <translation>ПИК</translation>
     </message>
     <message>
         <source>ПОСЛЕДНИЕ ЗАМЕТКИ</source>
-        <translation type="unfinished"></translation>
+        <translation>ПОСЛЕДНИЕ ЗАМЕТКИ</translation>
     </message>
     <message>
         <source>ПРОГРЕСС К УРОВНЮ</source>
-        <translation type="unfinished"></translation>
+        <translation>ПРОГРЕСС К УРОВНЮ</translation>
     </message>
     <message>
         <source>РАЗМЕР ЗАМЕТКИ</source>
-        <translation type="unfinished"></translation>
+        <translation>РАЗМЕР ЗАМЕТКИ</translation>
     </message>
     <message>
         <source>РИТМ НЕДЕЛИ</source>
-        <translation type="unfinished"></translation>
+        <translation>РИТМ НЕДЕЛИ</translation>
     </message>
     <message>
         <source>Речь в текст, на вашем компьютере</source>
-        <translation type="unfinished"></translation>
+        <translation>Речь в текст, на вашем компьютере</translation>
     </message>
     <message>
         <source>СЕЙЧАС</source>
-        <translation type="unfinished"></translation>
+        <translation>СЕЙЧАС</translation>
     </message>
     <message>
         <source>СИМВОЛОВ</source>
-        <translation type="unfinished"></translation>
+        <translation>СИМВОЛОВ</translation>
     </message>
     <message>
         <source>Символы</source>
-        <translation type="unfinished"></translation>
+        <translation>Символы</translation>
     </message>
     <message>
         <source>Скачивание...</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачивание...</translation>
     </message>
     <message>
         <source>Скорость</source>
-        <translation type="unfinished"></translation>
+        <translation>Скорость</translation>
     </message>
     <message>
         <source>УРОВЕНЬ:</source>
-        <translation type="unfinished"></translation>
+        <translation>УРОВЕНЬ:</translation>
     </message>
     <message>
         <source>ЧАСОВ СОХРАНЕНО</source>
-        <translation type="unfinished"></translation>
+        <translation>ЧАСОВ СОХРАНЕНО</translation>
     </message>
     <message>
         <source>ЧАЩЕ</source>
-        <translation type="unfinished"></translation>
+        <translation>ЧАЩЕ</translation>
     </message>
     <message>
         <source>Автоматический ввод надиктованного текста и расшифровка аудиофайлов. Локальная обработка речи без передачи данных посторонним.</source>
-        <translation type="unfinished"></translation>
+        <translation>Автоматический ввод надиктованного текста и расшифровка аудиофайлов. Локальная обработка речи без передачи данных посторонним.</translation>
     </message>
     <message>
         <source>APPLE SILICON</source>
@@ -641,31 +641,31 @@
     </message>
     <message>
         <source>Сайт</source>
-        <translation type="unfinished"></translation>
+        <translation>Сайт</translation>
     </message>
     <message>
         <source>Поддержка</source>
-        <translation type="unfinished"></translation>
+        <translation>Поддержка</translation>
     </message>
     <message>
         <source>Релизы</source>
-        <translation type="unfinished"></translation>
+        <translation>Релизы</translation>
     </message>
     <message>
         <source>Закрыть</source>
-        <translation type="unfinished"></translation>
+        <translation>Закрыть</translation>
     </message>
     <message>
         <source>Отмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Удалить</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Скачать</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачать</translation>
     </message>
     <message>
         <source>%1 МБ — Apple Metal</source>
@@ -673,104 +673,105 @@
     </message>
     <message>
         <source>Логи приложения</source>
-        <translation type="unfinished"></translation>
+        <translation>Логи приложения</translation>
     </message>
     <message>
         <source>Пока нет записей</source>
-        <translation type="unfinished"></translation>
+        <translation>Пока нет записей</translation>
     </message>
     <message>
         <source>Копировать</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать</translation>
     </message>
     <message>
         <source>Очистить</source>
-        <translation type="unfinished"></translation>
+        <translation>Очистить</translation>
     </message>
     <message>
         <source>Открыть файл</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть файл</translation>
     </message>
     <message>
         <source>Давайте начнём</source>
-        <translation type="unfinished"></translation>
+        <translation>Давайте начнём</translation>
     </message>
     <message>
         <source>Разрешите доступ к микрофону для записи речи.
 Остальные опции можно настроить позже.</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешите доступ к микрофону для записи речи.
+Остальные опции можно настроить позже.</translation>
     </message>
     <message>
         <source>Разрешить</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешить</translation>
     </message>
     <message>
         <source>Включить</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить</translation>
     </message>
     <message>
         <source>Доступ к микрофону</source>
-        <translation type="unfinished"></translation>
+        <translation>Доступ к микрофону</translation>
     </message>
     <message>
         <source>Требуется</source>
-        <translation type="unfinished"></translation>
+        <translation>Требуется</translation>
     </message>
     <message>
         <source>Запись голоса для распознавания моделью</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись голоса для распознавания моделью</translation>
     </message>
     <message>
         <source>Вставка под курсор</source>
-        <translation type="unfinished"></translation>
+        <translation>Вставка под курсор</translation>
     </message>
     <message>
         <source>Опционально</source>
-        <translation type="unfinished"></translation>
+        <translation>Опционально</translation>
     </message>
     <message>
         <source>Мгновенная вставка распознанного текста в активное окно</source>
-        <translation type="unfinished"></translation>
+        <translation>Мгновенная вставка распознанного текста в активное окно</translation>
     </message>
     <message>
         <source>Делиться аналитикой</source>
-        <translation type="unfinished"></translation>
+        <translation>Делиться аналитикой</translation>
     </message>
     <message>
         <source>Автоматическая отправка данных диагностики поможет совершенствовать продукт</source>
-        <translation type="unfinished"></translation>
+        <translation>Автоматическая отправка данных диагностики поможет совершенствовать продукт</translation>
     </message>
     <message>
         <source>Нажимая «Начать использовать», вы принимаете [Условия лицензии](%1) и [Политику конфиденциальности](%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Нажимая «Начать использовать», вы принимаете [Условия лицензии](%1) и [Политику конфиденциальности](%2).</translation>
     </message>
     <message>
         <source>Начать использование</source>
-        <translation type="unfinished"></translation>
+        <translation>Начать использование</translation>
     </message>
     <message>
         <source>Требуется доступ к микрофону</source>
-        <translation type="unfinished"></translation>
+        <translation>Требуется доступ к микрофону</translation>
     </message>
     <message>
         <source>Система</source>
-        <translation type="unfinished"></translation>
+        <translation>Система</translation>
     </message>
     <message>
         <source>Язык приложения</source>
-        <translation type="unfinished"></translation>
+        <translation>Язык приложения</translation>
     </message>
     <message>
         <source>Приложение перезапустится автоматически</source>
-        <translation type="unfinished"></translation>
+        <translation>Приложение перезапустится автоматически</translation>
     </message>
     <message>
         <source>ОСНОВНЫЕ</source>
-        <translation type="unfinished"></translation>
+        <translation>ОСНОВНЫЕ</translation>
     </message>
     <message>
         <source>Запуск при входе</source>
-        <translation type="unfinished"></translation>
+        <translation>Запуск при входе</translation>
     </message>
     <message>
         <source>Автоматически открывать в строке меню</source>
@@ -778,39 +779,39 @@
     </message>
     <message>
         <source>Авто-вставка текста</source>
-        <translation type="unfinished"></translation>
+        <translation>Авто-вставка текста</translation>
     </message>
     <message>
         <source>Разрешите доступ</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешите доступ</translation>
     </message>
     <message>
         <source>Копировать расшифровку в буфер обмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать расшифровку в буфер обмена</translation>
     </message>
     <message>
         <source>Сразу открывать в истории</source>
-        <translation type="unfinished"></translation>
+        <translation>Сразу открывать в истории</translation>
     </message>
     <message>
         <source>Автоматически открывать свежую заметку по завершении расшифровки</source>
-        <translation type="unfinished"></translation>
+        <translation>Автоматически открывать свежую заметку по завершении расшифровки</translation>
     </message>
     <message>
         <source>Автоматическая отправка анонимных метрик производительности</source>
-        <translation type="unfinished"></translation>
+        <translation>Автоматическая отправка анонимных метрик производительности</translation>
     </message>
     <message>
         <source>Системные звуки</source>
-        <translation type="unfinished"></translation>
+        <translation>Системные звуки</translation>
     </message>
     <message>
         <source>Акустический отклик при активации, копировании и ошибках</source>
-        <translation type="unfinished"></translation>
+        <translation>Акустический отклик при активации, копировании и ошибках</translation>
     </message>
     <message>
         <source>Печатать расшифровку прямо в место курсора</source>
-        <translation type="unfinished"></translation>
+        <translation>Печатать расшифровку прямо в место курсора</translation>
     </message>
     <message>
         <source>Выдайте доступ в Универсальном доступе macOS</source>
@@ -818,51 +819,51 @@
     </message>
     <message>
         <source>УПРАВЛЕНИЕ</source>
-        <translation type="unfinished"></translation>
+        <translation>УПРАВЛЕНИЕ</translation>
     </message>
     <message>
         <source>Горячая клавиша</source>
-        <translation type="unfinished"></translation>
+        <translation>Горячая клавиша</translation>
     </message>
     <message>
         <source>Режим диктовки</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим диктовки</translation>
     </message>
     <message>
         <source>Отмена записи</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена записи</translation>
     </message>
     <message>
         <source>Изменить</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить</translation>
     </message>
     <message>
         <source>МИКРОФОН</source>
-        <translation type="unfinished"></translation>
+        <translation>МИКРОФОН</translation>
     </message>
     <message>
         <source>Микрофон записи</source>
-        <translation type="unfinished"></translation>
+        <translation>Микрофон записи</translation>
     </message>
     <message>
         <source>Устройство, с которого Бримвел пишет звук</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство, с которого Бримвел пишет звук</translation>
     </message>
     <message>
         <source>Устройство</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство</translation>
     </message>
     <message>
         <source>ДВИЖОК И УСКОРЕНИЕ</source>
-        <translation type="unfinished"></translation>
+        <translation>ДВИЖОК И УСКОРЕНИЕ</translation>
     </message>
     <message>
         <source>Языковая модель</source>
-        <translation type="unfinished"></translation>
+        <translation>Языковая модель</translation>
     </message>
     <message>
         <source>Аппаратное ускорение</source>
-        <translation type="unfinished"></translation>
+        <translation>Аппаратное ускорение</translation>
     </message>
     <message>
         <source>Apple Metal (MTL0)</source>
@@ -870,35 +871,35 @@
     </message>
     <message>
         <source>Открыть</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть</translation>
     </message>
     <message>
         <source>О программе Brimvel</source>
-        <translation type="unfinished"></translation>
+        <translation>О программе Brimvel</translation>
     </message>
     <message>
         <source>Стереть историю</source>
-        <translation type="unfinished"></translation>
+        <translation>Стереть историю</translation>
     </message>
     <message>
         <source>Безвозвратное удаление ВСЕХ заметок на устройстве</source>
-        <translation type="unfinished"></translation>
+        <translation>Безвозвратное удаление ВСЕХ заметок на устройстве</translation>
     </message>
     <message>
         <source>Стереть всю историю?</source>
-        <translation type="unfinished"></translation>
+        <translation>Стереть всю историю?</translation>
     </message>
     <message>
         <source>Все сохраненные транскрипции будут удалены безвозвратно. Это действие нельзя отменить.</source>
-        <translation type="unfinished"></translation>
+        <translation>Все сохраненные транскрипции будут удалены безвозвратно. Это действие нельзя отменить.</translation>
     </message>
     <message>
         <source>Стереть</source>
-        <translation type="unfinished"></translation>
+        <translation>Стереть</translation>
     </message>
     <message>
         <source>Б Р И М В Е Л</source>
-        <translation type="unfinished"></translation>
+        <translation>Б Р И М В Е Л</translation>
     </message>
     <message>
         <source>Голосовой ввод и транскрибация на Вашем Mac</source>
@@ -930,219 +931,219 @@
     </message>
     <message>
         <source>AI-действия с выделением</source>
-        <translation type="unfinished"></translation>
+        <translation>AI-действия с выделением</translation>
     </message>
     <message>
         <source>Только выделенный фрагмент</source>
-        <translation type="unfinished"></translation>
+        <translation>Только выделенный фрагмент</translation>
     </message>
     <message>
         <source>ВЫДЕЛЕННЫЙ ФРАГМЕНТ</source>
-        <translation type="unfinished"></translation>
+        <translation>ВЫДЕЛЕННЫЙ ФРАГМЕНТ</translation>
     </message>
     <message>
         <source>Взято из кэша</source>
-        <translation type="unfinished"></translation>
+        <translation>Взято из кэша</translation>
     </message>
     <message>
         <source>Перегенерировать</source>
-        <translation type="unfinished"></translation>
+        <translation>Перегенерировать</translation>
     </message>
     <message>
         <source>Генерация…</source>
-        <translation type="unfinished"></translation>
+        <translation>Генерация…</translation>
     </message>
     <message>
         <source>Повторить</source>
-        <translation type="unfinished"></translation>
+        <translation>Повторить</translation>
     </message>
     <message>
         <source>Было</source>
-        <translation type="unfinished"></translation>
+        <translation>Было</translation>
     </message>
     <message>
         <source>Стало</source>
-        <translation type="unfinished"></translation>
+        <translation>Стало</translation>
     </message>
     <message>
         <source>Заменить выделение</source>
-        <translation type="unfinished"></translation>
+        <translation>Заменить выделение</translation>
     </message>
     <message>
         <source>Вставить ниже</source>
-        <translation type="unfinished"></translation>
+        <translation>Вставить ниже</translation>
     </message>
     <message>
         <source>Заменить</source>
-        <translation type="unfinished"></translation>
+        <translation>Заменить</translation>
     </message>
     <message>
         <source>ИИ-провайдер не настроен. Добавьте ключ в Настройках → ИИ-провайдер.</source>
-        <translation type="unfinished"></translation>
+        <translation>ИИ-провайдер не настроен. Добавьте ключ в Настройках → ИИ-провайдер.</translation>
     </message>
     <message>
         <source>Модель вернула пустой ответ: вставлять в заметку нечего.</source>
-        <translation type="unfinished"></translation>
+        <translation>Модель вернула пустой ответ: вставлять в заметку нечего.</translation>
     </message>
     <message>
         <source>Текст заметки изменился: выделенного фрагмента больше нет на прежнем месте. Выделите его заново.</source>
-        <translation type="unfinished"></translation>
+        <translation>Текст заметки изменился: выделенного фрагмента больше нет на прежнем месте. Выделите его заново.</translation>
     </message>
     <message>
         <source>ИИ-ПРОВАЙДЕР</source>
-        <translation type="unfinished"></translation>
+        <translation>ИИ-ПРОВАЙДЕР</translation>
     </message>
     <message>
         <source>BYO-ключ. Транскрипция уходит напрямую в ваш OpenAI-совместимый сервис — Бримвел не выступает оператором данных.</source>
-        <translation type="unfinished"></translation>
+        <translation>BYO-ключ. Транскрипция уходит напрямую в ваш OpenAI-совместимый сервис — Бримвел не выступает оператором данных.</translation>
     </message>
     <message>
         <source>Авторизуйтесь на сайте, скопируйте токен авторизации и вставьте его в раздел Аккаунт ниже для активации. Запросы отправляются через наш сервер.</source>
-        <translation type="unfinished"></translation>
+        <translation>Авторизуйтесь на сайте, скопируйте токен авторизации и вставьте его в раздел Аккаунт ниже для активации. Запросы отправляются через наш сервер.</translation>
     </message>
     <message>
         <source>Модель выбирается на сайте — по подписке.</source>
-        <translation type="unfinished"></translation>
+        <translation>Модель выбирается на сайте — по подписке.</translation>
     </message>
     <message>
         <source>API-ключ</source>
-        <translation type="unfinished"></translation>
+        <translation>API-ключ</translation>
     </message>
     <message>
         <source>Модель</source>
-        <translation type="unfinished"></translation>
+        <translation>Модель</translation>
     </message>
     <message>
         <source>Обновить список моделей</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновить список моделей</translation>
     </message>
     <message>
         <source>Нет скачанных моделей — запустите Ollama и нажмите ↻</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет скачанных моделей — запустите Ollama и нажмите ↻</translation>
     </message>
     <message>
         <source>Проверить</source>
-        <translation type="unfinished"></translation>
+        <translation>Проверить</translation>
     </message>
     <message>
         <source>Облако</source>
-        <translation type="unfinished"></translation>
+        <translation>Облако</translation>
     </message>
     <message>
         <source>OpenAI</source>
-        <translation type="unfinished"></translation>
+        <translation>OpenAI</translation>
     </message>
     <message>
         <source>Groq</source>
-        <translation type="unfinished"></translation>
+        <translation>Groq</translation>
     </message>
     <message>
         <source>DeepSeek</source>
-        <translation type="unfinished"></translation>
+        <translation>DeepSeek</translation>
     </message>
     <message>
         <source>АККАУНТ</source>
-        <translation type="unfinished"></translation>
+        <translation>АККАУНТ</translation>
     </message>
     <message>
         <source>Отключить</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключить</translation>
     </message>
     <message>
         <source>Войти на сайте</source>
-        <translation type="unfinished"></translation>
+        <translation>Войти на сайте</translation>
     </message>
     <message>
         <source>Подключить</source>
-        <translation type="unfinished"></translation>
+        <translation>Подключить</translation>
     </message>
     <message>
         <source>Подключите аккаунт, чтобы использовать облачный ИИ «Бримвел+» без собственного API-ключа.</source>
-        <translation type="unfinished"></translation>
+        <translation>Подключите аккаунт, чтобы использовать облачный ИИ «Бримвел+» без собственного API-ключа.</translation>
     </message>
     <message>
         <source>Токен не принят</source>
-        <translation type="unfinished"></translation>
+        <translation>Токен не принят</translation>
     </message>
     <message>
         <source>Не подключён</source>
-        <translation type="unfinished"></translation>
+        <translation>Не подключён</translation>
     </message>
     <message>
         <source>Проверка токена…</source>
-        <translation type="unfinished"></translation>
+        <translation>Проверка токена…</translation>
     </message>
     <message>
         <source>До</source>
-        <translation type="unfinished"></translation>
+        <translation>До</translation>
     </message>
     <message>
         <source>Подписка активна</source>
-        <translation type="unfinished"></translation>
+        <translation>Подписка активна</translation>
     </message>
     <message>
         <source>Войдите на сайте и вставьте токен приложения</source>
-        <translation type="unfinished"></translation>
+        <translation>Войдите на сайте и вставьте токен приложения</translation>
     </message>
     <message>
         <source>Вход в аккаунт недоступен в этой сборке</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход в аккаунт недоступен в этой сборке</translation>
     </message>
     <message>
         <source>Промпты</source>
-        <translation type="unfinished"></translation>
+        <translation>Промпты</translation>
     </message>
     <message>
         <source>Новый промпт</source>
-        <translation type="unfinished"></translation>
+        <translation>Новый промпт</translation>
     </message>
     <message>
         <source>Этот промпт нельзя удалить</source>
-        <translation type="unfinished"></translation>
+        <translation>Этот промпт нельзя удалить</translation>
     </message>
     <message>
         <source>Редактировать промпт</source>
-        <translation type="unfinished"></translation>
+        <translation>Редактировать промпт</translation>
     </message>
     <message>
         <source>Заголовок</source>
-        <translation type="unfinished"></translation>
+        <translation>Заголовок</translation>
     </message>
     <message>
         <source>Например: Краткий пересказ</source>
-        <translation type="unfinished"></translation>
+        <translation>Например: Краткий пересказ</translation>
     </message>
     <message>
         <source>Иконка</source>
-        <translation type="unfinished"></translation>
+        <translation>Иконка</translation>
     </message>
     <message>
         <source>Инструкция</source>
-        <translation type="unfinished"></translation>
+        <translation>Инструкция</translation>
     </message>
     <message>
         <source>Опишите задачу: что ИИ должен сделать с расшифрованным текстом.</source>
-        <translation type="unfinished"></translation>
+        <translation>Опишите задачу: что ИИ должен сделать с расшифрованным текстом.</translation>
     </message>
     <message>
         <source>Сбросить</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбросить</translation>
     </message>
     <message>
         <source>Сохранить</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>зн</source>
-        <translation type="unfinished"></translation>
+        <translation>зн</translation>
     </message>
     <message>
         <source>мин чтения</source>
-        <translation type="unfinished"></translation>
+        <translation>мин чтения</translation>
     </message>
     <message>
         <source>Поиск</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск</translation>
     </message>
     <message>
         <source>⌘F</source>
@@ -1154,119 +1155,119 @@
     </message>
     <message>
         <source>Пауза</source>
-        <translation type="unfinished"></translation>
+        <translation>Пауза</translation>
     </message>
     <message>
         <source>Слушать голос</source>
-        <translation type="unfinished"></translation>
+        <translation>Слушать голос</translation>
     </message>
     <message>
         <source>ИИ</source>
-        <translation type="unfinished"></translation>
+        <translation>ИИ</translation>
     </message>
     <message>
         <source>Экспорт</source>
-        <translation type="unfinished"></translation>
+        <translation>Экспорт</translation>
     </message>
     <message>
         <source>Удалить запись?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить запись?</translation>
     </message>
     <message>
         <source>Это действие нельзя отменить.</source>
-        <translation type="unfinished"></translation>
+        <translation>Это действие нельзя отменить.</translation>
     </message>
     <message>
         <source>Начните вводить текст…</source>
-        <translation type="unfinished"></translation>
+        <translation>Начните вводить текст…</translation>
     </message>
     <message>
         <source>Заметка удалена: ответ некуда вставить. Скопируйте его или сохраните новой заметкой.</source>
-        <translation type="unfinished"></translation>
+        <translation>Заметка удалена: ответ некуда вставить. Скопируйте его или сохраните новой заметкой.</translation>
     </message>
     <message>
         <source>Не аудио и не видео</source>
-        <translation type="unfinished"></translation>
+        <translation>Не аудио и не видео</translation>
     </message>
     <message>
         <source>Нет микрофона</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет микрофона</translation>
     </message>
     <message>
         <source>Микрофон не включился</source>
-        <translation type="unfinished"></translation>
+        <translation>Микрофон не включился</translation>
     </message>
     <message>
         <source>Микрофон отключён</source>
-        <translation type="unfinished"></translation>
+        <translation>Микрофон отключён</translation>
     </message>
     <message>
         <source>Не найден %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не найден %1</translation>
     </message>
     <message>
         <source>Модель не выбрана</source>
-        <translation type="unfinished"></translation>
+        <translation>Модель не выбрана</translation>
     </message>
     <message>
         <source>Нет модели %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет модели %1</translation>
     </message>
     <message>
         <source>Модель не скачана</source>
-        <translation type="unfinished"></translation>
+        <translation>Модель не скачана</translation>
     </message>
     <message>
         <source>Сбой распознавания</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбой распознавания</translation>
     </message>
     <message>
         <source>МОЩНОСТЬ ИИ</source>
-        <translation type="unfinished"></translation>
+        <translation>МОЩНОСТЬ ИИ</translation>
     </message>
     <message>
         <source>ВСЕГО ЗАМЕТОК</source>
-        <translation type="unfinished"></translation>
+        <translation>ВСЕГО ЗАМЕТОК</translation>
     </message>
     <message>
         <source>НАГОВОРИЛИ (МИН)</source>
-        <translation type="unfinished"></translation>
+        <translation>НАГОВОРИЛИ (МИН)</translation>
     </message>
     <message>
         <source>СТРАНИЦ А4</source>
-        <translation type="unfinished"></translation>
+        <translation>СТРАНИЦ А4</translation>
     </message>
     <message>
         <source>WPM (ТЕМП)</source>
-        <translation type="unfinished"></translation>
+        <translation>WPM (ТЕМП)</translation>
     </message>
     <message>
         <source>ПИК АКТИВНОСТИ</source>
-        <translation type="unfinished"></translation>
+        <translation>ПИК АКТИВНОСТИ</translation>
     </message>
     <message>
         <source>Текст (.txt)</source>
-        <translation type="unfinished"></translation>
+        <translation>Текст (.txt)</translation>
     </message>
     <message>
         <source>Субтитры (.srt)</source>
-        <translation type="unfinished"></translation>
+        <translation>Субтитры (.srt)</translation>
     </message>
     <message>
         <source>Субтитры (.vtt)</source>
-        <translation type="unfinished"></translation>
+        <translation>Субтитры (.vtt)</translation>
     </message>
     <message>
         <source>Новый промпт…</source>
-        <translation type="unfinished"></translation>
+        <translation>Новый промпт…</translation>
     </message>
     <message>
         <source>Управлять промптами…</source>
-        <translation type="unfinished"></translation>
+        <translation>Управлять промптами…</translation>
     </message>
     <message>
         <source>Не удалось открыть файл журнала</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось открыть файл журнала</translation>
     </message>
 </context>
 </TS>
