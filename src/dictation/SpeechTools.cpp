@@ -140,8 +140,7 @@ pid_t spawnTool(const char* program, char* const* argv, int outFd, int errFd, in
     for (int sig : { SIGPIPE, SIGINT, SIGTERM, SIGXFSZ })
         ::signal(sig, SIG_DFL);
     const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (in < 0 || ::dup2(in, STDIN_FILENO) < 0 || ::dup2(outFd, STDOUT_FILENO) < 0
-        || ::dup2(errFd, STDERR_FILENO) < 0)
+    if (in < 0 || ::dup2(in, STDIN_FILENO) < 0 || ::dup2(outFd, STDOUT_FILENO) < 0 || ::dup2(errFd, STDERR_FILENO) < 0)
         fail();
     ::execve(program, argv, environ);
     fail();

@@ -173,7 +173,8 @@ private Q_SLOTS:
         QCOMPARE(transcriber.recordings().size(), 0);
         QVERIFY(!engine.isProcessingFile());
         QVERIFY(!engine.isRecording());
-        QCOMPARE(feedback.sounds, (QList<EngineFeedback::Sound> { EngineFeedback::Sound::Start, EngineFeedback::Sound::Cancel }));
+        QCOMPARE(feedback.sounds,
+            (QList<EngineFeedback::Sound> { EngineFeedback::Sound::Start, EngineFeedback::Sound::Cancel }));
         QCOMPARE(feedback.capsule, RecordingFeedback::Capsule::Idle);
 
         // Once the cancel has been published, the hot key records again, and that recording is handed over.

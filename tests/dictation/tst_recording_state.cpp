@@ -12,8 +12,8 @@
 
 #include <QFile>
 #include <QSignalSpy>
-#include <QtTest>
 #include <QTemporaryDir>
+#include <QtTest>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>

@@ -152,13 +152,14 @@ private Q_SLOTS:
         QTest::addColumn<ToolRun>("status");
         const QByteArray log = "whisper_init_from_file_with_params_no_state: loading model from 'm.bin'\n"
                                "whisper_model_load: n_vocab       = 51866\n";
-        const QByteArray oneWord = R"({"transcription":[{"tokens":[{"text":" Whisper","offsets":{"from":0,"to":400}}]}]})";
+        const QByteArray oneWord
+            = R"({"transcription":[{"tokens":[{"text":" Whisper","offsets":{"from":0,"to":400}}]}]})";
         QTest::newRow("a chunk beginning with Whisper")
             << QByteArray(" Whisper is what I said.\n") << oneWord << log << 0 << "Whisper is what I said."
             << "Whisper@0.000-0.400" << ToolRun::Recognised;
-        QTest::newRow("a marker before the speech") << QByteArray(" [MUSIC] Good morning, everyone.\n") << QByteArray()
-                                                    << log << 0 << "Good morning, everyone."
-                                                    << "" << ToolRun::Recognised;
+        QTest::newRow("a marker before the speech")
+            << QByteArray(" [MUSIC] Good morning, everyone.\n") << QByteArray() << log << 0 << "Good morning, everyone."
+            << "" << ToolRun::Recognised;
         QTest::newRow("a marker alone") << QByteArray(" [BLANK_AUDIO]\n") << QByteArray(R"({"transcription":[]})")
                                         << log << 0 << ""
                                         << "" << ToolRun::NoSpeech;
@@ -176,12 +177,12 @@ private Q_SLOTS:
             << "привет@0.000-0.600 м\xef\xbf\xbdр@0.700-1.000" << ToolRun::Recognised;
         QTest::newRow("exit 0 with nothing: no speech") << QByteArray() << QByteArray() << log << 0 << ""
                                                         << "" << ToolRun::NoSpeech;
+        const QByteArray truncatedModel = log
+            + "whisper_model_load: ERROR not all tensors loaded from model file - expected 1260, got 1254\n"
+              "whisper_init_with_params_no_state: failed to load model\n"
+              "error: failed to initialize whisper context\n";
         QTest::newRow("exit 3 with its reason on standard error")
-            << QByteArray() << QByteArray()
-            << log + "whisper_model_load: ERROR not all tensors loaded from model file - expected 1260, got 1254\n"
-                     "whisper_init_with_params_no_state: failed to load model\n"
-                     "error: failed to initialize whisper context\n"
-            << 3 << ""
+            << QByteArray() << QByteArray() << truncatedModel << 3 << ""
             << "" << ToolRun::ToolFailed;
     }
     void whisperRuns()
@@ -213,9 +214,11 @@ private Q_SLOTS:
 
         // A failing run says why: its status, the command line and the end of what it wrote on standard error.
         QCoreApplication::processEvents();
-        const QList<LogEntry> entries = AppLogger::shared().entries().mid(0, AppLogger::shared().entries().size() - logged);
+        const QList<LogEntry> entries
+            = AppLogger::shared().entries().mid(0, AppLogger::shared().entries().size() - logged);
         const auto line = std::find_if(entries.begin(), entries.end(), [](const LogEntry& e) {
-            return e.level == LogLevel::Error && e.message == QStringLiteral("Инструмент распознавания завершился с ошибкой");
+            return e.level == LogLevel::Error
+                && e.message == QStringLiteral("Инструмент распознавания завершился с ошибкой");
         });
         if (exitCode == 0) {
             QVERIFY(line == entries.end());
@@ -239,8 +242,9 @@ private Q_SLOTS:
     // Only the end of a long standard error is kept.
     void errorOutputIsBounded()
     {
-        QByteArray script = "#!/bin/sh\ni=0\nwhile [ $i -lt 20000 ]; do echo \"progress line $i\" >&2; i=$((i+1)); done\n"
-                            "echo 'the last word' >&2\nexit 1\n";
+        QByteArray script
+            = "#!/bin/sh\ni=0\nwhile [ $i -lt 20000 ]; do echo \"progress line $i\" >&2; i=$((i+1)); done\n"
+              "echo 'the last word' >&2\nexit 1\n";
         const QString tool = m_work.filePath(QStringLiteral("noisy-tool"));
         TestFiles::write(tool, script);
         QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
@@ -510,8 +514,8 @@ private Q_SLOTS:
         QTemporaryDir notExecutable;
         QVERIFY(QFile::copy(
             m_fixtures + QStringLiteral("/whisper-cli"), notExecutable.filePath(QStringLiteral("whisper-cli"))));
-        QFile::setPermissions(notExecutable.filePath(QStringLiteral("whisper-cli")),
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::setPermissions(
+            notExecutable.filePath(QStringLiteral("whisper-cli")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         qputenv("BRIMVEL_RESOURCES_DIR", notExecutable.path().toLocal8Bit());
         installWhisperModel();
         useModel(QStringLiteral("en_turbo"));
