@@ -7,6 +7,7 @@
 #include "app/OverlayPanelPresenter.h"
 #include "common/AppLogger.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/Recorder.h"
 #include "dictation/RecordingMeter.h"
 #include "dictation/Transcriber.h"
 #include "support/AudioCaptureTestAccess.h"
@@ -20,7 +21,6 @@
 #include <QGuiApplication>
 #include <QMutex>
 #include <QProcess>
-#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -209,8 +209,8 @@ int main(int argc, char** argv)
     // Memory is read once the work a cycle hands on is done: the transcription hand-over on the pool, the
     // log's lines on its queue, the queued calls on the main thread. On a busy machine that work lags, and
     // its backlog is not kept memory.
-    const auto settled = [] {
-        QThreadPool::globalInstance()->waitForDone();
+    const auto settled = [&engine] {
+        engine.recorder().waitForHandOvers();
         AppLogger::shared().waitForWrites();
         QCoreApplication::processEvents();
     };

@@ -6,6 +6,7 @@
 #include "dictation/AudioCapture.h"
 
 #include <QCoreApplication>
+#include <memory>
 
 AppDelegate::AppDelegate(
     AudioCapture& engine, PermissionManager& permissions, NativeHotKeyManager& hotKey, QObject* parent)
@@ -40,11 +41,23 @@ HotKeyWiring::Engine AppDelegate::engineControls(AudioCapture& engine)
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    // Checked when the permissions were made.
-    PermissionManager& permissions = m_permissions;
-    AppLogger::shared().info(QStringLiteral("App"), QStringLiteral("Запуск Brimvel"),
-        launchDetails(
-            QCoreApplication::applicationVersion(), permissions.isMicGranted(), permissions.isAccessibilityGranted()));
+    // The microphone is checked on the pool when the permissions are made: the line waits for that answer,
+    // or it would tell the state before the check.
+    PermissionManager* permissions = &m_permissions;
+    const auto logLaunch = [permissions] {
+        AppLogger::shared().info(QStringLiteral("App"), QStringLiteral("Запуск Brimvel"),
+            launchDetails(QCoreApplication::applicationVersion(), permissions->isMicGranted(),
+                permissions->isAccessibilityGranted()));
+    };
+    if (permissions->hasMicAnswer()) {
+        logLaunch();
+    } else {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(permissions, &PermissionManager::isMicGrantedChanged, this, [once, logLaunch] {
+            QObject::disconnect(*once);
+            logLaunch();
+        });
+    }
 
     NativeHotKeyManager& hotKey = m_hotKey;
     // The mode is read afresh from the preferences at every press and release.

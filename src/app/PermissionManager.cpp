@@ -128,6 +128,7 @@ void PermissionManager::completeOnboarding()
 void PermissionManager::setIsMicGranted(bool on)
 {
     m_isMicGranted = on;
+    m_hasMicAnswer = true;
     Q_EMIT isMicGrantedChanged();
 }
 

@@ -28,6 +28,8 @@ public:
     explicit PermissionManager(Probes probes = Probes::standard(), QObject* parent = nullptr);
 
     bool isMicGranted() const { return m_isMicGranted; }
+    // True once a microphone check has answered (the first one runs off the main thread at construction).
+    bool hasMicAnswer() const { return m_hasMicAnswer; }
     bool isAccessibilityGranted() const { return m_isAccessibilityGranted; }
     bool onboardingCompleted() const { return m_onboardingCompleted; }
     // Every assignment is stored at once under "onboardingCompleted".
@@ -59,6 +61,7 @@ private:
     quint64 m_checkGeneration = 0;
     quint64 m_appliedGeneration = 0;
     bool m_isMicGranted = false;
+    bool m_hasMicAnswer = false;
     bool m_isAccessibilityGranted = false;
     bool m_onboardingCompleted = false;
 };

@@ -47,7 +47,8 @@ AudioCapture::AudioCapture(EngineLinks links, QObject* parent)
 {
     m_road = std::make_unique<TranscriptionRoad>(
         TranscriptionRoad::Links { *m_feedback, *m_flags, *m_activity, *m_notes });
-    Transcriber& transcriber = links.transcriber ? *links.transcriber : *m_road;
+    m_transcriber = links.transcriber ? links.transcriber : m_road.get();
+    Transcriber& transcriber = *m_transcriber;
     m_recorder = std::make_unique<Recorder>(Recorder::Links { *m_feedback, *m_flags, *m_activity,
         links.recordingDevices ? *links.recordingDevices : RecordingDevices::desktop(), *m_desktop, transcriber,
         Paths::tempFile(QStringLiteral("temp_record.wav")) });
@@ -73,7 +74,14 @@ AudioCapture::AudioCapture(EngineLinks links, QObject* parent)
     }
 }
 
-AudioCapture::~AudioCapture() = default;
+AudioCapture::~AudioCapture()
+{
+    // The recorder's hand-overs call the transcriber from its pool: the transcription is ended first (a
+    // running tool is killed), then the hand-overs, and only then do the parts go.
+    m_transcriber->shutdown();
+    m_road->shutdown();
+    m_recorder->endHandOvers();
+}
 
 void AudioCapture::readPreferences()
 {

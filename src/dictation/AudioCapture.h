@@ -226,6 +226,8 @@ private:
     std::unique_ptr<NotesStore> m_notes;
     std::unique_ptr<NoteAudio> m_storedAudio;
     std::unique_ptr<TranscriptionRoad> m_road;
+    // The road, unless the links named another.
+    Transcriber* m_transcriber = nullptr;
     std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<ImportQueue> m_imports;
     std::unique_ptr<NotePlayback> m_playback;

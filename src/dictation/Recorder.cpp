@@ -89,12 +89,21 @@ Recorder::Recorder(Links links, QObject* parent)
     , m_transcriber(links.transcriber)
     , m_recordingPath(links.recordingPath)
 {
+    m_handOvers.setMaxThreadCount(1);
+    m_handOvers.setThreadPriority(QThread::LowPriority);
 }
 
 Recorder::~Recorder()
 {
     if (m_captureSession)
         m_captureSession->stop();
+    endHandOvers();
+}
+
+void Recorder::endHandOvers()
+{
+    m_handOvers.clear();
+    m_handOvers.waitForDone();
 }
 
 bool Recorder::isMetering() const
@@ -240,6 +249,9 @@ void Recorder::start(std::function<bool()> whileHeld)
 
 void Recorder::stop()
 {
+    // A cancelled recording is final: its file is closed and nothing of it is transcribed.
+    if (m_cancelled)
+        return;
     m_feedback.hideCapsule();
     removeEscMonitor();
     m_pasteTarget = m_desktop.frontmost();
@@ -260,16 +272,10 @@ void Recorder::stop()
     m_activity.setRecording(false);
     m_activity.setProcessingFile(true);
 
-    QPointer<Recorder> self(this);
+    // The pool is waited for before the transcriber goes (endHandOvers).
     Transcriber* transcriber = &m_transcriber;
     const QString path = m_recordingPath;
-    QThreadPool::globalInstance()->start(
-        [self, transcriber, path, duration] {
-            // The engine may have gone while the task waited for a thread.
-            if (self)
-                transcriber->transcribeRecording(path, duration);
-        },
-        QThread::LowPriority);
+    m_handOvers.start([transcriber, path, duration] { transcriber->transcribeRecording(path, duration); });
 }
 
 void Recorder::cancel()

@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,8 +27,10 @@ struct EngineFlags;
 
 // The recorder: capture from the microphone into the recording file, the meter's 20 Hz tick, the Esc
 // monitors while recording, the removal of the device in use, and the application a finished recording
-// is to be delivered to. A stopped recording is handed to the transcriber on a pool thread. Lives on the
-// main thread; the capture session calls it on its capture thread with each block.
+// is to be delivered to. A stopped recording is handed to the transcriber on a pool of the recorder's own,
+// whose jobs call the transcriber: the engine ends the transcription and then these hand-overs before any
+// of its parts go. Lives on the main thread; the capture session calls it on its capture thread with each
+// block.
 class Recorder : public QObject {
     Q_OBJECT
 public:
@@ -43,14 +46,23 @@ public:
         QString recordingPath;
     };
     explicit Recorder(Links links, QObject* parent = nullptr);
-    // Stops a running capture.
+    // Stops a running capture; drops the hand-overs not yet begun and waits for the one running.
     ~Recorder() override;
 
     // Starts when idle and `whileHeld` still answers true (push-to-talk: the key may be released while
     // access is asked for). The caller has checked that no file is being processed.
     void start(std::function<bool()> whileHeld = {});
+    // Hands the recording over; nothing once it was cancelled (a stop can follow a cancel in the same turn
+    // of the event loop, before the published isRecording has turned false).
     void stop();
     void cancel();
+
+    // Waits until the recordings handed over so far have returned from the transcriber; false when that
+    // took longer than `msecs`.
+    bool waitForHandOvers(int msecs = -1) { return m_handOvers.waitForDone(msecs); }
+    // Drops the hand-overs not yet begun and waits for the one running. The transcriber must have been
+    // told to shut down, or this waits for a whole transcription.
+    void endHandOvers();
 
     // The application that had the focus when the last recording stopped; the delivery goes there.
     const std::optional<ActiveWindow>& pasteTarget() const { return m_pasteTarget; }
@@ -94,10 +106,13 @@ private:
     // ---- Esc: the global monitor (X11) and the filter on our own windows; active only while recording ----
     EscapeKeyMonitor* m_escMonitor = nullptr;
     QObject* m_escLocalMonitor = nullptr;
-    // Set by the first cancel of a recording, so an Esc seen by both monitors cancels once.
+    // Set by the first cancel of a recording, so an Esc seen by both monitors cancels once, and a stop
+    // after the cancel hands nothing over.
     bool m_cancelled = false;
 
     std::optional<ActiveWindow> m_pasteTarget;
     // Set at the first start, when the recorder begins to watch the sound server for removed devices.
     bool m_watchingDevices = false;
+    // The hand-overs to the transcriber, one at a time.
+    QThreadPool m_handOvers;
 };

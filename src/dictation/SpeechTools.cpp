@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,8 @@ extern char** environ;
 
 namespace {
 const QString kSource = QStringLiteral("Recognition");
+
+QString restoreRawBytes(const QString& text);
 
 bool isSpecialToken(const QString& token)
 {
@@ -59,7 +62,7 @@ QList<TimedWord> segmentWords(const QJsonArray& tokens, bool& consistent)
         if (trimmed.isEmpty() || isSpecialToken(trimmed))
             continue;
         if (!current.isEmpty() && text->startsWith(QLatin1Char(' '))) {
-            words.append(makeWord(current, start, end));
+            words.append(makeWord(restoreRawBytes(current), start, end));
             if (!(end > start && start >= maxEnd && start >= 0 && end >= 0))
                 consistent = false;
             maxEnd = std::max(maxEnd, end);
@@ -76,7 +79,7 @@ QList<TimedWord> segmentWords(const QJsonArray& tokens, bool& consistent)
         }
     }
     if (!current.isEmpty()) {
-        words.append(makeWord(current, start, end));
+        words.append(makeWord(restoreRawBytes(current), start, end));
         if (start < 0 || end < 0 || end <= start || maxEnd > start)
             consistent = false;
     }
@@ -104,10 +107,11 @@ bool allObjects(const QJsonArray& array)
 }
 
 // Starts a tool in a process group of its own (so stop() reaches a wrapper's children too), its standard
-// output on `outFd`, no input, standard error discarded. The tool gets SIGKILL when we die, however we
-// die: a killed program must not leave a tool running on for minutes, writing into our temporary folder.
-// Returns the process id, or -1.
-pid_t spawnTool(const char* program, char* const* argv, int outFd)
+// output on `outFd` and its standard error on `errFd`, no input. When the program cannot be executed, the
+// reason (errno) is written to `execFd`, which closes unwritten on a successful exec. The tool gets
+// SIGKILL when we die, however we die: a killed program must not leave a tool running on for minutes,
+// writing into our temporary folder. Returns the process id, or -1.
+pid_t spawnTool(const char* program, char* const* argv, int outFd, int errFd, int execFd)
 {
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
@@ -119,6 +123,11 @@ pid_t spawnTool(const char* program, char* const* argv, int outFd)
     }
 
     // The child of a threaded process: only async-signal-safe calls until exec.
+    const auto fail = [execFd] {
+        const int reason = errno;
+        [[maybe_unused]] const ssize_t written = ::write(execFd, &reason, sizeof reason);
+        ::_exit(127);
+    };
     ::setpgid(0, 0);
     // The death signal follows the thread that forked, which waits for the tool until it ends.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -131,12 +140,142 @@ pid_t spawnTool(const char* program, char* const* argv, int outFd)
     for (int sig : { SIGPIPE, SIGINT, SIGTERM, SIGXFSZ })
         ::signal(sig, SIG_DFL);
     const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int err = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (in < 0 || err < 0 || ::dup2(in, STDIN_FILENO) < 0 || ::dup2(outFd, STDOUT_FILENO) < 0
-        || ::dup2(err, STDERR_FILENO) < 0)
-        ::_exit(127);
+    if (in < 0 || ::dup2(in, STDIN_FILENO) < 0 || ::dup2(outFd, STDOUT_FILENO) < 0 || ::dup2(errFd, STDERR_FILENO) < 0)
+        fail();
     ::execve(program, argv, environ);
-    ::_exit(127);
+    fail();
+    return -1;
+}
+
+// How much of a tool's standard error is kept: the end is what tells why it stopped (a model that does not
+// load prints hundreds of lines of progress first).
+constexpr qsizetype kErrorKeepBytes = 8192;
+constexpr int kErrorTailLines = 12;
+
+QString lastLines(const QByteArray& bytes)
+{
+    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = line.trimmed();
+    lines.removeAll(QString());
+    if (lines.size() > kErrorTailLines)
+        lines = lines.mid(lines.size() - kErrorTailLines);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The command line as a person would type it, for the log.
+QString commandLine(const QString& executable, const QStringList& arguments)
+{
+    QStringList parts { executable };
+    parts.append(arguments);
+    for (QString& p : parts) {
+        if (p.isEmpty() || p.contains(QLatin1Char(' ')) || p.contains(QLatin1Char('\'')))
+            p = QLatin1Char('\'') + QString(p).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// ---- Bytes of whisper's JSON that are not UTF-8 ----
+// The tool writes each token's raw bytes, so a letter split across two tokens leaves an invalid sequence in
+// each. Such bytes are carried through the parse as private-use characters and put back together when the
+// tokens are joined into a word; whatever is still not UTF-8 then becomes U+FFFD.
+constexpr char32_t kRawByteBase = 0x10FE00;
+
+// The length of the valid UTF-8 sequence at `p`, or 0.
+int validSequenceLength(const unsigned char* p, qsizetype left)
+{
+    const unsigned char c = p[0];
+    if (c < 0x80)
+        return 1;
+    int n = 0;
+    char32_t min = 0;
+    if ((c & 0xE0) == 0xC0) {
+        n = 2;
+        min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        n = 3;
+        min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        n = 4;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (left < n)
+        return 0;
+    char32_t cp = c & (0x7F >> n);
+    for (int k = 1; k < n; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+void appendUtf8(QByteArray& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out.append(char(cp));
+    } else if (cp < 0x800) {
+        out.append(char(0xC0 | (cp >> 6)));
+        out.append(char(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.append(char(0xE0 | (cp >> 12)));
+        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.append(char(0x80 | (cp & 0x3F)));
+    } else {
+        out.append(char(0xF0 | (cp >> 18)));
+        out.append(char(0x80 | ((cp >> 12) & 0x3F)));
+        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.append(char(0x80 | (cp & 0x3F)));
+    }
+}
+
+// Valid UTF-8, with each byte of an invalid sequence written as a private-use character.
+QByteArray escapeRawBytes(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const int n = validSequenceLength(p + i, size - i);
+        if (n == 0)
+            break;
+        i += n;
+    }
+    if (i == size)
+        return bytes;
+    QByteArray out = bytes.left(i);
+    out.reserve(size + 64);
+    while (i < size) {
+        const int n = validSequenceLength(p + i, size - i);
+        if (n == 0) {
+            appendUtf8(out, kRawByteBase + p[i]);
+            ++i;
+        } else {
+            out.append(bytes.constData() + i, n);
+            i += n;
+        }
+    }
+    return out;
+}
+
+// Undoes escapeRawBytes on a joined word.
+QString restoreRawBytes(const QString& text)
+{
+    // Every escaped byte's high surrogate is U+DBFF.
+    if (!text.contains(QChar(0xDBFF)))
+        return text;
+    QByteArray bytes;
+    for (char32_t cp : text.toUcs4()) {
+        if (cp >= kRawByteBase && cp <= kRawByteBase + 0xFF)
+            bytes.append(char(cp - kRawByteBase));
+        else
+            appendUtf8(bytes, cp);
+    }
+    return QString::fromUtf8(bytes);
 }
 } // namespace
 
@@ -159,6 +298,19 @@ void SpeechTools::stop()
         ::kill(-m_running, SIGKILL);
 }
 
+// A tool file that is there but cannot be run is as good as missing: the log says which it is.
+static bool toolIsUsable(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    if (!info.isExecutable()) {
+        AppLogger::shared().warn(kSource, QStringLiteral("Инструмент распознавания не исполняемый"), path);
+        return false;
+    }
+    return true;
+}
+
 SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
 {
     ModelStore& models = store();
@@ -170,21 +322,22 @@ SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
     if (model->isBundled) {
         const QString tool = resources + QStringLiteral("/transcribe-cli");
         const QString modelPath = resources + QLatin1Char('/') + model->fileName + QStringLiteral(".gguf");
-        if (!QFileInfo(tool).isFile() || !QFileInfo(modelPath).isFile()) {
+        const bool toolUsable = toolIsUsable(tool);
+        if (!toolUsable || !QFileInfo(modelPath).isFile()) {
             AppLogger::shared().error(
                 kSource, QStringLiteral("transcribe-cli или встроенная модель не найдены в папке ресурсов"));
             logSearchedFolders(resources);
-            if (!QFileInfo(tool).isFile())
+            if (!toolUsable)
                 return { {}, {}, ToolRun::MissingTool, QStringLiteral("transcribe-cli") };
             return { {}, {}, ToolRun::MissingModel, QFileInfo(modelPath).fileName() };
         }
-        const QString output = runCLIProcess(
+        const ProcessRun run = runTool(
             tool, { QStringLiteral("-m"), modelPath, QStringLiteral("--timestamps"), QStringLiteral("word"), wavPath });
-        if (output.isEmpty())
-            return {};
-        const QString text = gigaAMText(output);
+        if (run.output.isEmpty())
+            return { {}, {}, run.exitedCleanly() ? ToolRun::NoSpeech : ToolRun::ToolFailed };
+        const QString text = gigaAMText(run.output);
         // A chunk that says it heard nothing keeps the words it timed, not that text.
-        QList<TimedWord> words = finalizeWords(parseGigaAMTokens(output));
+        QList<TimedWord> words = finalizeWords(parseGigaAMTokens(run.output));
         if (text.isEmpty() || text == toolNoSpeechText())
             return { {}, std::move(words), ToolRun::NoSpeech };
         return { text, std::move(words), ToolRun::Recognised };
@@ -192,10 +345,11 @@ SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
 
     const QString tool = resources + QStringLiteral("/whisper-cli");
     const auto modelPath = models.localModelPath(model->id);
-    if (!QFileInfo(tool).isFile() || !modelPath) {
+    const bool toolUsable = toolIsUsable(tool);
+    if (!toolUsable || !modelPath) {
         AppLogger::shared().error(
             kSource, QStringLiteral("whisper-cli или модель ") + model->id + QStringLiteral(" не найдены"), model->id);
-        if (!QFileInfo(tool).isFile()) {
+        if (!toolUsable) {
             logSearchedFolders(resources);
             return { {}, {}, ToolRun::MissingTool, QStringLiteral("whisper-cli") };
         }
@@ -208,22 +362,36 @@ SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
             kSource, QStringLiteral("Не удалось удалить старый whisper JSON"), QFileInfo(jsonPath).fileName());
         return { {}, {}, ToolRun::ToolFailed, {} };
     }
-    const QString output = runCLIProcess(tool,
+    const ProcessRun run = runTool(tool,
         { QStringLiteral("-m"), *modelPath, QStringLiteral("-f"), wavPath, QStringLiteral("-l"), model->languageCode,
             QStringLiteral("-nt"), QStringLiteral("-ojf") });
     QList<TimedWord> words = readWhisperWords(wavPath); // already finalized; the file is removed either way
-    // Its words come from the JSON file even when what it printed cannot be read.
-    if (output.isEmpty())
-        return { {}, std::move(words), ToolRun::ToolFailed };
-    const QString text = whisperText(output);
-    return { text, std::move(words), text.isEmpty() ? ToolRun::NoSpeech : ToolRun::Recognised };
+    const QString text = whisperText(run.output);
+    if (!text.isEmpty())
+        return { text, std::move(words), ToolRun::Recognised };
+    // Its words come from the JSON file even when it printed nothing. A clean run that printed nothing
+    // heard nothing: on silence the tool finds no segment.
+    return { {}, std::move(words), run.exitedCleanly() ? ToolRun::NoSpeech : ToolRun::ToolFailed };
 }
 
-QString SpeechTools::runCLIProcess(const QString& executable, const QStringList& arguments)
+SpeechTools::ProcessRun SpeechTools::runTool(const QString& executable, const QStringList& arguments)
 {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return {};
+    ProcessRun run;
+    int outPipe[2];
+    int errPipe[2];
+    int execPipe[2];
+    if (::pipe2(outPipe, O_CLOEXEC) != 0)
+        return run;
+    if (::pipe2(errPipe, O_CLOEXEC) != 0) {
+        ::close(outPipe[0]);
+        ::close(outPipe[1]);
+        return run;
+    }
+    if (::pipe2(execPipe, O_CLOEXEC) != 0) {
+        for (int fd : { outPipe[0], outPipe[1], errPipe[0], errPipe[1] })
+            ::close(fd);
+        return run;
+    }
 
     const QByteArray program = QFile::encodeName(executable);
     std::vector<QByteArray> encoded;
@@ -239,63 +407,133 @@ QString SpeechTools::runCLIProcess(const QString& executable, const QStringList&
     QElapsedTimer timer;
     timer.start();
     pid_t pid = -1;
+    int forkError = 0;
     {
         std::lock_guard lock(m_mutex);
         if (!m_stopped) {
-            pid = spawnTool(program.constData(), argv.data(), fds[1]);
+            pid = spawnTool(program.constData(), argv.data(), outPipe[1], errPipe[1], execPipe[1]);
             if (pid > 0)
                 m_running = pid;
+            else
+                forkError = errno;
         }
     }
-    ::close(fds[1]);
+    for (int fd : { outPipe[1], errPipe[1], execPipe[1] })
+        ::close(fd);
     if (pid <= 0) {
-        ::close(fds[0]);
-        return {};
+        for (int fd : { outPipe[0], errPipe[0], execPipe[0] })
+            ::close(fd);
+        if (forkError != 0)
+            AppLogger::shared().error(kSource, QStringLiteral("Не удалось запустить инструмент распознавания"),
+                qt_error_string(forkError) + QLatin1Char('\n') + commandLine(executable, arguments));
+        run.stopped = forkError == 0;
+        return run;
     }
 
-    // Read while the tool runs: a tool that fills the pipe would otherwise wait for us for ever.
+    // Read both outputs while the tool runs: a tool that fills a pipe would otherwise wait for us for ever.
+    // Of standard error only the end is kept.
     QByteArray output;
+    QByteArray errors;
     char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n > 0)
-            output.append(buffer, n);
-        else if (n == 0 || errno != EINTR)
+    pollfd fds[2] = { { outPipe[0], POLLIN, 0 }, { errPipe[0], POLLIN, 0 } };
+    int openPipes = 2;
+    while (openPipes > 0) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
             break;
+        }
+        for (pollfd& p : fds) {
+            if (p.fd < 0 || p.revents == 0)
+                continue;
+            const ssize_t n = ::read(p.fd, buffer, sizeof buffer);
+            if (n > 0) {
+                QByteArray& into = p.fd == outPipe[0] ? output : errors;
+                into.append(buffer, n);
+                if (&into == &errors && errors.size() > 2 * kErrorKeepBytes)
+                    errors.remove(0, errors.size() - kErrorKeepBytes);
+            } else if (n == 0 || errno != EINTR) {
+                ::close(p.fd);
+                p.fd = -1;
+                --openPipes;
+            }
+        }
     }
-    ::close(fds[0]);
+    for (const pollfd& p : fds) {
+        if (p.fd >= 0)
+            ::close(p.fd);
+    }
+    int execError = 0;
+    const bool execFailed = ::read(execPipe[0], &execError, sizeof execError) == ssize_t(sizeof execError);
+    ::close(execPipe[0]);
 
     // Wait without reaping first, so stop() can never signal a process id that was already reused.
     siginfo_t info {};
     while (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) { }
-    bool stopped = false;
     {
         std::lock_guard lock(m_mutex);
         m_running = 0;
-        stopped = m_stopped;
+        run.stopped = m_stopped;
     }
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) { }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
     m_toolNs += timer.nsecsElapsed();
-    if (stopped)
-        return {};
+    if (run.stopped)
+        return run;
 
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(output);
-    if (decoder.hasError())
-        return {};
-    return text;
+    run.started = !execFailed;
+    if (WIFEXITED(status))
+        run.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        run.signal = WTERMSIG(status);
+    // The tools write their tokens' raw bytes: one that is not UTF-8 costs a replacement character, not
+    // the chunk.
+    run.output = QString::fromUtf8(output);
+    run.errorTail = lastLines(errors.right(kErrorKeepBytes));
+
+    if (!run.exitedCleanly()) {
+        QString how;
+        if (execFailed)
+            how = QStringLiteral("не запустился: ") + qt_error_string(execError);
+        else if (run.signal != 0)
+            how = QStringLiteral("сигнал ") + QString::number(run.signal);
+        else
+            how = QStringLiteral("код выхода ") + QString::number(run.exitCode);
+        QString details = how + QLatin1Char('\n') + commandLine(executable, arguments);
+        if (!run.errorTail.isEmpty())
+            details += QLatin1Char('\n') + run.errorTail;
+        AppLogger::shared().error(kSource, QStringLiteral("Инструмент распознавания завершился с ошибкой"), details);
+    }
+    return run;
+}
+
+QString SpeechTools::runCLIProcess(const QString& executable, const QStringList& arguments)
+{
+    ProcessRun run = runTool(executable, arguments);
+    return run.stopped ? QString() : std::move(run.output);
 }
 
 QString SpeechTools::whisperText(const QString& output)
 {
+    // With "-nt" the tool prints a chunk's speech as one line and its own log on standard error; a log line
+    // that does reach standard output reads "whisper_<function>: …". Speech may begin with "Whisper".
+    static const QRegularExpression logLine(
+        QStringLiteral("^whisper_\\w*\\s*:"), QRegularExpression::CaseInsensitiveOption);
+    // The recogniser's markers ("[BLANK_AUDIO]", "[MUSIC]"): every one at the start of a line, and each one
+    // that stands alone between blanks elsewhere. The speech around them stays.
+    static const QRegularExpression leadingMarkers(QStringLiteral("^(?:\\s*\\[[^\\[\\]\\n]*\\])+"));
+    static const QRegularExpression standaloneMarker(QStringLiteral("(?:^|\\s+)\\[[^\\[\\]\\n]*\\](?=\\s|$)"));
     QStringList kept;
     const QStringList lines = output.split(QLatin1Char('\n'));
     for (const QString& line : lines) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('['))
-            || trimmed.toLower().startsWith(QStringLiteral("whisper")))
+        QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || logLine.match(trimmed).hasMatch())
             continue;
-        kept.append(trimmed);
+        trimmed.remove(leadingMarkers);
+        trimmed.remove(standaloneMarker);
+        trimmed = trimmed.trimmed();
+        if (!trimmed.isEmpty())
+            kept.append(trimmed);
     }
     return kept.join(QLatin1Char(' ')).trimmed();
 }
@@ -412,7 +650,8 @@ QList<TimedWord> SpeechTools::readWhisperWords(const QString& wavPath)
     file.close();
     QFile::remove(jsonPath);
 
-    const auto root = Json::parseObject(bytes);
+    // A byte that is not UTF-8 (half a letter split between two tokens) would make the whole file unreadable.
+    const auto root = Json::parseObject(escapeRawBytes(bytes));
     if (!root)
         return {};
     const auto segments = Json::array(*root, QStringLiteral("transcription"));

@@ -18,7 +18,7 @@ enum class ToolRun {
     MissingTool, // the tool is not in the resources folder
     MissingModel, // no model is chosen, or the built-in model's file is missing
     ModelNotDownloaded, // the chosen downloadable model is not in the Models folder
-    ToolFailed, // the tool could not start, crashed, printed nothing readable, or the tools were stopped
+    ToolFailed, // the tool could not start, failed without printing any text, or the tools were stopped
 };
 
 // Runs the speech tools of the resources folder on one short WAV file and reads what they print:
@@ -41,10 +41,24 @@ public:
     SpeechTools(const SpeechTools&) = delete;
     SpeechTools& operator=(const SpeechTools&) = delete;
 
+    // How one run of a tool's process went.
+    struct ProcessRun {
+        bool started = false; // the program was executed
+        bool stopped = false; // stop() ended it
+        int exitCode = -1; // when it exited by itself
+        int signal = 0; // the signal that ended it, else 0
+        QString output; // standard output, bytes that are not UTF-8 replaced
+        QString errorTail; // the last lines of its standard error
+        bool exitedCleanly() const { return started && !stopped && signal == 0 && exitCode == 0; }
+    };
+
     // Picks the tool the active model needs, runs it and parses its output. Empty text unless Recognised.
     ChunkResult runCLIOnWav(const QString& wavPath);
-    // Runs an executable with an argument list (no shell) and returns its standard output, read while it
-    // runs; empty when it cannot start, prints invalid UTF-8, or the tools were stopped.
+    // Runs an executable with an argument list (no shell), reading its standard output and error while it
+    // runs. A run that fails (cannot start, exits with a status other than 0, dies of a signal) is logged
+    // with the command line, the status and the last lines of its standard error.
+    ProcessRun runTool(const QString& executable, const QStringList& arguments);
+    // runTool's standard output; empty when the tools were stopped.
     QString runCLIProcess(const QString& executable, const QStringList& arguments);
     // Reads and deletes the JSON file `whisper-cli` writes beside the WAV.
     static QList<TimedWord> readWhisperWords(const QString& wavPath);
@@ -55,6 +69,8 @@ public:
     qint64 toolTimeNs() const { return m_toolNs.load(); }
 
     // ---- Output parsing (pure) ----
+    // The speech `whisper-cli` printed: its own log lines and the recogniser's bracketed markers
+    // ("[BLANK_AUDIO]", "[MUSIC]") dropped, the lines joined.
     static QString whisperText(const QString& output);
     static QString gigaAMText(const QString& output);
     static QList<TimedWord> parseGigaAMTokens(const QString& output);

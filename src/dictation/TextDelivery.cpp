@@ -14,6 +14,7 @@
 namespace {
 
 const QString kSource = QStringLiteral("Paste");
+const QString kFocusMoved = QStringLiteral("Вставка отменена: окно цели больше не в фокусе");
 constexpr int kActivationDelayMs = 100;
 
 bool focusAcceptsText(const std::optional<FocusedElement>& focused, const ActiveWindow& target, bool webEditor)
@@ -122,6 +123,14 @@ void TextDelivery::afterLookup(const ActiveWindow& target, const QString& origin
         Q_EMIT ended();
         return;
     }
+    // The lookup may have taken a while, and the user may have moved on: the text goes on the clipboard only
+    // while the target still has the focus.
+    const auto front = m_system->frontmost();
+    if (!front || front->windowId != target.windowId) {
+        m_reporter.log(LogLevel::Info, kSource, kFocusMoved, details);
+        Q_EMIT ended();
+        return;
+    }
     if (!m_system->putOnClipboard(text)) {
         Q_EMIT ended();
         return;
@@ -138,6 +147,9 @@ void TextDelivery::afterLookup(const ActiveWindow& target, const QString& origin
                     terminal ? QStringLiteral("Ctrl+Shift+V отправлен") : QStringLiteral("Ctrl+V отправлен"), details);
                 self->m_reporter.event(
                     QStringLiteral("paste_success"), { { QStringLiteral("paste_method"), QStringLiteral("cgkey") } });
+            } else {
+                // The keys go only to the target while it has the focus; the text stays on the clipboard.
+                self->m_reporter.log(LogLevel::Info, kSource, QStringLiteral("Cmd+V не отправлен"), details);
             }
             Q_EMIT self->ended();
         });

@@ -16,4 +16,7 @@ public:
     virtual void transcribeImport(const QString& path, std::function<void()> completion) = 0;
     // True once the application is quitting: a conversion in progress for an import should end.
     virtual bool isShuttingDown() const { return false; }
+    // Ends the work in progress soon and takes no more. The engine calls it before it waits for the
+    // hand-overs still calling in and lets its parts go.
+    virtual void shutdown() { }
 };

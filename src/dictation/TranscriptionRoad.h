@@ -49,8 +49,8 @@ public:
     std::function<Conversion(const QString& inputPath, const QString& outputPath)> convertToWorkingWav;
 
     // Kills a running tool, refuses new runs and waits until the runs in progress have returned. Called
-    // at application quit; safe to call twice.
-    void shutdown();
+    // at application quit and when the engine goes; safe to call twice.
+    void shutdown() override;
 
 Q_SIGNALS:
     // A dictation's text for the focused application (main thread; only when auto-paste is on).

@@ -1,8 +1,19 @@
 #include "app/AppDelegate.h"
 #include "app/HotKeyWiring.h"
+#include "app/NativeHotKeyManager.h"
+#include "app/PermissionManager.h"
 #include "common/AppLogger.h"
+#include "dictation/AudioCapture.h"
+#include "dictation/FakeCaptureSession.h"
+#include "dictation/Recorder.h"
+#include "platform/test/TestHotKeyBackend.h"
+#include "support/RecordingFeedback.h"
+#include "support/RecordingTranscriber.h"
+#include "support/TestRecordingDevices.h"
 
+#include <QKeyEvent>
 #include <QtTest>
+#include <future>
 
 namespace {
 
@@ -111,6 +122,117 @@ private Q_SLOTS:
         ptt = true;
         wiring.released();
         QCOMPARE(engine.calls, (QStringList { "toggle", "stop" }));
+    }
+
+    // A cancelled recording is final at once. The cancel publishes isRecording = false only on the next turn
+    // of the event loop; a release, a toggle or a press that comes in the same turn must find nothing to
+    // stop. Over the real engine, with the wiring the application uses. Events: "p" press, "r" release, "c"
+    // a key joined the held trigger, "x" the engine's cancel (the microphone was unplugged), "e" Esc.
+    void cancelledInTheSameTurn_data()
+    {
+        QTest::addColumn<bool>("pushToTalk");
+        QTest::addColumn<QString>("events");
+        QTest::newRow("toggle: cancel, then the hot key") << false << "pxp";
+        QTest::newRow("push-to-talk: a key joins, then the release") << true << "pcr";
+        QTest::newRow("toggle: Esc, then the hot key") << false << "pep";
+        QTest::newRow("push-to-talk: Esc, then the release") << true << "per";
+    }
+    void cancelledInTheSameTurn()
+    {
+        QFETCH(bool, pushToTalk);
+        QFETCH(QString, events);
+        RecordingFeedback feedback;
+        auto control = std::make_shared<FakeCaptureControl>();
+        TestRecordingDevices devices;
+        devices.sessions = [control] { return std::make_unique<FakeCaptureSession>(control); };
+        devices.device = MicrophoneDevice { QStringLiteral("mic"), QStringLiteral("Mic"), {}, {} };
+        RecordingTranscriber transcriber;
+        AudioCapture engine({ .feedback = &feedback, .recordingDevices = &devices, .transcriber = &transcriber });
+        engine.setSoundEnabled(true);
+        HotKeyWiring wiring(AppDelegate::engineControls(engine), [pushToTalk] { return pushToTalk; });
+
+        for (QChar e : events) {
+            if (e == QLatin1Char('p')) {
+                wiring.pressed();
+            } else if (e == QLatin1Char('r')) {
+                wiring.released();
+            } else if (e == QLatin1Char('c')) {
+                wiring.cancelled();
+            } else if (e == QLatin1Char('x')) {
+                engine.cancelRecording();
+            } else {
+                // Esc on one of our own windows, seen by the recorder's filter on the application.
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(&engine, &esc);
+            }
+        }
+        QCOMPARE(control->starts, 1);
+        QCOMPARE(control->stops, 1);
+        engine.recorder().waitForHandOvers();
+        QCoreApplication::processEvents();
+        QCOMPARE(transcriber.recordings().size(), 0);
+        QVERIFY(!engine.isProcessingFile());
+        QVERIFY(!engine.isRecording());
+        QCOMPARE(feedback.sounds,
+            (QList<EngineFeedback::Sound> { EngineFeedback::Sound::Start, EngineFeedback::Sound::Cancel }));
+        QCOMPARE(feedback.capsule, RecordingFeedback::Capsule::Idle);
+
+        // Once the cancel has been published, the hot key records again, and that recording is handed over.
+        wiring.pressed();
+        QVERIFY(engine.isRecording());
+        if (pushToTalk)
+            wiring.released();
+        else
+            wiring.pressed();
+        engine.recorder().waitForHandOvers();
+        QCOMPARE(transcriber.recordings().size(), 1);
+    }
+
+    // The launch line tells the microphone's state as its check (which runs on the pool) answers it, not the
+    // state from before the check.
+    void launchLineWaitsForTheMicrophoneCheck()
+    {
+        std::promise<void> answer;
+        std::shared_future<void> answered = answer.get_future().share();
+        struct Release {
+            std::promise<void>& p;
+            bool done = false;
+            void now()
+            {
+                if (!done)
+                    p.set_value();
+                done = true;
+            }
+            ~Release() { now(); }
+        } release { answer };
+        PermissionManager permissions({ [answered] {
+                                           answered.wait();
+                                           return true;
+                                       },
+            [] { return false; } });
+        RecordingFeedback feedback;
+        RecordingTranscriber transcriber;
+        AudioCapture engine({ .feedback = &feedback, .transcriber = &transcriber });
+        RecordingReporter reporter;
+        NativeHotKeyManager hotKey(std::make_unique<TestHotKeyBackend>(), reporter);
+        AppDelegate app(engine, permissions, hotKey);
+        const auto launchLines = [] {
+            QCoreApplication::processEvents();
+            QStringList details;
+            for (const LogEntry& e : AppLogger::shared().entries()) {
+                if (e.message == QStringLiteral("Запуск Brimvel"))
+                    details << e.details.value_or(QString());
+            }
+            return details;
+        };
+        const qsizetype before = launchLines().size();
+
+        app.applicationDidFinishLaunching();
+        QCOMPARE(launchLines().size(), before);
+        release.now();
+        QTRY_COMPARE(launchLines().size(), before + 1);
+        QVERIFY2(launchLines().first().contains(QStringLiteral("микрофон: true, доступ AX: false")),
+            qPrintable(launchLines().first()));
     }
 
     void launchDetails_data()

@@ -243,24 +243,30 @@ private Q_SLOTS:
         QTest::addColumn<bool>("isImport");
         QTest::addColumn<QString>("tools"); // "fixtures", "none" (an empty folder)
         QTest::addColumn<QByteArray>("reply"); // what the tool prints; empty: nothing at all
+        QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("warning"); // empty: no capsule warning
-        QTest::newRow("dictation, silence") << false << "fixtures" << QByteArray("text: (empty)\n") << "";
-        QTest::newRow("import, silence") << true << "fixtures" << QByteArray("text: (empty)\n") << "noSpeech";
-        QTest::newRow("dictation, no tool") << false << "none" << QByteArray() << "missingTool transcribe-cli";
-        QTest::newRow("import, no tool") << true << "none" << QByteArray() << "missingTool transcribe-cli";
-        QTest::newRow("dictation, tool prints nothing") << false << "fixtures" << QByteArray() << "toolFailed";
+        QTest::newRow("dictation, silence") << false << "fixtures" << QByteArray("text: (empty)\n") << 0 << "";
+        QTest::newRow("import, silence") << true << "fixtures" << QByteArray("text: (empty)\n") << 0 << "noSpeech";
+        QTest::newRow("dictation, no tool") << false << "none" << QByteArray() << 0 << "missingTool transcribe-cli";
+        QTest::newRow("import, no tool") << true << "none" << QByteArray() << 0 << "missingTool transcribe-cli";
+        // A tool that ran through and printed nothing heard nothing.
+        QTest::newRow("import, tool prints nothing") << true << "fixtures" << QByteArray() << 0 << "noSpeech";
+        QTest::newRow("dictation, tool fails") << false << "fixtures" << QByteArray() << 1 << "toolFailed";
     }
     void whatTheUserIsTold()
     {
         QFETCH(bool, isImport);
         QFETCH(QString, tools);
         QFETCH(QByteArray, reply);
+        QFETCH(int, exitCode);
         QFETCH(QString, warning);
         QTemporaryDir empty;
         if (tools == QLatin1String("none"))
             qputenv("BRIMVEL_RESOURCES_DIR", empty.path().toLocal8Bit());
         if (!reply.isEmpty())
             this->reply(QStringLiteral("default.out"), reply);
+        if (exitCode != 0)
+            this->reply(QStringLiteral("temp_chunk_0.exit"), QByteArray::number(exitCode));
         auto engine = makeEngine();
         engine->transcription().convertToWorkingWav = [](const QString& input, const QString& output) {
             QFile::remove(output);

@@ -31,6 +31,8 @@ struct Case {
     QString cls = QStringLiteral("Gedit");
     bool frontIsTarget = true;
     bool frontAfterIsTarget = true;
+    // The user switches to another window while the focused element is looked up.
+    bool focusMovesDuringLookup = false;
     std::optional<FocusedElement> focused = FocusedElement { QStringLiteral("AXTextField"), std::nullopt };
     QString text = QStringLiteral("Привет.");
     bool clipboardWorks = true;
@@ -50,6 +52,8 @@ const QString kTerminalPaste = QStringLiteral("Ctrl+Shift+V отправлен")
 const QString kSkip = QStringLiteral("Вставка пропущена: под фокусом нет редактируемого поля");
 const QString kNoAx = QStringLiteral("Ввод в другие окна недоступен (у дисплея нет XTEST) — пропускаем вставку");
 const QString kDirect = QStringLiteral("Прямой ввод");
+const QString kFocusMoved = QStringLiteral("Вставка отменена: окно цели больше не в фокусе");
+const QString kNotSent = QStringLiteral("Cmd+V не отправлен");
 
 FocusedElement role(const char* r, std::optional<QString> subrole = std::nullopt)
 {
@@ -184,9 +188,17 @@ QList<Case> cases()
     c.clipboardWorks = false;
     add(c);
     c = {};
-    c.name = "focus moved before the keys: nothing logged";
+    c.name = "focus moved during the lookup: clipboard untouched, refusal logged";
+    c.focusMovesDuringLookup = true;
+    c.messages = { kFocusMoved };
+    c.details = { QStringLiteral("Gedit") };
+    add(c);
+    c = {};
+    c.name = "focus moved before the keys: not sent, logged";
     c.pasteWorks = false;
     c.clipboard = QStringLiteral("Привет ");
+    c.messages = { kNotSent };
+    c.details = { QStringLiteral("Gedit") };
     add(c);
     return out;
 }
@@ -297,6 +309,9 @@ private Q_SLOTS:
         desktop->focused = c.focused;
         desktop->clipboardWorks = c.clipboardWorks;
         desktop->pasteWorks = c.pasteWorks;
+        TestDeliverySystem* seen = desktop.get();
+        if (c.focusMovesDuringLookup)
+            desktop->duringLookup = [seen, other] { seen->front = other; };
         TextDelivery delivery({ desktop, reporter, flags });
         QSignalSpy ended(&delivery, &TextDelivery::ended);
 
@@ -305,7 +320,8 @@ private Q_SLOTS:
         QVERIFY(!desktop->clipboard && desktop->directInputs.isEmpty());
         if (c.autoPaste && c.trusted && c.hasTarget) {
             QTRY_COMPARE(ended.count(), 1);
-            QCOMPARE(desktop->frontmostCalls, 2); // the delayed delivery has looked at the front window
+            // The delayed delivery has looked at the front window (and again before the clipboard).
+            QVERIFY(desktop->frontmostCalls >= 2);
         }
         QCoreApplication::processEvents(); // direct input's result
 

@@ -10,7 +10,6 @@
 #include "support/TestRecordingDevices.h"
 
 #include <QProcess>
-#include <QThreadPool>
 #include <QtTest>
 #include <atomic>
 #include <cmath>
@@ -108,7 +107,7 @@ private Q_SLOTS:
         QTRY_VERIFY(run.feedback->elapsedSeconds >= 2);
         run.engine->stopRecording();
         const double recorded = double(wall.elapsed()) / 1000.0;
-        QThreadPool::globalInstance()->waitForDone();
+        run.engine->recorder().waitForHandOvers();
         QCOMPARE(run.handed(), 1);
 
         WavReader wav;
@@ -166,7 +165,7 @@ private Q_SLOTS:
         QCOMPARE(run.feedback->capsuleCalls.mid(run.feedback->capsuleCalls.size() - 2),
             QStringList({ QStringLiteral("hide"), QStringLiteral("showWarning microphoneLost") }));
         QTRY_VERIFY(loggedCancel());
-        QThreadPool::globalInstance()->waitForDone();
+        run.engine->recorder().waitForHandOvers();
         QCOMPARE(run.handed(), 0);
         QVERIFY(!run.engine->isProcessingFile());
     }

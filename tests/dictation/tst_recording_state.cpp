@@ -7,14 +7,18 @@
 #include "support/AudioCaptureTestAccess.h"
 #include "support/RecordingFeedback.h"
 #include "support/RecordingTranscriber.h"
+#include "support/TestFiles.h"
 #include "support/TestRecordingDevices.h"
 
 #include <QFile>
 #include <QSignalSpy>
-#include <QThreadPool>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
 
 using Sound = EngineFeedback::Sound;
 using Capsule = RecordingFeedback::Capsule;
@@ -61,6 +65,48 @@ std::pair<int, int> wavSampleFormat(const QString& path)
     }
     return { -1, -1 };
 }
+
+// A transcriber that holds a recording until it is told to shut down, the way the engine's own
+// transcription holds it while a tool runs. It notes whether it was still busy when the engine was gone.
+class HoldingTranscriber : public Transcriber {
+public:
+    std::atomic<bool> busy { false };
+    std::atomic<bool> shutdownAsked { false };
+
+    void transcribeRecording(const QString&, double) override
+    {
+        std::unique_lock lock(m_mutex);
+        busy = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_released; });
+        busy = false;
+        m_changed.notify_all();
+    }
+    void transcribeImport(const QString&, std::function<void()> completion) override { completion(); }
+    void shutdown() override
+    {
+        shutdownAsked = true;
+        release();
+    }
+    void release()
+    {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    // Lets a call still inside go, and waits until it has left.
+    ~HoldingTranscriber() override
+    {
+        release();
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !busy; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_released = false;
+};
 
 } // namespace
 
@@ -116,7 +162,7 @@ private Q_SLOTS:
     {
         if (engine->isRecording())
             engine->cancelRecording();
-        QThreadPool::globalInstance()->waitForDone();
+        engine->recorder().waitForHandOvers();
         engine.reset();
         transcriber.reset();
         devices.reset();
@@ -153,7 +199,7 @@ private Q_SLOTS:
         QVERIFY(engine->isProcessingFile());
         QCOMPARE(capsule(), Capsule::Idle);
         QCOMPARE(capture->stops, 1);
-        QThreadPool::globalInstance()->waitForDone();
+        engine->recorder().waitForHandOvers();
         QCOMPARE(runs(), 1);
         QCOMPARE(transcriber->recordings().constLast().path, path);
         QCOMPARE(newLogLines(),
@@ -250,7 +296,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!engine->isRecording());
         QCOMPARE(capsule(), Capsule::Idle);
         QVERIFY(!engine->isProcessingFile());
-        QThreadPool::globalInstance()->waitForDone();
+        engine->recorder().waitForHandOvers();
         QCOMPARE(runs(), 0);
 
         // Esc with no recording: nothing.
@@ -264,7 +310,7 @@ private Q_SLOTS:
         feedback->sounds.clear();
         engine->toggleRecording();
         engine->toggleRecording();
-        QThreadPool::globalInstance()->waitForDone();
+        engine->recorder().waitForHandOvers();
         QCoreApplication::processEvents();
         QCOMPARE(runs(), 1);
         QCOMPARE(capture->starts, 1);
@@ -275,7 +321,7 @@ private Q_SLOTS:
     {
         engine->startRecording([] { return true; });
         engine->stopRecording();
-        QThreadPool::globalInstance()->waitForDone();
+        engine->recorder().waitForHandOvers();
         QCOMPARE(runs(), 1);
     }
 
@@ -305,8 +351,47 @@ private Q_SLOTS:
         QCOMPARE(lines.contains(QStringLiteral("INFO Запись отменена")), cancels);
         QCOMPARE(feedback->warning, cancels ? QStringLiteral("microphoneLost") : QString());
         QCOMPARE(feedback->reports.eventNames().contains(QStringLiteral("mic_disconnected_mid_recording")), cancels);
-        QThreadPool::globalInstance()->waitForDone();
+        engine->recorder().waitForHandOvers();
         QCOMPARE(runs(), 0);
+    }
+
+    // The engine goes only once the hand-over of a stopped recording, which runs on a pool and calls the
+    // transcriber, has ended: the transcriber is told to shut down and the engine waits for the call.
+    void destroyedWhileARecordingIsHandedOver()
+    {
+        HoldingTranscriber holding;
+        auto handing = std::make_unique<AudioCapture>(
+            EngineLinks { .feedback = feedback.get(), .recordingDevices = devices.get(), .transcriber = &holding });
+        handing->toggleRecording();
+        handing->toggleRecording();
+        QTRY_VERIFY(holding.busy);
+        handing.reset();
+        QVERIFY(holding.shutdownAsked);
+        QVERIFY(!holding.busy);
+    }
+
+    // The same with the engine's own transcription, its tool still running: the tool is killed and the engine
+    // goes without anything left calling into it (the sanitizer build watches this one).
+    void destroyedWhileItsToolRuns()
+    {
+        QTemporaryDir replies;
+        TestFiles::write(replies.filePath(QStringLiteral("temp_chunk_0.sleep")), "");
+        qputenv("BRIMVEL_RESOURCES_DIR",
+            (qEnvironmentVariable("BRIMVEL_TEST_FIXTURES") + QStringLiteral("/speech")).toLocal8Bit());
+        qputenv("BRIMVEL_STANDIN_REPLIES", replies.path().toLocal8Bit());
+        auto own = std::make_unique<AudioCapture>(
+            EngineLinks { .feedback = feedback.get(), .recordingDevices = devices.get() });
+        own->toggleRecording();
+        for (int i = 0; i < 50; ++i)
+            capture->feed(toneBlock(480, i * 480, 0.5), deviceFormat());
+        own->toggleRecording();
+        const auto toolPid = [&replies] {
+            QFile f(replies.filePath(QStringLiteral("temp_chunk_0.pid")));
+            return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toInt() : 0;
+        };
+        QTRY_VERIFY(toolPid() > 0);
+        own.reset();
+        QVERIFY(::kill(pid_t(toolPid()), 0) != 0);
     }
 
     void permissionAnswer_data()

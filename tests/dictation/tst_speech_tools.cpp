@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <thread>
 #include <vector>
@@ -61,6 +62,8 @@ const QByteArray kGigaTokens = "[0.00 -> 0.40] p=0.98 \xe2\x96\x81\xd0\xbf\xd1\x
                                "text: \xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82, \xd0\xbc\xd0\xb8\xd1\x80\n";
 } // namespace
 
+Q_DECLARE_METATYPE(ToolRun)
+
 class TstSpeechTools : public QObject {
     Q_OBJECT
     QTemporaryDir m_replies;
@@ -109,12 +112,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("text");
-        QTest::newRow("noise around one line")
-            << "whisper_init_from_file: loading\n[00:00.000 --> 00:02.000] skipped\n\n   Hello there.  \nWHISPER done\n"
+        QTest::newRow("log lines and markers around one line")
+            << "whisper_init_from_file_with_params_no_state: loading model\n[BLANK_AUDIO]\n\n   Hello there.  \n"
+               "WHISPER_PRINT_TIMINGS:     total time =  1234.56 ms\n"
             << "Hello there.";
+        QTest::newRow("speech beginning with Whisper") << " Whisper is a model. whisper quietly: it said\n"
+                                                       << "Whisper is a model. whisper quietly: it said";
+        QTest::newRow("markers before, between and after speech")
+            << "[MUSIC][APPLAUSE] Good morning. [Music] Sit down. [BLANK_AUDIO]"
+            << "Good morning. Sit down.";
+        QTest::newRow("a timestamp before the speech") << "[00:00.000 --> 00:02.000]   Hi"
+                                                       << "Hi";
+        QTest::newRow("brackets inside speech kept") << " the value a[0] is [x]y"
+                                                     << "the value a[0] is [x]y";
         QTest::newRow("lines joined") << " one\ntwo \r\n three"
                                       << "one two three";
-        QTest::newRow("only noise") << "[BLANK_AUDIO]\nwhisper_print_timings: total"
+        QTest::newRow("only noise") << "[BLANK_AUDIO]\n [ Silence ] \nwhisper_print_timings: total"
                                     << "";
         QTest::newRow("empty") << ""
                                << "";
@@ -124,6 +137,125 @@ private Q_SLOTS:
         QFETCH(QString, output);
         QFETCH(QString, text);
         QCOMPARE(SpeechTools::whisperText(output), text);
+    }
+
+    // What the real tool does, through the runner and the parsing: its speech on standard output, its log on
+    // standard error, its words in the JSON file, and its exit status.
+    void whisperRuns_data()
+    {
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QByteArray>("err");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<ToolRun>("status");
+        const QByteArray log = "whisper_init_from_file_with_params_no_state: loading model from 'm.bin'\n"
+                               "whisper_model_load: n_vocab       = 51866\n";
+        const QByteArray oneWord
+            = R"({"transcription":[{"tokens":[{"text":" Whisper","offsets":{"from":0,"to":400}}]}]})";
+        QTest::newRow("a chunk beginning with Whisper")
+            << QByteArray(" Whisper is what I said.\n") << oneWord << log << 0 << "Whisper is what I said."
+            << "Whisper@0.000-0.400" << ToolRun::Recognised;
+        QTest::newRow("a marker before the speech")
+            << QByteArray(" [MUSIC] Good morning, everyone.\n") << QByteArray() << log << 0 << "Good morning, everyone."
+            << "" << ToolRun::Recognised;
+        QTest::newRow("a marker alone") << QByteArray(" [BLANK_AUDIO]\n") << QByteArray(R"({"transcription":[]})")
+                                        << log << 0 << ""
+                                        << "" << ToolRun::NoSpeech;
+        QTest::newRow("a stray byte in the speech")
+            << QByteArray(" Good \xd0 morning.\n") << QByteArray() << log << 0 << "Good \xef\xbf\xbd morning."
+            << "" << ToolRun::Recognised;
+        // "привет" with its "и" (d0 b8) split between two tokens, then a byte that belongs to nothing.
+        QTest::newRow("a letter split across tokens and a stray byte in the JSON")
+            << QByteArray(" \xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xd0\xbc\xd0\xb8\xd1\x80\n")
+            << QByteArray("{\"transcription\":[{\"tokens\":["
+                          "{\"text\":\" \xd0\xbf\xd1\x80\xd0\",\"offsets\":{\"from\":0,\"to\":300}},"
+                          "{\"text\":\"\xb8\xd0\xb2\xd0\xb5\xd1\x82\",\"offsets\":{\"from\":300,\"to\":600}},"
+                          "{\"text\":\" \xd0\xbc\xff\xd1\x80\",\"offsets\":{\"from\":700,\"to\":1000}}]}]}")
+            << log << 0 << "привет мир"
+            << "привет@0.000-0.600 м\xef\xbf\xbdр@0.700-1.000" << ToolRun::Recognised;
+        QTest::newRow("exit 0 with nothing: no speech") << QByteArray() << QByteArray() << log << 0 << ""
+                                                        << "" << ToolRun::NoSpeech;
+        const QByteArray truncatedModel = log
+            + "whisper_model_load: ERROR not all tensors loaded from model file - expected 1260, got 1254\n"
+              "whisper_init_with_params_no_state: failed to load model\n"
+              "error: failed to initialize whisper context\n";
+        QTest::newRow("exit 3 with its reason on standard error")
+            << QByteArray() << QByteArray() << truncatedModel << 3 << ""
+            << "" << ToolRun::ToolFailed;
+    }
+    void whisperRuns()
+    {
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, json);
+        QFETCH(QByteArray, err);
+        QFETCH(int, exitCode);
+        QFETCH(QString, text);
+        QFETCH(QString, words);
+        QFETCH(ToolRun, status);
+        useModel(QStringLiteral("en_turbo"));
+        const QString model = installWhisperModel();
+        const QString wav = chunk();
+        reply(QStringLiteral("temp_chunk_0.out"), out);
+        if (!json.isEmpty())
+            reply(QStringLiteral("temp_chunk_0.json"), json);
+        reply(QStringLiteral("temp_chunk_0.err"), err);
+        reply(QStringLiteral("temp_chunk_0.exit"), QByteArray::number(exitCode));
+        QCoreApplication::processEvents();
+        const qsizetype logged = AppLogger::shared().entries().size();
+
+        SpeechTools tools;
+        const auto result = tools.runCLIOnWav(wav);
+        QCOMPARE(result.text, text);
+        QCOMPARE(describe(result.words), words);
+        QCOMPARE(result.status, status);
+        QVERIFY(!QFile::exists(wav + QStringLiteral(".json")));
+
+        // A failing run says why: its status, the command line and the end of what it wrote on standard error.
+        QCoreApplication::processEvents();
+        const QList<LogEntry> entries
+            = AppLogger::shared().entries().mid(0, AppLogger::shared().entries().size() - logged);
+        const auto line = std::find_if(entries.begin(), entries.end(), [](const LogEntry& e) {
+            return e.level == LogLevel::Error
+                && e.message == QStringLiteral("Инструмент распознавания завершился с ошибкой");
+        });
+        if (exitCode == 0) {
+            QVERIFY(line == entries.end());
+            return;
+        }
+        QVERIFY(line != entries.end());
+        const QStringList details = line->details.value_or(QString()).split(QLatin1Char('\n'));
+        QCOMPARE(details.value(0), QStringLiteral("код выхода 3"));
+        QCOMPARE(details.value(1),
+            m_fixtures + QStringLiteral("/whisper-cli -m ") + model + QStringLiteral(" -f ") + wav
+                + QStringLiteral(" -l en -nt -ojf"));
+        QCOMPARE(details.mid(2),
+            QStringList({ QStringLiteral("whisper_init_from_file_with_params_no_state: loading model from 'm.bin'"),
+                QStringLiteral("whisper_model_load: n_vocab       = 51866"),
+                QStringLiteral("whisper_model_load: ERROR not all tensors loaded from model file - expected 1260, "
+                               "got 1254"),
+                QStringLiteral("whisper_init_with_params_no_state: failed to load model"),
+                QStringLiteral("error: failed to initialize whisper context") }));
+    }
+
+    // Only the end of a long standard error is kept.
+    void errorOutputIsBounded()
+    {
+        QByteArray script
+            = "#!/bin/sh\ni=0\nwhile [ $i -lt 20000 ]; do echo \"progress line $i\" >&2; i=$((i+1)); done\n"
+              "echo 'the last word' >&2\nexit 1\n";
+        const QString tool = m_work.filePath(QStringLiteral("noisy-tool"));
+        TestFiles::write(tool, script);
+        QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        SpeechTools tools;
+        const SpeechTools::ProcessRun run = tools.runTool(tool, {});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(!run.exitedCleanly());
+        const QStringList lines = run.errorTail.split(QLatin1Char('\n'));
+        QVERIFY(lines.size() <= 12);
+        QCOMPARE(lines.last(), QStringLiteral("the last word"));
+        QCOMPARE(lines.first(), QStringLiteral("progress line ") + QString::number(20000 - lines.size() + 1));
     }
 
     void gigaAM_data()
@@ -316,24 +448,16 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(wav + QStringLiteral(".json")));
     }
 
-    void invalidUtf8()
+    // A byte that is not UTF-8 costs a replacement character, not the chunk.
+    void strayByteInTheBuiltInToolsOutput()
     {
         const QString wav = chunk();
-        reply(QStringLiteral("temp_chunk_0.out"), kGigaTokens + "\xff\xfe broken");
+        reply(QStringLiteral("temp_chunk_0.out"), kGigaTokens + "\xff broken\n");
         SpeechTools tools;
-        auto result = tools.runCLIOnWav(wav);
-        QVERIFY(result.text.isEmpty());
-        QVERIFY(result.words.isEmpty());
-
-        // Whisper's words still come from its JSON file.
-        useModel(QStringLiteral("en_medium"));
-        TestFiles::write(Paths::modelsDir() + QStringLiteral("/ggml-medium-q5_0.bin"), "stand-in");
-        reply(QStringLiteral("temp_chunk_0.out"), "Hello \xd0");
-        reply(QStringLiteral("temp_chunk_0.json"),
-            R"({"transcription":[{"tokens":[{"text":" Hello","offsets":{"from":0,"to":400}}]}]})");
-        result = tools.runCLIOnWav(wav);
-        QVERIFY(result.text.isEmpty());
-        QCOMPARE(describe(result.words), QStringLiteral("Hello@0.000-0.400"));
+        const auto result = tools.runCLIOnWav(wav);
+        QCOMPARE(result.status, ToolRun::Recognised);
+        QCOMPARE(result.text, QStringLiteral("Привет, мир"));
+        QCOMPARE(describe(result.words), QStringLiteral("привет@0.000-0.700 мир@0.800-1.100"));
     }
 
     void largeOutputIsReadWhileTheToolRuns()
@@ -386,6 +510,21 @@ private Q_SLOTS:
         QCOMPARE(noWhisper.status, ToolRun::MissingTool);
         QCOMPARE(noWhisper.missing, QStringLiteral("whisper-cli"));
 
+        // A tool that is there but may not be run is missing too, not a tool that failed.
+        QTemporaryDir notExecutable;
+        QVERIFY(QFile::copy(
+            m_fixtures + QStringLiteral("/whisper-cli"), notExecutable.filePath(QStringLiteral("whisper-cli"))));
+        QFile::setPermissions(
+            notExecutable.filePath(QStringLiteral("whisper-cli")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        qputenv("BRIMVEL_RESOURCES_DIR", notExecutable.path().toLocal8Bit());
+        installWhisperModel();
+        useModel(QStringLiteral("en_turbo"));
+        const auto notRunnable = tools.runCLIOnWav(wav);
+        QCOMPARE(notRunnable.status, ToolRun::MissingTool);
+        QCOMPARE(notRunnable.missing, QStringLiteral("whisper-cli"));
+        QTRY_VERIFY(hasLogLine(LogLevel::Warn, QStringLiteral("Инструмент распознавания не исполняемый"),
+            notExecutable.filePath(QStringLiteral("whisper-cli"))));
+
         // The Whisper model file was never downloaded.
         qputenv("BRIMVEL_RESOURCES_DIR", m_fixtures.toLocal8Bit());
         QFile::remove(Paths::modelsDir() + QStringLiteral("/ggml-medium-q5_0.bin"));
@@ -415,6 +554,12 @@ private Q_SLOTS:
         const auto result = tools.runCLIOnWav(chunk());
         QVERIFY(result.text.isEmpty());
         QVERIFY(result.words.isEmpty());
+        QCOMPARE(result.status, ToolRun::ToolFailed);
+        // The log says why it did not run.
+        QTRY_VERIFY(std::ranges::any_of(AppLogger::shared().entries(), [](const LogEntry& e) {
+            return e.message == QStringLiteral("Инструмент распознавания завершился с ошибкой")
+                && e.details.value_or(QString()).startsWith(QStringLiteral("не запустился: "));
+        }));
         QVERIFY(tools.runCLIProcess(resources.filePath(QStringLiteral("absent")), {}).isEmpty());
     }
 

@@ -17,6 +17,8 @@ void TestDeliverySystem::activate(const ActiveWindow& target)
 
 std::optional<FocusedElement> TestDeliverySystem::focusedElement(const ActiveWindow&)
 {
+    if (duringLookup)
+        duringLookup();
     return focused;
 }
 

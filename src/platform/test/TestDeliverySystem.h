@@ -3,6 +3,7 @@
 #include "platform/DeliverySystem.h"
 
 #include <QList>
+#include <functional>
 
 // A desktop for delivery that sends nothing anywhere: it answers as it is told and records what it was
 // asked to do. A test reads what it recorded once the delivery has ended.
@@ -24,6 +25,8 @@ public:
     // An activation makes the target the front window, unless the window manager ignores it.
     bool activationIgnored = false;
     std::optional<FocusedElement> focused;
+    // Runs while the focused element is looked up (on the delivery worker): the user moving on meanwhile.
+    std::function<void()> duringLookup;
     bool clipboardWorks = true;
     bool pasteWorks = true;
     // What direct input reports, on the main thread, after it has been asked.
