@@ -231,7 +231,7 @@ private Q_SLOTS:
         QCOMPARE(launchLines().size(), before);
         release.now();
         QTRY_COMPARE(launchLines().size(), before + 1);
-        QVERIFY2(launchLines().first().contains(QStringLiteral("микрофон: true, доступ AX: false")),
+        QVERIFY2(launchLines().first().contains(QStringLiteral("микрофон: true, ввод в другие окна (XTEST): false")),
             qPrintable(launchLines().first()));
     }
 
