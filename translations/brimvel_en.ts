@@ -1245,5 +1245,9 @@ Everything else can be set up later.</translation>
         <source>ПИК АКТИВНОСТИ</source>
         <translation>PEAK ACTIVITY</translation>
     </message>
+    <message>
+        <source>Лицензия</source>
+        <translation>Licence</translation>
+    </message>
 </context>
 </TS>

@@ -1244,5 +1244,9 @@
         <source>ПИК АКТИВНОСТИ</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Лицензия</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -159,6 +159,28 @@ void SpeechTools::stop()
         ::kill(-m_running, SIGKILL);
 }
 
+std::optional<SpeechTools::Missing> SpeechTools::check() const
+{
+    ModelStore& models = store();
+    const auto model = models.model(models.activeModelID());
+    if (!model)
+        return Missing { ToolRun::MissingModel, {} };
+    const QString resources = Paths::resourcesDir();
+    if (model->isBundled) {
+        if (!QFileInfo(resources + QStringLiteral("/transcribe-cli")).isFile())
+            return Missing { ToolRun::MissingTool, QStringLiteral("transcribe-cli") };
+        const QString modelFile = model->fileName + QStringLiteral(".gguf");
+        if (!QFileInfo(resources + QLatin1Char('/') + modelFile).isFile())
+            return Missing { ToolRun::MissingModel, modelFile };
+        return std::nullopt;
+    }
+    if (!QFileInfo(resources + QStringLiteral("/whisper-cli")).isFile())
+        return Missing { ToolRun::MissingTool, QStringLiteral("whisper-cli") };
+    if (!models.localModelPath(model->id))
+        return Missing { ToolRun::ModelNotDownloaded, {} };
+    return std::nullopt;
+}
+
 SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
 {
     ModelStore& models = store();
@@ -166,18 +188,22 @@ SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
     if (!model)
         return { {}, {}, ToolRun::MissingModel, {} };
     const QString resources = Paths::resourcesDir();
+    if (const auto missing = check()) {
+        if (model->isBundled) {
+            AppLogger::shared().error(
+                kSource, QStringLiteral("transcribe-cli или встроенная модель не найдены в бандле"));
+        } else {
+            AppLogger::shared().error(kSource,
+                QStringLiteral("whisper-cli или модель ") + model->id + QStringLiteral(" не найдены"), model->id);
+        }
+        if (model->isBundled || missing->status == ToolRun::MissingTool)
+            logSearchedFolders(resources);
+        return { {}, {}, missing->status, missing->name };
+    }
 
     if (model->isBundled) {
         const QString tool = resources + QStringLiteral("/transcribe-cli");
         const QString modelPath = resources + QLatin1Char('/') + model->fileName + QStringLiteral(".gguf");
-        if (!QFileInfo(tool).isFile() || !QFileInfo(modelPath).isFile()) {
-            AppLogger::shared().error(
-                kSource, QStringLiteral("transcribe-cli или встроенная модель не найдены в бандле"));
-            logSearchedFolders(resources);
-            if (!QFileInfo(tool).isFile())
-                return { {}, {}, ToolRun::MissingTool, QStringLiteral("transcribe-cli") };
-            return { {}, {}, ToolRun::MissingModel, QFileInfo(modelPath).fileName() };
-        }
         const QString output = runCLIProcess(
             tool, { QStringLiteral("-m"), modelPath, QStringLiteral("--timestamps"), QStringLiteral("word"), wavPath });
         if (output.isEmpty())
@@ -192,15 +218,8 @@ SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
 
     const QString tool = resources + QStringLiteral("/whisper-cli");
     const auto modelPath = models.localModelPath(model->id);
-    if (!QFileInfo(tool).isFile() || !modelPath) {
-        AppLogger::shared().error(
-            kSource, QStringLiteral("whisper-cli или модель ") + model->id + QStringLiteral(" не найдены"), model->id);
-        if (!QFileInfo(tool).isFile()) {
-            logSearchedFolders(resources);
-            return { {}, {}, ToolRun::MissingTool, QStringLiteral("whisper-cli") };
-        }
+    if (!modelPath)
         return { {}, {}, ToolRun::ModelNotDownloaded, {} };
-    }
     // A JSON file left by a tool that was killed must not pass for this run's words.
     const QString jsonPath = wavPath + QStringLiteral(".json");
     if (QFileInfo::exists(jsonPath) && !QFile::remove(jsonPath)) {
