@@ -1269,5 +1269,9 @@ Everything else can be set up later.</translation>
         <source>Не удалось открыть файл журнала</source>
         <translation>Could not open the log file</translation>
     </message>
+    <message>
+        <source>Лицензия</source>
+        <translation>Licence</translation>
+    </message>
 </context>
 </TS>

@@ -1269,5 +1269,9 @@
         <source>Не удалось открыть файл журнала</source>
         <translation>Не удалось открыть файл журнала</translation>
     </message>
+    <message>
+        <source>Лицензия</source>
+        <translation>Лицензия</translation>
+    </message>
 </context>
 </TS>

@@ -2,11 +2,33 @@
 
 #include "ai/ProductServer.h"
 #include "app/update/ReleaseFeed.h"
+#include "common/Paths.h"
 
 namespace {
 
-constexpr const char* kSupportChat = "https://t.me/brimvel_support";
-constexpr const char* kSite = "https://brimvel.app";
+// A setting's value, its environment variable first; trailing slashes dropped.
+QString setting(const char* env, const char* builtIn)
+{
+    QString value = (qEnvironmentVariableIsSet(env) ? qEnvironmentVariable(env) : QString::fromUtf8(builtIn)).trimmed();
+    while (value.endsWith(QLatin1Char('/')))
+        value.chop(1);
+    return value;
+}
+
+QUrl shippedDocument(const QString& name)
+{
+    const QString path = Paths::documentFile(name);
+    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+}
+
+// One of the site's pages, or the shipped document when no site is set.
+QUrl document(const QString& sitePath, const QString& shippedName)
+{
+    const QUrl base = AboutLinks::site();
+    if (base.isEmpty())
+        return shippedDocument(shippedName);
+    return QUrl(base.toString() + sitePath);
+}
 
 } // namespace
 
@@ -19,36 +41,52 @@ QString versionText(const QString& version)
 
 QUrl repository()
 {
-    return QUrl(QStringLiteral("https://github.com/%1/%2").arg(ReleaseFeed::owner(), ReleaseFeed::repository()));
+    if (!ReleaseFeed::isConfigured())
+        return {};
+    QUrl page(ReleaseFeed::apiUrl());
+    if (!page.isValid() || page.host().isEmpty())
+        return {};
+    if (page.host().startsWith(QLatin1String("api.")))
+        page.setHost(page.host().mid(4));
+    page.setPath(QLatin1Char('/') + ReleaseFeed::owner() + QLatin1Char('/') + ReleaseFeed::repository());
+    return page;
 }
 
 QUrl releases()
 {
-    return QUrl(repository().toString() + QStringLiteral("/releases"));
+    const QUrl page = repository();
+    return page.isEmpty() ? QUrl() : QUrl(page.toString() + QStringLiteral("/releases"));
 }
 
 QUrl site()
 {
+    const QString own = setting("BRIMVEL_SITE_URL", BRIMVEL_SITE_URL);
+    if (!own.isEmpty())
+        return QUrl(own);
     if (const auto base = ProductServer::baseAddress())
         return QUrl(*base);
-    return QUrl(QString::fromLatin1(kSite));
+    return {};
 }
 
 QUrl support()
 {
-    return QUrl(QString::fromLatin1(kSupportChat));
+    const QString address = setting("BRIMVEL_SUPPORT_URL", BRIMVEL_SUPPORT_URL);
+    return address.isEmpty() ? QUrl() : QUrl(address);
 }
 
 QUrl licence()
 {
-    const auto a = ProductServer::address(QStringLiteral("/docs/public-offer/"));
-    return a ? QUrl(*a) : QUrl();
+    return document(QStringLiteral("/docs/public-offer/"), QStringLiteral("LICENSE"));
 }
 
 QUrl privacyPolicy()
 {
-    const auto a = ProductServer::address(QStringLiteral("/docs/privacy-policy/"));
-    return a ? QUrl(*a) : QUrl();
+    return document(QStringLiteral("/docs/privacy-policy/"), QStringLiteral("PRIVACY.md"));
+}
+
+QUrl licenceFile()
+{
+    return shippedDocument(QStringLiteral("LICENSE"));
 }
 
 } // namespace AboutLinks

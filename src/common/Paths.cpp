@@ -96,6 +96,35 @@ QString tempFile(const QString& name)
     return tempDir() + QLatin1Char('/') + name;
 }
 
+namespace {
+
+// Whether the program runs from the build tree it was built in.
+bool runsFromBuildTree(const QString& programDir)
+{
+    const QString buildTree = QDir::cleanPath(QStringLiteral(BRIMVEL_BUILD_TREE_DIR));
+    return programDir == buildTree || programDir.startsWith(buildTree + QLatin1Char('/'));
+}
+
+} // namespace
+
+QString documentFile(const QString& name)
+{
+    QStringList folders;
+    if (QCoreApplication::instance()) {
+        const QString programDir = QDir::cleanPath(QCoreApplication::applicationDirPath());
+        folders << QDir::cleanPath(programDir + QStringLiteral("/../share/doc/brimvel"));
+        if (runsFromBuildTree(programDir))
+            folders << QDir::cleanPath(QStringLiteral(BRIMVEL_SOURCE_DIR));
+    }
+    folders << QDir::cleanPath(QStringLiteral(BRIMVEL_INSTALL_DOCUMENTS_DIR));
+    for (const QString& folder : std::as_const(folders)) {
+        const QString path = folder + QLatin1Char('/') + name;
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
 QStringList resourcesSearchPath()
 {
     const QByteArray env = qgetenv("BRIMVEL_RESOURCES_DIR");
@@ -110,8 +139,7 @@ QStringList resourcesSearchPath()
         folders << QDir::cleanPath(programDir + QStringLiteral("/../lib/brimvel"));
         // A program started from the build tree uses the repository's folder, where the README says the
         // tools go, rather than whatever an installed copy left under the prefix.
-        const QString buildTree = QDir::cleanPath(QStringLiteral(BRIMVEL_BUILD_TREE_DIR));
-        if (programDir == buildTree || programDir.startsWith(buildTree + QLatin1Char('/')))
+        if (runsFromBuildTree(programDir))
             folders << QDir::cleanPath(QStringLiteral(BRIMVEL_SOURCE_RESOURCES_DIR));
     }
     folders << QDir::cleanPath(QStringLiteral(BRIMVEL_INSTALL_RESOURCES_DIR));

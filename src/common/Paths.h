@@ -31,6 +31,10 @@ QString resourcesDir();
 // "resourcesDir", stand alone when set; otherwise "lib/brimvel" beside the program, the repository's
 // "resources/lib" when the program runs from the build tree it was built in, and the install prefix.
 QStringList resourcesSearchPath();
+// A document shipped with the program ("LICENSE", "PRIVACY.md"): the first of "share/doc/brimvel" beside
+// the program, the repository's root when the program runs from the build tree it was built in, and the
+// install prefix's "share/doc/brimvel" that holds it; empty when none does.
+QString documentFile(const QString& name);
 
 // Creates a folder with its parents and makes the last one 0700. Returns false when it cannot exist.
 bool ensurePrivateDir(const QString& path);

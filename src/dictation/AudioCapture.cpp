@@ -8,6 +8,7 @@
 #include "dictation/FilePanels.h"
 #include "dictation/ImportQueue.h"
 #include "dictation/MediaFileTypes.h"
+#include "dictation/ModelStore.h"
 #include "dictation/NoteAudio.h"
 #include "dictation/NotePlayback.h"
 #include "dictation/NotesStore.h"
@@ -46,7 +47,7 @@ AudioCapture::AudioCapture(EngineLinks links, QObject* parent)
     , m_storedAudio(std::make_unique<StoredNoteAudio>(*m_notes))
 {
     m_road = std::make_unique<TranscriptionRoad>(
-        TranscriptionRoad::Links { *m_feedback, *m_flags, *m_activity, *m_notes });
+        TranscriptionRoad::Links { *m_feedback, *m_flags, *m_activity, *m_notes, links.models });
     m_transcriber = links.transcriber ? links.transcriber : m_road.get();
     Transcriber& transcriber = *m_transcriber;
     m_recorder = std::make_unique<Recorder>(Recorder::Links { *m_feedback, *m_flags, *m_activity,
@@ -65,6 +66,15 @@ AudioCapture::AudioCapture(EngineLinks links, QObject* parent)
     connect(m_playback.get(), &NotePlayback::isPlayerPlayingChanged, this, &AudioCapture::isPlayerPlayingChanged);
     connect(m_road.get(), &TranscriptionRoad::dictationReady, this, &AudioCapture::pasteToActiveApp);
     readPreferences();
+    // The status tells what is missing before anyone speaks: at start, and whenever the chosen model, its
+    // download or the resources folder changes.
+    checkSpeechTools();
+    if (links.models)
+        connect(links.models, &ModelStore::changed, this, &AudioCapture::checkSpeechTools);
+    connect(&Preferences::shared(), &Preferences::changed, this, [this](const QString& key) {
+        if (key == PreferenceKeys::resourcesDir.key() || key == PreferenceKeys::activeModel.key())
+            checkSpeechTools();
+    });
     if (!Preferences::shared().contains(PreferenceKeys::analyticsEnabled))
         setAnalyticsEnabled(true);
     if (m_updates) {
@@ -193,6 +203,30 @@ bool AudioCapture::isPlayerPlaying() const
     return m_playback->isPlayerPlaying();
 }
 
+void AudioCapture::checkSpeechTools()
+{
+    const std::optional<EngineNotice> now = m_transcriber->missingTools();
+    if (now == m_speechToolsWarning)
+        return;
+    m_speechToolsWarning = now;
+    Q_EMIT speechToolsWarningChanged();
+}
+
+bool AudioCapture::refuseWithoutSpeechTools()
+{
+    checkSpeechTools();
+    if (!m_speechToolsWarning)
+        return false;
+    const EngineNotice& missing = *m_speechToolsWarning;
+    QString details = describe(missing.warning);
+    if (!missing.subject.isEmpty())
+        details += QLatin1Char(' ') + missing.subject;
+    m_feedback->log(LogLevel::Warn, QStringLiteral("Recognition"),
+        QStringLiteral("Распознавание не начато: выбранная модель не может работать"), details);
+    m_feedback->showWarning(missing.warning, missing.subject);
+    return true;
+}
+
 // ---- Recording, forwarded ----
 
 void AudioCapture::toggleRecording()
@@ -210,6 +244,9 @@ void AudioCapture::toggleRecording()
 
 void AudioCapture::startRecording(std::function<bool()> whileHeld)
 {
+    // A recording the chosen model cannot transcribe would be thrown away at its end: say so at once.
+    if (!isRecording() && !isProcessingFile() && refuseWithoutSpeechTools())
+        return;
     m_recorder->start(std::move(whileHeld));
 }
 
@@ -262,6 +299,9 @@ void AudioCapture::importFiles(const QList<QUrl>& urls)
         m_feedback->showWarning(EngineWarning::UnsupportedFile);
         return;
     }
+    // Said before any conversion: the files could not be transcribed.
+    if (!files.isEmpty() && refuseWithoutSpeechTools())
+        return;
     m_imports->start(files);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictation/EngineWarning.h"
 #include "dictation/NoteList.h"
 #include "dictation/TimedWord.h"
 #include "dictation/TranscriptionItem.h"
@@ -19,6 +20,7 @@ class EngineActivity;
 class EngineFeedback;
 class FilePanels;
 class ImportQueue;
+class ModelStore;
 class NoteAudio;
 class NotePlayback;
 class NotesStore;
@@ -47,6 +49,9 @@ struct EngineLinks {
     RecordingDevices* recordingDevices = nullptr;
     Transcriber* transcriber = nullptr;
     NoteAudio* noteAudio = nullptr;
+    // The model store whose chosen model the road runs; its changes are followed. Left out, the road asks
+    // ModelStore::shared() at each run and the engine checks the tools only at start and at each use.
+    ModelStore* models = nullptr;
 };
 
 // The engine: recording, chunked transcription, import, delivery, the notes store and its files,
@@ -97,6 +102,12 @@ public:
     std::optional<QUuid> playingItemId() const;
     double playheadTime() const;
     bool isPlayerPlaying() const;
+    // What keeps the chosen model from running (its tool or model file missing, or no model chosen);
+    // nullopt when a dictation can be transcribed. Checked at start, when the model store or the resources
+    // folder setting changes, at each dictation or import, and by checkSpeechTools().
+    const std::optional<EngineNotice>& speechToolsWarning() const { return m_speechToolsWarning; }
+    // Looks at the chosen model's tool and model file again (a few file lookups) and publishes the answer.
+    void checkSpeechTools();
     const NoteList& history() const;
     // One more at every assignment of the history (also an edit of a note's text): the dashboard's
     // figures tell an edited history from the one they were computed from without reading every text.
@@ -192,6 +203,7 @@ Q_SIGNALS:
     void playingItemIdChanged();
     void playheadTimeChanged();
     void isPlayerPlayingChanged();
+    void speechToolsWarningChanged();
     void historyChanged();
     // After historyChanged, for every change of the history except the load at creation (the
     // dashboard's figures follow it).
@@ -208,6 +220,9 @@ private:
     friend struct AudioCaptureTestAccess;
 
     void readPreferences();
+    // True, with the capsule's warning shown, when the chosen model cannot run: a dictation or an import
+    // would be thrown away at its end.
+    bool refuseWithoutSpeechTools();
     void assignFlag(bool& member, bool on, void (AudioCapture::*changed)(), const BoolPreference& key);
 
     EngineFeedback* m_feedback;
@@ -220,6 +235,7 @@ private:
 
     std::unique_ptr<EngineFlags> m_flags;
     std::unique_ptr<EngineActivity> m_activity;
+    std::optional<EngineNotice> m_speechToolsWarning;
 
     // The parts, each built over what it needs; destroyed in reverse: the queue and the recorder, which
     // hand work to the road, go before it, and the road waits for its runs before the notes go.

@@ -18,5 +18,12 @@ enum class EngineWarning {
     ToolFailed, // a speech tool crashed or printed nothing readable
 };
 
+// A warning with what it names: the missing tool's or model file's name, else empty.
+struct EngineNotice {
+    EngineWarning warning;
+    QString subject;
+    bool operator==(const EngineNotice&) const = default;
+};
+
 // A fixed name per case, for logs and test records (never shown).
 QString describe(EngineWarning warning);

@@ -311,6 +311,28 @@ static bool toolIsUsable(const QString& path)
     return true;
 }
 
+std::optional<SpeechTools::Missing> SpeechTools::check() const
+{
+    ModelStore& models = store();
+    const auto model = models.model(models.activeModelID());
+    if (!model)
+        return Missing { ToolRun::MissingModel, {} };
+    const QString resources = Paths::resourcesDir();
+    if (model->isBundled) {
+        if (!QFileInfo(resources + QStringLiteral("/transcribe-cli")).isExecutable())
+            return Missing { ToolRun::MissingTool, QStringLiteral("transcribe-cli") };
+        const QString modelFile = model->fileName + QStringLiteral(".gguf");
+        if (!QFileInfo(resources + QLatin1Char('/') + modelFile).isFile())
+            return Missing { ToolRun::MissingModel, modelFile };
+        return std::nullopt;
+    }
+    if (!QFileInfo(resources + QStringLiteral("/whisper-cli")).isExecutable())
+        return Missing { ToolRun::MissingTool, QStringLiteral("whisper-cli") };
+    if (!models.localModelPath(model->id))
+        return Missing { ToolRun::ModelNotDownloaded, {} };
+    return std::nullopt;
+}
+
 SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
 {
     ModelStore& models = store();

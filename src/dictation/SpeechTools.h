@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <sys/types.h>
 
 class ModelStore;
@@ -37,6 +38,13 @@ public:
     // What the built-in tool prints in place of text when it heard nothing (its own output, never translated).
     static QString toolNoSpeechText() { return QStringLiteral("Речь не распознана"); }
 
+    // What keeps the active model from running: its tool or its model file missing from the resources or
+    // Models folder, or no model chosen.
+    struct Missing {
+        ToolRun status; // MissingTool, MissingModel or ModelNotDownloaded
+        QString name; // as ChunkResult::missing
+    };
+
     explicit SpeechTools(ModelStore* store = nullptr);
     SpeechTools(const SpeechTools&) = delete;
     SpeechTools& operator=(const SpeechTools&) = delete;
@@ -52,6 +60,8 @@ public:
         bool exitedCleanly() const { return started && !stopped && signal == 0 && exitCode == 0; }
     };
 
+    // Whether the active model's tool and model file are there: a few file lookups, no log. Any thread.
+    std::optional<Missing> check() const;
     // Picks the tool the active model needs, runs it and parses its output. Empty text unless Recognised.
     ChunkResult runCLIOnWav(const QString& wavPath);
     // Runs an executable with an argument list (no shell), reading its standard output and error while it

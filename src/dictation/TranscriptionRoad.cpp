@@ -87,6 +87,7 @@ TranscriptionRoad::TranscriptionRoad(Links links, QObject* parent)
     , m_flags(links.flags)
     , m_activity(links.activity)
     , m_notes(links.notes)
+    , m_tools(links.models)
 {
     if (QCoreApplication* app = QCoreApplication::instance())
         m_quitConnection = QObject::connect(app, &QCoreApplication::aboutToQuit, [this] { shutdown(); });
@@ -114,6 +115,14 @@ void TranscriptionRoad::endRun()
         --m_runs;
     }
     m_idle.notify_all();
+}
+
+std::optional<EngineNotice> TranscriptionRoad::missingTools()
+{
+    const auto missing = m_tools.check();
+    if (!missing)
+        return std::nullopt;
+    return EngineNotice { warningFor(missing->status), missing->name };
 }
 
 bool TranscriptionRoad::isShuttingDown() const

@@ -13,6 +13,7 @@
 #include <mutex>
 
 class EngineActivity;
+class ModelStore;
 class NotesStore;
 struct EngineFlags;
 
@@ -27,7 +28,9 @@ public:
         const EngineFlags& flags;
         EngineActivity& activity;
         NotesStore& notes;
+        ModelStore* models = nullptr;
     };
+    // `models` is the store whose chosen model the tools run (ModelStore::shared() when null).
     explicit TranscriptionRoad(Links links, QObject* parent = nullptr);
     // Ends a running tool and waits for the runs, like quitting does.
     ~TranscriptionRoad() override;
@@ -42,6 +45,7 @@ public:
     void transcribeRecording(const QString& path, double durationSec) override;
     void transcribeImport(const QString& path, std::function<void()> completion) override;
     bool isShuttingDown() const override;
+    std::optional<EngineNotice> missingTools() override;
 
     SpeechTools& tools() { return m_tools; }
     // Turns an imported file into the working WAV (32-bit float, 16000 Hz, mono). The media converter

@@ -149,6 +149,7 @@ AboutView::AboutView(std::function<void(const QUrl&)> openUrl, QWidget* parent)
     v->addLayout(tech);
     v->addWidget(new SettingsParts::Divider);
 
+    // Only the links this build has addresses for; the licence is shipped with the program.
     const struct {
         const char* title;
         const char* icon;
@@ -158,19 +159,22 @@ AboutView::AboutView(std::function<void(const QUrl&)> openUrl, QWidget* parent)
         { QT_TRANSLATE_NOOP("Brimvel", "Сайт"), "globe", AboutLinks::site() },
         { QT_TRANSLATE_NOOP("Brimvel", "Поддержка"), "envelope", AboutLinks::support() },
         { QT_TRANSLATE_NOOP("Brimvel", "Релизы"), "doc.text", AboutLinks::releases() },
+        { QT_TRANSLATE_NOOP("Brimvel", "Лицензия"), "doc.text", AboutLinks::licenceFile() },
     };
     auto* grid = new QVBoxLayout;
     grid->setSpacing(8);
     QHBoxLayout* line = nullptr;
-    for (int i = 0; i < 4; ++i) {
-        if (i % 2 == 0) {
+    for (const auto& link : links) {
+        if (link.url.isEmpty())
+            continue;
+        if (m_links.size() % 2 == 0) {
             line = new QHBoxLayout;
             line->setSpacing(8);
             grid->addLayout(line);
         }
         auto* b = new AboutLinkButton(
-            QCoreApplication::translate("Brimvel", links[i].title), QString::fromLatin1(links[i].icon));
-        const QUrl url = links[i].url;
+            QCoreApplication::translate("Brimvel", link.title), QString::fromLatin1(link.icon));
+        const QUrl url = link.url;
         connect(b, &QAbstractButton::clicked, this, [this, url] {
             if (m_openUrl)
                 m_openUrl(url);

@@ -161,8 +161,8 @@ OnboardingView::OnboardingView(
     connect(m_finish, &QAbstractButton::clicked, this, &OnboardingView::finish);
     v->addWidget(m_finish, 0, Qt::AlignHCenter);
 
-    // The document links are the product server's pages; the addresses are escaped into the Markdown
-    // so that a setting can never add links or markup of its own.
+    // The documents are the site's pages when a site is set, else the files shipped with the program; the
+    // addresses are escaped into the Markdown so that a setting can never add links or markup of its own.
     auto escaped = [](const QUrl& url) {
         return QString::fromLatin1(url.toEncoded()).replace(QLatin1Char(')'), QStringLiteral("%29"));
     };

@@ -8,7 +8,11 @@
 #include "dashboard/DashboardStatsStore.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/Recorder.h"
+#include "common/Preferences.h"
+#include "interface/main_window/ContentView.h"
+#include "interface/main_window/model/MainWindowState.h"
 #include "support/FakeKeyboard.h"
+#include "support/LoopbackHttpServer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +20,9 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -45,6 +52,8 @@ private Q_SLOTS:
         // Keep the start-up update check away from the outside world.
         qputenv("BRIMVEL_RELEASE_API_URL", "http://127.0.0.1:1");
         qputenv("BRIMVEL_SERVER_URL", "http://127.0.0.1:1");
+        // The stand-in speech tools: the hot key refuses to record while the chosen model cannot run.
+        qputenv("BRIMVEL_RESOURCES_DIR", QByteArray(BRIMVEL_TEST_FIXTURES "/speech"));
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     }
 
@@ -65,10 +74,16 @@ private Q_SLOTS:
         QCOMPARE(menus.size(), 3);
         QCOMPARE(menus[0]->text(), QStringLiteral("Brimvel"));
 
-        QTRY_VERIFY(!AppLogger::shared().entries().isEmpty());
-        const LogEntry launch = AppLogger::shared().entries().constLast();
-        QCOMPARE(launch.source, QStringLiteral("App"));
-        QCOMPARE(launch.message, QStringLiteral("Запуск Brimvel"));
+        // The launch line (a build without a release feed has said so before it).
+        const auto launchLine = [] {
+            const QList<LogEntry> entries = AppLogger::shared().entries();
+            for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+                if (it->source == QStringLiteral("App") && it->message == QStringLiteral("Запуск Brimvel"))
+                    return std::optional<LogEntry>(*it);
+            return std::optional<LogEntry>();
+        };
+        QTRY_VERIFY(launchLine());
+        const LogEntry launch = *launchLine();
         QVERIFY(launch.details && launch.details->startsWith(QStringLiteral("версия 1.0.0, микрофон: ")));
         // The hot key is live: a fresh installation watches the Fn stand-in key.
         QVERIFY(app.delegate()->hotKeyWiring());
@@ -136,6 +151,50 @@ private Q_SLOTS:
         QVERIFY(!window->isVisible());
         app.commands()->showMainWindowAction()->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+
+    // A build with none of the outside addresses set asks no server, from the launch through its start-up
+    // tasks (the update check among them) and the window coming back: every request the program makes for
+    // an address off this machine goes to a proxy that records it.
+    void defaultBuildAsksNoServer()
+    {
+        for (const char* name : { "BRIMVEL_RELEASE_API_URL", "BRIMVEL_RELEASE_OWNER", "BRIMVEL_RELEASE_REPOSITORY",
+                 "BRIMVEL_SERVER_URL", "BRIMVEL_SITE_URL", "BRIMVEL_SUPPORT_URL" })
+            qunsetenv(name);
+        LoopbackHttpServer trap;
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), trap.port()));
+        {
+            // The trap sees a request for any address off this machine (Qt asks loopback ones directly).
+            QNetworkAccessManager probe;
+            std::unique_ptr<QNetworkReply> reply(probe.get(QNetworkRequest(QUrl(QStringLiteral("http://192.0.2.1/probe")))));
+            QTRY_VERIFY(reply->isFinished());
+            QCOMPARE(trap.requestCount(), 1);
+            trap.clearRequests();
+        }
+        const auto feedOffNotes = [] {
+            const QList<LogEntry> entries = AppLogger::shared().entries();
+            return std::count_if(entries.begin(), entries.end(), [](const LogEntry& e) {
+                return e.message == QStringLiteral("Проверка обновлений выключена: лента выпусков не задана в сборке");
+            });
+        };
+        const auto notesBefore = feedOffNotes();
+        const qint64 launches = Preferences::shared().get(PreferenceKeys::launchCount);
+        {
+            BrimvelApp app;
+            app.launch();
+            QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
+            // The update check runs at 4.5 s, the launch is counted at 5 s.
+            QTRY_VERIFY_WITH_TIMEOUT(Preferences::shared().get(PreferenceKeys::launchCount) == launches + 1, 15000);
+            app.engine().checkUpdates(true);
+            app.mainWindow()->contentView()->state().applicationBecameActive();
+            QCOMPARE(trap.requestCount(), 0);
+        }
+        QCOMPARE(trap.requestCount(), 0);
+        // Said once, at start.
+        QCOMPARE(feedOffNotes(), notesBefore + 1);
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        qputenv("BRIMVEL_RELEASE_API_URL", "http://127.0.0.1:1");
+        qputenv("BRIMVEL_SERVER_URL", "http://127.0.0.1:1");
     }
 };
 

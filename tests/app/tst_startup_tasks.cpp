@@ -38,6 +38,8 @@ private Q_SLOTS:
         LoopbackHttpServer server;
         server.route("POST", "/api/v1/telemetry/", LoopbackHttpServer::Response::json("{}"));
         qputenv("BRIMVEL_RELEASE_API_URL", server.baseUrl().toUtf8());
+        qputenv("BRIMVEL_RELEASE_OWNER", "brimvel");
+        qputenv("BRIMVEL_RELEASE_REPOSITORY", "brimvel");
         qputenv("BRIMVEL_SERVER_URL", server.baseUrl().toUtf8());
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
         Preferences& prefs = Preferences::shared();

@@ -1,6 +1,7 @@
 #include "app/AppTranslator.h"
 #include "app/NativeHotKeyManager.h"
 #include "app/ui/BrimvelApp.h"
+#include "dictation/ModelStore.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -77,6 +79,7 @@ private Q_SLOTS:
     // The tooltip names the hot key, follows a newly chosen one and speaks the interface language.
     void tooltipNamesTheHotKey()
     {
+        qputenv("BRIMVEL_RESOURCES_DIR", QByteArray(BRIMVEL_TEST_FIXTURES "/speech"));
         BrimvelApp app;
         QSystemTrayIcon* tray = app.trayIcon();
         QVERIFY(tray);
@@ -110,6 +113,32 @@ private Q_SLOTS:
         QVERIFY(AppTranslator::install(QStringLiteral("en")));
         QCOMPARE(BrimvelApp::trayToolTip(NativeHotKeyManager::fnKeyName()),
             QStringLiteral("Brimvel\nHot key: Fn (Right Ctrl)"));
+        QVERIFY(AppTranslator::install(QStringLiteral("ru")));
+    }
+
+    // While the chosen model cannot run, the tooltip says what is missing: from the launch on, and after
+    // another model is chosen, without a dictation being tried.
+    void tooltipNamesWhatIsMissing()
+    {
+        QTemporaryDir noTools;
+        qputenv("BRIMVEL_RESOURCES_DIR", noTools.path().toLocal8Bit());
+        BrimvelApp app;
+        QSystemTrayIcon* tray = app.trayIcon();
+        QVERIFY(tray);
+        const QString hotKey = QStringLiteral("Бримвел\nГорячая клавиша: ") + NativeHotKeyManager::shared().displayName();
+        QCOMPARE(tray->toolTip(), hotKey + QStringLiteral("\nНе найден transcribe-cli"));
+
+        // The stand-in tools are there, and the Whisper model is chosen but not downloaded.
+        qputenv("BRIMVEL_RESOURCES_DIR", QByteArray(BRIMVEL_TEST_FIXTURES "/speech"));
+        ModelStore::shared().setActiveModelID(QStringLiteral("en_turbo"));
+        QCOMPARE(tray->toolTip(), hotKey + QStringLiteral("\nМодель не скачана"));
+        ModelStore::shared().setActiveModelID(QStringLiteral("ru_giga"));
+        QCOMPARE(tray->toolTip(), hotKey);
+
+        QVERIFY(AppTranslator::install(QStringLiteral("en")));
+        QCOMPARE(BrimvelApp::trayToolTip(
+                     NativeHotKeyManager::fnKeyName(), EngineNotice { EngineWarning::MissingTool, QStringLiteral("whisper-cli") }),
+            QStringLiteral("Brimvel\nHot key: Fn (Right Ctrl)\nwhisper-cli not found"));
         QVERIFY(AppTranslator::install(QStringLiteral("ru")));
     }
 

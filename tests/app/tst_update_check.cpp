@@ -354,6 +354,33 @@ private Q_SLOTS:
         QCOMPARE(prefs().string(QStringLiteral("updateCheckETag")), QStringLiteral("\"e3\""));
     }
 
+    // A feed missing any of its three settings is no feed: no check is asked, forced or not, and a
+    // newer release stored by an earlier build is not offered.
+    void noFeedNoCheck_data()
+    {
+        QTest::addColumn<QByteArray>("unset");
+        QTest::newRow("no host") << QByteArray("BRIMVEL_RELEASE_API_URL");
+        QTest::newRow("no owner") << QByteArray("BRIMVEL_RELEASE_OWNER");
+        QTest::newRow("no repository") << QByteArray("BRIMVEL_RELEASE_REPOSITORY");
+    }
+    void noFeedNoCheck()
+    {
+        QFETCH(QByteArray, unset);
+        serveRelease(QStringLiteral("v2.0"));
+        prefs().setValue(QStringLiteral("cachedUpdateInfo"),
+            toJson(UpdateInfo { QStringLiteral("2.0"), QStringLiteral("NEW"), QStringLiteral("https://x"), QString() }));
+        const QByteArray saved = qgetenv(unset.constData());
+        qunsetenv(unset.constData());
+        m_engine->checkUpdates(false);
+        m_engine->checkUpdates(true);
+        qputenv(unset.constData(), saved);
+        QVERIFY(!m_engine->updateInfo());
+        QVERIFY(!prefs().contains(QStringLiteral("lastUpdateCheckAt")));
+        // With the feed back, the same check asks it (so the silence above was the missing setting's).
+        QVERIFY(checkAndWait(true));
+        QCOMPARE(m_server.requestCount(kLatest), 1);
+    }
+
     void noServerStillWritesTheTimeStamp()
     {
         qputenv("BRIMVEL_RELEASE_API_URL", "http://127.0.0.1:1");

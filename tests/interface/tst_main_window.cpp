@@ -6,7 +6,10 @@
 #include "common/Preferences.h"
 #include "dashboard/DashboardStatsStore.h"
 #include "dashboard/ui/DashboardView.h"
+#include "common/Paths.h"
 #include "dictation/AudioCapture.h"
+#include "dictation/ModelStore.h"
+#include "dictation/Recorder.h"
 #include "dictation/NotesStore.h"
 #include "interface/main_window/ContentView.h"
 #include "interface/main_window/FileDropOverlay.h"
@@ -72,6 +75,21 @@ class TstMainWindow : public QObject {
     LoopbackHttpServer m_releases;
 
     MainWindowState& state() { return m_view->state(); }
+
+    // A new engine and window over `models` (none: the engine follows no store), as at a launch.
+    void relaunch(ModelStore* models)
+    {
+        m_view.reset();
+        m_engine->flushHistory();
+        m_engine.reset();
+        m_feedback = std::make_unique<RecordingFeedback>();
+        m_engine = std::make_unique<AudioCapture>(EngineLinks { .feedback = m_feedback.get(),
+            .filePanels = &m_panels,
+            .updates = m_updates.get(),
+            .models = models });
+        m_view = std::make_unique<ContentView>(*m_engine, [] { return QStringLiteral("Fn 🌐"); });
+        m_view->resize(990, 710);
+    }
     SidebarView* sidebar() { return m_view->sidebar(); }
 
     void seed()
@@ -110,6 +128,10 @@ private Q_SLOTS:
     {
         QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
         qputenv("BRIMVEL_RELEASE_API_URL", m_releases.baseUrl().toUtf8());
+        qputenv("BRIMVEL_RELEASE_OWNER", "brimvel");
+        qputenv("BRIMVEL_RELEASE_REPOSITORY", "brimvel");
+        // The stand-in speech tools, so the status reads "Готов к работе".
+        qputenv("BRIMVEL_RESOURCES_DIR", QByteArray(BRIMVEL_TEST_FIXTURES "/speech"));
         // The window as a Russian user sees it: the string table and the locale of dates.
         QVERIFY(AppTranslator::install(QStringLiteral("ru")));
     }
@@ -274,6 +296,91 @@ private Q_SLOTS:
         AudioCaptureTestAccess::setIsRecording(*m_engine, true);
         QCOMPARE(sidebar()->statusText(), QStringLiteral("Запись..."));
         AudioCaptureTestAccess::setIsRecording(*m_engine, false);
+    }
+
+    // While the chosen model cannot run, the status names what is missing from the launch on, and the hot
+    // key and an import show that in the capsule at once instead of recording or converting.
+    void statusNamesWhatIsMissing_data()
+    {
+        QTest::addColumn<QStringList>("present"); // the files in the resources folder
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("warning"); // what the capsule was told
+        const QStringList gigaAM { QStringLiteral("transcribe-cli"), QStringLiteral("gigaam.gguf") };
+        QTest::newRow("no transcribe-cli") << QStringList { QStringLiteral("gigaam.gguf") } << "ru_giga"
+                                           << "Не найден transcribe-cli" << "missingTool transcribe-cli";
+        QTest::newRow("no gigaam.gguf") << QStringList { QStringLiteral("transcribe-cli") } << "ru_giga"
+                                        << "Нет модели gigaam.gguf" << "missingModel gigaam.gguf";
+        QTest::newRow("no whisper-cli") << gigaAM << "en_turbo" << "Не найден whisper-cli" << "missingTool whisper-cli";
+        QTest::newRow("Whisper model not downloaded") << QStringList { QStringLiteral("whisper-cli") } << "en_turbo"
+                                                      << "Модель не скачана" << "modelNotDownloaded";
+        QTest::newRow("no model chosen") << gigaAM << "retired_model" << "Модель не выбрана" << "missingModel";
+    }
+    void statusNamesWhatIsMissing()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QString, model);
+        QFETCH(QString, status);
+        QFETCH(QString, warning);
+        QTemporaryDir resources;
+        for (const QString& name : present) {
+            QFile file(resources.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            // A tool only counts when it can be run.
+            if (name.endsWith(QLatin1String("-cli")))
+                QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+        }
+        qputenv("BRIMVEL_RESOURCES_DIR", resources.path().toLocal8Bit());
+        ModelStore models;
+        models.setActiveModelID(model);
+        // The launch: the engine and the window are built now.
+        relaunch(&models);
+        m_view->show();
+        QCOMPARE(sidebar()->statusText(), status);
+
+        m_engine->toggleRecording();
+        QCOMPARE(m_feedback->warning, warning);
+        QCOMPARE(m_feedback->capsuleCalls.size(), 1);
+        QVERIFY(!m_engine->isRecording());
+        QVERIFY(!m_engine->recorder().isCapturing());
+
+        m_feedback->warning.clear();
+        QFile media(m_files.filePath(QStringLiteral("talk.wav")));
+        QVERIFY(media.open(QIODevice::WriteOnly));
+        media.close();
+        m_engine->importFiles({ QUrl::fromLocalFile(media.fileName()) });
+        QCOMPARE(m_feedback->warning, warning);
+        QVERIFY(!m_engine->isProcessingFile());
+        QCOMPARE(m_feedback->capsuleCalls.size(), 2); // no "showProcessing": nothing was converted
+
+        // The stand-in tools in place and the built-in model chosen: ready, without a dictation tried.
+        qputenv("BRIMVEL_RESOURCES_DIR", QByteArray(BRIMVEL_TEST_FIXTURES "/speech"));
+        models.setActiveModelID(QStringLiteral("ru_giga"));
+        QCOMPARE(sidebar()->statusText(), QStringLiteral("Готов к работе"));
+        relaunch(nullptr);
+    }
+
+    // Choosing another model tells at once whether it can run.
+    void statusFollowsTheChosenModel()
+    {
+        ModelStore models;
+        models.setActiveModelID(QStringLiteral("ru_giga"));
+        relaunch(&models);
+        QCOMPARE(sidebar()->statusText(), QStringLiteral("Готов к работе"));
+        QSignalSpy changed(m_engine.get(), &AudioCapture::speechToolsWarningChanged);
+        models.setActiveModelID(QStringLiteral("en_medium"));
+        QCOMPARE(sidebar()->statusText(), QStringLiteral("Модель не скачана"));
+        QVERIFY(!Screenshot::save(sidebar(), QStringLiteral("sidebar_model_not_downloaded")).isEmpty());
+        // The download done (its file in the Models folder), the store tells its views.
+        QFile downloaded(Paths::modelsDir() + QStringLiteral("/ggml-medium-q5_0.bin"));
+        QVERIFY(downloaded.open(QIODevice::WriteOnly));
+        downloaded.close();
+        models.setActiveModelID(QStringLiteral("en_medium"));
+        QCOMPARE(sidebar()->statusText(), QStringLiteral("Готов к работе"));
+        QCOMPARE(changed.size(), 2);
+        QVERIFY(downloaded.remove());
+        models.setActiveModelID(QStringLiteral("ru_giga"));
+        relaunch(nullptr);
     }
 
     void ctrlEscapeClosesTheTranscriptFind()

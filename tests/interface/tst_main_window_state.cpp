@@ -56,7 +56,12 @@ class TstMainWindowState : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { qputenv("BRIMVEL_RELEASE_API_URL", m_releases.baseUrl().toUtf8()); }
+    void initTestCase()
+    {
+        qputenv("BRIMVEL_RELEASE_API_URL", m_releases.baseUrl().toUtf8());
+        qputenv("BRIMVEL_RELEASE_OWNER", "brimvel");
+        qputenv("BRIMVEL_RELEASE_REPOSITORY", "brimvel");
+    }
     void init()
     {
         m_engine = std::make_unique<AudioCapture>();

@@ -155,6 +155,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         qputenv("BRIMVEL_RELEASE_API_URL", m_releases.baseUrl().toUtf8());
+        qputenv("BRIMVEL_RELEASE_OWNER", "brimvel");
+        qputenv("BRIMVEL_RELEASE_REPOSITORY", "brimvel");
         QVERIFY(AppTranslator::install(QStringLiteral("ru")));
     }
     void init()

@@ -15,6 +15,9 @@
 #include "screens/ToggleSwitch.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -145,15 +148,42 @@ private Q_SLOTS:
         QTRY_VERIFY(m_rig->permissions->onboardingCompleted());
     }
 
+    // Without a site the consent links open the licence and the privacy note shipped with the program;
+    // with one, its pages.
     void consentLinks()
     {
-        qputenv("BRIMVEL_SERVER_URL", "https://example.test");
+        {
+            OnboardingView view(*m_rig->permissions, *m_rig->engine, m_rig->stores().openUrl);
+            const QString text = view.consentLabel()->text();
+            const QRegularExpression link(QStringLiteral("\\]\\(([^)]*)\\)"));
+            QStringList targets;
+            for (auto it = link.globalMatch(text); it.hasNext();)
+                targets << it.next().captured(1);
+            QCOMPARE(targets.size(), 2);
+            for (const QString& target : targets)
+                Q_EMIT view.consentLabel()->linkActivated(target);
+            QCOMPARE(m_rig->opened.size(), 2);
+            const QUrl licence = m_rig->opened.at(0);
+            const QUrl privacy = m_rig->opened.at(1);
+            QVERIFY(licence.isLocalFile());
+            QVERIFY(privacy.isLocalFile());
+            QCOMPARE(QFileInfo(licence.toLocalFile()).fileName(), QStringLiteral("LICENSE"));
+            QCOMPARE(QFileInfo(privacy.toLocalFile()).fileName(), QStringLiteral("PRIVACY.md"));
+            QFile licenceFile(licence.toLocalFile());
+            QVERIFY(licenceFile.open(QIODevice::ReadOnly));
+            QVERIFY(licenceFile.readLine().startsWith("MIT License"));
+            QFile privacyFile(privacy.toLocalFile());
+            QVERIFY(privacyFile.open(QIODevice::ReadOnly));
+            QVERIFY(privacyFile.readAll().contains("What can leave the computer"));
+        }
+        m_rig->opened.clear();
+        qputenv("BRIMVEL_SITE_URL", "https://example.test/");
         OnboardingView view(*m_rig->permissions, *m_rig->engine, m_rig->stores().openUrl);
         Q_EMIT view.consentLabel()->linkActivated(QStringLiteral("https://example.test/docs/public-offer/"));
         QVERIFY(view.consentLabel()->text().contains(QStringLiteral("(https://example.test/docs/public-offer/)")));
         QVERIFY(view.consentLabel()->text().contains(QStringLiteral("(https://example.test/docs/privacy-policy/)")));
         QCOMPARE(m_rig->opened.size(), 1);
-        qunsetenv("BRIMVEL_SERVER_URL");
+        qunsetenv("BRIMVEL_SITE_URL");
     }
 
     void windowFlow()
@@ -231,15 +261,37 @@ private Q_SLOTS:
         QApplication::setApplicationVersion(QString());
         QCOMPARE(AboutView::currentVersionStr(), QStringLiteral("v"));
         QApplication::setApplicationVersion(QStringLiteral("2.0"));
+        {
+            // A build without addresses links only to the licence shipped with it.
+            AboutView about(m_rig->stores().openUrl);
+            about.show();
+            QCOMPARE(about.linkButtons().size(), 1);
+            QCOMPARE(about.linkButtons().at(0)->text(), QStringLiteral("Лицензия"));
+            QTest::mouseClick(about.linkButtons().at(0), Qt::LeftButton);
+            QCOMPARE(m_rig->opened.size(), 1);
+            QVERIFY(m_rig->opened.at(0).isLocalFile());
+            QCOMPARE(QFileInfo(m_rig->opened.at(0).toLocalFile()).fileName(), QStringLiteral("LICENSE"));
+            QVERIFY(QFileInfo(m_rig->opened.at(0).toLocalFile()).isFile());
+        }
+        m_rig->opened.clear();
+        qputenv("BRIMVEL_RELEASE_API_URL", "https://api.example.test");
+        qputenv("BRIMVEL_RELEASE_OWNER", "team");
+        qputenv("BRIMVEL_RELEASE_REPOSITORY", "app");
+        qputenv("BRIMVEL_SITE_URL", "https://example.test");
+        qputenv("BRIMVEL_SUPPORT_URL", "mailto:help@example.test");
         AboutView about(m_rig->stores().openUrl);
         about.show();
         for (QAbstractButton* b : about.linkButtons())
             QTest::mouseClick(b, Qt::LeftButton);
-        QCOMPARE(m_rig->opened.size(), 4);
-        QVERIFY(m_rig->opened.at(0).toString().startsWith(QStringLiteral("https://github.com/")));
-        QCOMPARE(m_rig->opened.at(3).toString(), m_rig->opened.at(0).toString() + QStringLiteral("/releases"));
-        for (const QUrl& u : m_rig->opened)
-            QCOMPARE(u.scheme(), QStringLiteral("https"));
+        qputenv("BRIMVEL_RELEASE_API_URL", "http://127.0.0.1:1");
+        for (const char* name : { "BRIMVEL_RELEASE_OWNER", "BRIMVEL_RELEASE_REPOSITORY", "BRIMVEL_SITE_URL", "BRIMVEL_SUPPORT_URL" })
+            qunsetenv(name);
+        QCOMPARE(m_rig->opened.size(), 5);
+        QCOMPARE(m_rig->opened.at(0), QUrl(QStringLiteral("https://example.test/team/app")));
+        QCOMPARE(m_rig->opened.at(1), QUrl(QStringLiteral("https://example.test")));
+        QCOMPARE(m_rig->opened.at(2), QUrl(QStringLiteral("mailto:help@example.test")));
+        QCOMPARE(m_rig->opened.at(3), QUrl(QStringLiteral("https://example.test/team/app/releases")));
+        QVERIFY(m_rig->opened.at(4).isLocalFile());
         QVERIFY(about.isVisible()); // links leave the sheet open
     }
 

@@ -139,7 +139,8 @@ void BrimvelApp::buildServices()
     m_engine = std::make_unique<AudioCapture>(EngineLinks { .feedback = m_feedback.get(),
         .filePanels = m_filePanels.get(),
         .updates = m_updates.get(),
-        .platform = &platform });
+        .platform = &platform,
+        .models = m_models.get() });
     AudioCapture::setShared(m_engine.get());
     AudioCapture* engine = m_engine.get();
     m_capsule->setSoundGate([engine] { return engine->soundEnabled(); });
@@ -196,17 +197,21 @@ void BrimvelApp::createTrayIcon()
     m_trayMenu = new QMenu;
     m_commands->populateTrayMenu(m_trayMenu);
     m_tray = new QSystemTrayIcon(menuBarIcon());
-    m_tray->setToolTip(trayToolTip(m_hotKey->displayName()));
+    const auto refreshToolTip
+        = [this] { m_tray->setToolTip(trayToolTip(m_hotKey->displayName(), m_engine->speechToolsWarning())); };
+    refreshToolTip();
     m_tray->setContextMenu(m_trayMenu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
             showMainWindow();
     });
-    // A hot key chosen in the settings shows in the tooltip at once.
-    connect(&Preferences::shared(), &Preferences::changed, m_tray, [this](const QString& key) {
+    // A hot key chosen in the settings, and a speech tool or model found missing or put in place, show in
+    // the tooltip at once.
+    connect(&Preferences::shared(), &Preferences::changed, m_tray, [refreshToolTip](const QString& key) {
         if (key.startsWith(QLatin1String(PreferenceKeys::hotKeyPrefix)))
-            m_tray->setToolTip(trayToolTip(m_hotKey->displayName()));
+            refreshToolTip();
     });
+    connect(m_engine.get(), &AudioCapture::speechToolsWarningChanged, m_tray, refreshToolTip);
     m_tray->show();
 }
 
@@ -215,10 +220,13 @@ QIcon BrimvelApp::menuBarIcon()
     return QIcon(QStringLiteral(":/icons/brimvel.svg"));
 }
 
-QString BrimvelApp::trayToolTip(const QString& hotKeyName)
+QString BrimvelApp::trayToolTip(const QString& hotKeyName, const std::optional<EngineNotice>& missing)
 {
-    return QCoreApplication::translate("Brimvel", "Бримвел") + QLatin1Char('\n')
+    QString text = QCoreApplication::translate("Brimvel", "Бримвел") + QLatin1Char('\n')
         + QCoreApplication::translate("Brimvel", "Горячая клавиша: %1").arg(hotKeyName);
+    if (missing)
+        text += QLatin1Char('\n') + AppFeedback::warningText(missing->warning, missing->subject);
+    return text;
 }
 
 void BrimvelApp::launch()

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "dictation/EngineWarning.h"
+
 #include <QIcon>
 #include <QObject>
 #include <memory>
+#include <optional>
 
 class AppCommands;
 class AppDelegate;
@@ -47,8 +50,9 @@ public:
     // The tray item's image: the application's mark, a light figure on a saturated square that reads on
     // light and dark panels alike (most trays do not tint images to match the panel).
     static QIcon menuBarIcon();
-    // The tray item's tooltip: the program's name and the hot key that starts a dictation.
-    static QString trayToolTip(const QString& hotKeyName);
+    // The tray item's tooltip: the program's name, the hot key that starts a dictation and, while the
+    // chosen model cannot run, what is missing.
+    static QString trayToolTip(const QString& hotKeyName, const std::optional<EngineNotice>& missing = std::nullopt);
 
 public Q_SLOTS:
     void showMainWindow();

@@ -7,8 +7,8 @@ namespace {
 
 QString setting(const char* env, const char* builtIn)
 {
-    const QString value = qEnvironmentVariable(env);
-    return value.isEmpty() ? QString::fromUtf8(builtIn) : value;
+    const QString value = qEnvironmentVariable(env).trimmed();
+    return value.isEmpty() ? QString::fromUtf8(builtIn).trimmed() : value;
 }
 
 bool isPlainName(const QString& s)
@@ -34,6 +34,11 @@ int effectivePort(const QUrl& url)
 } // namespace
 
 namespace ReleaseFeed {
+
+bool isConfigured()
+{
+    return !apiUrl().isEmpty() && !owner().isEmpty() && !repository().isEmpty();
+}
 
 QString apiUrl()
 {

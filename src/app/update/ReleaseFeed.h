@@ -4,10 +4,12 @@
 #include <QUrl>
 
 // Where the update check looks: the release feed's latest-release endpoint. The host, owner and
-// repository are build settings; BRIMVEL_RELEASE_API_URL, BRIMVEL_RELEASE_OWNER and
+// repository are build settings, empty by default; BRIMVEL_RELEASE_API_URL, BRIMVEL_RELEASE_OWNER and
 // BRIMVEL_RELEASE_REPOSITORY override them at run time (tests point them at a loopback server).
 namespace ReleaseFeed {
 
+// Whether a feed is set at all: the host, the owner and the repository. Without one no update check runs.
+bool isConfigured();
 QString apiUrl();
 QString owner();
 QString repository();

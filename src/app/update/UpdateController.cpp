@@ -47,6 +47,10 @@ UpdateController::UpdateController(std::function<void(const QString& path)> reve
 {
     m_state->revealDownloadedFile = std::move(revealDownloadedFile);
     versionBookkeeping();
+    // Said once, at start: every later check returns without a word.
+    if (!ReleaseFeed::isConfigured())
+        AppLogger::shared().info(QStringLiteral("Update"),
+            QStringLiteral("Проверка обновлений выключена: лента выпусков не задана в сборке"));
 }
 
 UpdateController::~UpdateController() = default;
@@ -102,6 +106,9 @@ void UpdateController::publishCachedUpdate(const QString& running)
 
 void UpdateController::checkUpdates(bool force)
 {
+    // A build without a release feed asks no one.
+    if (!ReleaseFeed::isConfigured())
+        return;
     UpdateState& s = *m_state;
     Preferences& p = Preferences::shared();
     const QDateTime last = p.get(kLastCheck);

@@ -1,5 +1,6 @@
 #include "interface/main_window/SidebarView.h"
 
+#include "app/AppFeedback.h"
 #include "common/Palette.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/NotesStore.h"
@@ -156,6 +157,8 @@ public:
         setFixedSize(8, 8);
     }
     bool recording = false;
+    // Something the chosen model needs is missing.
+    bool missing = false;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -163,8 +166,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        // Ember while recording, the system green otherwise.
-        p.setBrush(recording ? Palette::uiEmber().resolved() : QColor(52, 199, 89));
+        // Ember while recording, the warning colour while a dictation cannot run, the system green otherwise.
+        p.setBrush(recording ? Palette::uiEmber().resolved()
+                             : missing ? Palette::uiWarn().resolved() : QColor(52, 199, 89));
         p.drawEllipse(QRectF(rect()));
     }
 };
@@ -286,6 +290,7 @@ SidebarView::SidebarView(MainWindowState& state, QWidget* parent)
         [this] { m_model->setSelectedId(m_state.selectedItemId()); });
     connect(&m_state, &MainWindowState::currentTabChanged, this, &SidebarView::refreshTabs);
     connect(&m_state.engine(), &AudioCapture::isRecordingChanged, this, &SidebarView::refreshStatus);
+    connect(&m_state.engine(), &AudioCapture::speechToolsWarningChanged, this, &SidebarView::refreshStatus);
     refreshTabs();
     refreshList();
     refreshStatus();
@@ -398,10 +403,17 @@ void SidebarView::refreshList()
 void SidebarView::refreshStatus()
 {
     const bool recording = m_state.engine().isRecording();
+    // While the chosen model cannot run, the status names what is missing, as the capsule would.
+    const auto& missing = m_state.engine().speechToolsWarning();
     static_cast<Dot*>(m_statusDot)->recording = recording;
+    static_cast<Dot*>(m_statusDot)->missing = missing.has_value();
     m_statusDot->update();
-    m_status->setText(recording ? QCoreApplication::translate("Brimvel", "Запись...")
-                                : QCoreApplication::translate("Brimvel", "Готов к работе"));
+    if (recording)
+        m_status->setText(QCoreApplication::translate("Brimvel", "Запись..."));
+    else if (missing)
+        m_status->setText(AppFeedback::warningText(missing->warning, missing->subject));
+    else
+        m_status->setText(QCoreApplication::translate("Brimvel", "Готов к работе"));
 }
 
 int SidebarView::listFace() const

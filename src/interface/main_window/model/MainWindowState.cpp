@@ -165,6 +165,8 @@ void MainWindowState::setFileDropTargeted(bool on)
 void MainWindowState::applicationBecameActive()
 {
     m_engine.checkUpdates(false);
+    // A speech tool copied into place while the window was away shows in the status on return.
+    m_engine.checkSpeechTools();
 }
 
 // ---- Note editing ----
