@@ -101,8 +101,9 @@ bool AtomicFile::open(std::optional<QFileDevice::Permissions> permissions)
         fail(WriteStatus::CannotOpen, m_file.errorString());
         return false;
     }
-    // Held until the temporary file is renamed or removed, and let go by the kernel when the process dies:
-    // the start-up sweep takes only unlocked temporaries, never one that another instance is writing.
+    // Held while the temporary file is open and let go by the kernel when the process dies: the start-up
+    // sweep takes only unlocked temporaries, never one that another instance is still writing (on a file
+    // system without unnamed temporary files it carries its name for the whole write).
     if (m_file.handle() >= 0)
         ::flock(m_file.handle(), LOCK_EX | LOCK_NB);
     if (permissions && !m_file.setPermissions(*permissions)) {
