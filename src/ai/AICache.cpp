@@ -97,12 +97,13 @@ void AICache::load()
         m_keepFile = file.exists();
         return;
     }
-    const auto rows = rowsFromJson(file.readAll());
+    const auto rows
+        = AIFiles::fitsReading(file, maxFileBytes, kLogSource) ? rowsFromJson(file.readAll()) : std::nullopt;
     file.close();
     if (!rows) {
-        // The next write would replace it: keep the user's file under another name, or never write it.
-        if (!AIFiles::setAside(path, kLogSource))
-            m_keepFile = true;
+        // Left as it is until a write would replace it (nothing may ever be stored): then it is kept
+        // under another name first.
+        m_setAsideFirst = true;
         return;
     }
     const qsizetype count = std::min<qsizetype>(qsizetype(rows->size()), limit);
@@ -167,6 +168,13 @@ void AICache::persist()
 {
     if (m_keepFile)
         return;
+    if (std::exchange(m_setAsideFirst, false)) {
+        const QString path = AIFiles::dataFile(fileName());
+        if (!path.isEmpty() && !AIFiles::setAside(path, kLogSource)) {
+            m_keepFile = true;
+            return;
+        }
+    }
     std::vector<StoredRow> rows;
     rows.reserve(m_entries.size());
     for (const auto& [key, entry] : m_entries) {

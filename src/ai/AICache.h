@@ -51,6 +51,11 @@ public:
     void waitForWrites();
 
     static QString fileName() { return QStringLiteral("ai_cache.json"); }
+    // A larger file is not read but treated as unreadable. 60 answers, each with the note text it was asked
+    // about, stay under 30 MB even if every note were three hours of dictation (about 350 KB of text) with a
+    // long answer; a file of 200 MB took half a minute and gigabytes to load. A cache set aside costs only
+    // new requests.
+    static constexpr qint64 maxFileBytes = 32 * 1024 * 1024;
 
 private:
     void load();
@@ -59,5 +64,7 @@ private:
     std::vector<std::pair<Key, Entry>> m_entries;
     // A file that could not be read and could not be set aside is never overwritten.
     bool m_keepFile = false;
+    // The file could not be read: it is set aside by the first write that would replace it, and only then.
+    bool m_setAsideFirst = false;
     std::unique_ptr<SerialQueue> m_ioQueue;
 };

@@ -40,6 +40,16 @@ bool setAside(const QString& path, const QString& logSource)
     return true;
 }
 
+bool fitsReading(const QFile& file, qint64 maxBytes, const QString& logSource)
+{
+    const qint64 size = file.size();
+    if (size <= maxBytes)
+        return true;
+    AppLogger::shared().warn(logSource, QStringLiteral("Файл слишком велик, он не прочитан"),
+        QFileInfo(file.fileName()).fileName() + QStringLiteral(": ") + QString::number(size) + QStringLiteral(" байт"));
+    return false;
+}
+
 double nowSinceReferenceDate()
 {
     using namespace std::chrono;

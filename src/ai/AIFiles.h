@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 // File helpers of the AI stores ("prompts.json", "ai_cache.json").
 namespace AIFiles {
 
@@ -16,6 +18,10 @@ bool writeAtomically(const QString& path, const QByteArray& bytes);
 // Moves a file that could not be read out of the way ("<name>.unreadable-<UTC time>"), so that nothing
 // the user stored is lost when the file is written anew. True when nothing is left at `path`.
 bool setAside(const QString& path, const QString& logSource);
+
+// True when the open `file` is at most `maxBytes` long; a longer one is logged (with its size) and not read:
+// no real file of the store is that large, and reading one would hold the interface for a long time.
+bool fitsReading(const QFile& file, qint64 maxBytes, const QString& logSource);
 
 // The current time in seconds (with fraction) since 2001-01-01 00:00:00 UTC.
 double nowSinceReferenceDate();

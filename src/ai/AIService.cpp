@@ -25,12 +25,22 @@ QString tooLargeMessage()
     return QCoreApplication::translate("Brimvel", "ответ слишком велик");
 }
 
-// A failure of the transport, in the client's terms.
+// A failure of the transport, in the client's terms. An error status whose body was too large to read is
+// still the server's error.
 AIError transportError(const HttpCall::Outcome& outcome)
 {
-    if (outcome.failure == HttpCall::Outcome::Failure::TooLarge)
+    if (outcome.failure == HttpCall::Outcome::Failure::TooLarge) {
+        if (outcome.status != 0 && (outcome.status < 200 || outcome.status > 299))
+            return AIError::http(outcome.status, tooLargeMessage());
         return AIError::parse(tooLargeMessage());
+    }
     return AIError::network(outcome.message);
+}
+
+// A bidirectional embedding, override or isolate: it would turn the rest of the line around.
+bool isBidiControl(char32_t c)
+{
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 } // namespace
@@ -78,6 +88,40 @@ QByteArray AIService::chatBody(const QList<AIChatMessage>& messages, const AIPro
     return body.bytes();
 }
 
+QString AIService::shownServerText(const QString& text)
+{
+    QString out;
+    out.reserve(std::min<qsizetype>(text.size(), kShownServerTextLength + 1));
+    qsizetype characters = 0;
+    bool space = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype start = i;
+        char32_t c = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        // Line breaks and tabs become one space between words; other control characters go.
+        const bool lineBreak = c == u'\n' || c == u'\r' || c == u'\t' || c == 0x2028 || c == 0x2029;
+        if (lineBreak || QChar::category(c) == QChar::Other_Control || isBidiControl(c)) {
+            space = space || lineBreak;
+            continue;
+        }
+        if (space && !out.isEmpty() && !out.endsWith(u' ')) {
+            out += u' ';
+            ++characters;
+        }
+        space = false;
+        if (characters >= kShownServerTextLength) {
+            out += QChar(0x2026);
+            break;
+        }
+        out += QStringView(text).sliced(start, i - start + 1);
+        ++characters;
+    }
+    return out.trimmed();
+}
+
 std::optional<QString> AIService::extractError(const QByteArray& body)
 {
     const auto object = Json::parseObject(body);
@@ -86,11 +130,11 @@ std::optional<QString> AIService::extractError(const QByteArray& body)
     const QJsonValue error = object->value(QStringLiteral("error"));
     if (error.isObject()) {
         if (const auto message = Json::string(error.toObject(), QStringLiteral("message")))
-            return message;
+            return shownServerText(*message);
         return std::nullopt;
     }
     if (error.isString())
-        return error.toString();
+        return shownServerText(error.toString());
     return std::nullopt;
 }
 

@@ -67,8 +67,13 @@ public:
     // The base address trimmed of "/" and " " at both ends, "/" and `path`; nullopt when it is no
     // usable http or https address.
     static std::optional<QUrl> endpoint(const QString& baseURL, const QString& path);
-    // The message of an error body: {"error":{"message":…}} or {"error":…}.
+    // The message of an error body: {"error":{"message":…}} or {"error":…}, made fit to show.
     static std::optional<QString> extractError(const QByteArray& body);
+    // A server's own text made fit to show: at most kShownServerTextLength characters (then "…"), line
+    // breaks and tabs as single spaces, control characters and bidirectional embeddings, overrides and
+    // isolates removed (an outside text must not turn the rest of the message around).
+    static QString shownServerText(const QString& text);
+    static constexpr qsizetype kShownServerTextLength = 300;
     // The answer of a chat reply body, or the error it amounts to.
     static AIResult<QString> chatAnswer(const QByteArray& body);
     // The model identifiers of a model list body ("data"[].id, else "models"[].name).

@@ -21,6 +21,8 @@ bool isHttpLevelError(QNetworkReply::NetworkError error)
     case QNetworkReply::ContentOperationNotPermittedError:
     case QNetworkReply::ContentNotFoundError:
     case QNetworkReply::AuthenticationRequiredError:
+    // A 407: Qt files it with the proxy's errors, but it came with a status like any other.
+    case QNetworkReply::ProxyAuthenticationRequiredError:
     case QNetworkReply::ContentConflictError:
     case QNetworkReply::ContentGoneError:
     case QNetworkReply::UnknownContentError:
@@ -118,6 +120,9 @@ void HttpCall::onFinished()
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (m_stoppedFor != Outcome::Failure::None) {
         outcome.failure = m_stoppedFor;
+        // The status line came before the body that was too large: a server's error stays its error.
+        if (m_stoppedFor == Outcome::Failure::TooLarge && status.isValid())
+            outcome.status = status.toInt();
     } else if (error == QNetworkReply::OperationCanceledError) {
         // Nobody but the idle time-out aborts a reply without setting a reason first.
         outcome.failure = Outcome::Failure::TimedOut;

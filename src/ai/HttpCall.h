@@ -34,6 +34,7 @@ public:
         };
         Failure failure = Failure::None;
         QString message;
+        // The answer's status; also kept when its body was too large (0 when no status came).
         int status = 0;
         QByteArray body;
         // The answer was a redirect to another origin, not followed; Qt keeps no body of it.

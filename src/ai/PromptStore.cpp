@@ -53,7 +53,8 @@ void PromptStore::load()
     if (!path.isEmpty()) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {
-            stored = templatesFromJson(file.readAll());
+            if (AIFiles::fitsReading(file, maxFileBytes, kLogSource))
+                stored = templatesFromJson(file.readAll());
             file.close();
             // The built-ins are about to be written over it: keep what the user had.
             if (!stored && !AIFiles::setAside(path, kLogSource))

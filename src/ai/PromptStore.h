@@ -36,6 +36,10 @@ public:
     void waitForWrites();
 
     static QString fileName() { return QStringLiteral("prompts.json"); }
+    // A larger file is not read but treated as unreadable: a template is a title, an icon name and a system
+    // prompt of a few KB, so even a thousand of them stay far below this, while a file of 200 MB took over a
+    // minute and gigabytes to load.
+    static constexpr qint64 maxFileBytes = 8 * 1024 * 1024;
 
 Q_SIGNALS:
     void templatesChanged();

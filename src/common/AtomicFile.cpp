@@ -1,10 +1,14 @@
 #include "common/AtomicFile.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -12,6 +16,13 @@ namespace {
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Qt's own text for a failed write of buffered bytes is often "Unknown error"; the system's reason is kept
+// in errno, which the caller clears before the call that failed.
+QString reasonOf(const QFileDevice& file)
+{
+    return errno != 0 ? systemError(errno) : file.errorString();
 }
 
 int syncRetrying(int fd)
@@ -90,6 +101,11 @@ bool AtomicFile::open(std::optional<QFileDevice::Permissions> permissions)
         fail(WriteStatus::CannotOpen, m_file.errorString());
         return false;
     }
+    // Held while the temporary file is open and let go by the kernel when the process dies: the start-up
+    // sweep takes only unlocked temporaries, never one that another instance is still writing (on a file
+    // system without unnamed temporary files it carries its name for the whole write).
+    if (m_file.handle() >= 0)
+        ::flock(m_file.handle(), LOCK_EX | LOCK_NB);
     if (permissions && !m_file.setPermissions(*permissions)) {
         fail(WriteStatus::CannotOpen, m_file.errorString());
         return false;
@@ -101,8 +117,9 @@ bool AtomicFile::write(const char* data, qint64 size)
 {
     if (!m_failure.ok() || !m_file.isOpen())
         return false;
+    errno = 0;
     if (m_file.write(data, size) != size) {
-        fail(WriteStatus::CannotWrite, m_file.errorString());
+        fail(WriteStatus::CannotWrite, reasonOf(m_file));
         return false;
     }
     return true;
@@ -116,8 +133,9 @@ WriteResult AtomicFile::commit()
     if (m_failure.ok() && !m_file.isOpen())
         fail(WriteStatus::CannotOpen, QStringLiteral("not open"));
     // The buffered tail goes to the kernel here, where its failure can still be seen.
+    errno = 0;
     if (m_failure.ok() && !m_file.flush())
-        fail(WriteStatus::CannotWrite, m_file.errorString());
+        fail(WriteStatus::CannotWrite, reasonOf(m_file));
     if (m_failure.ok() && syncRetrying(m_file.handle()) != 0)
         fail(WriteStatus::CannotSync, systemError(errno));
     if (!m_failure.ok()) {
@@ -186,4 +204,77 @@ WriteResult appendToFile(QFileDevice& file, const QByteArray& bytes)
     // Shrinking never needs space, so this works on a full disk too.
     file.resize(before);
     return failure;
+}
+
+namespace {
+
+// "<name>.XXXXXX": the name QSaveFile gives its temporary file beside the target.
+const QRegularExpression& temporaryName()
+{
+    static const QRegularExpression pattern(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    return pattern;
+}
+
+// True when no writer holds the file: a writer locks its temporary file as long as it has it open.
+bool isUnlocked(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+} // namespace
+
+int removeStaleTemporaries(const QString& folder, const QRegularExpression& targetName, const QDateTime& before)
+{
+    if (folder.isEmpty())
+        return 0;
+    int removed = 0;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        const QRegularExpressionMatch name = temporaryName().match(entry.fileName());
+        if (!name.hasMatch() || !targetName.match(name.captured(1)).hasMatch())
+            continue;
+        // Changed since `before`: perhaps written right now, by this process or another.
+        if (entry.isSymLink() || entry.lastModified() >= before || !isUnlocked(entry.filePath()))
+            continue;
+        if (QFile::remove(entry.filePath()))
+            ++removed;
+    }
+    return removed;
+}
+
+int removeStaleTemporaries(const QString& target, const QDateTime& before)
+{
+    if (target.isEmpty())
+        return 0;
+    const QFileInfo info(target);
+    const QRegularExpression exact(QRegularExpression::anchoredPattern(QRegularExpression::escape(info.fileName())));
+    return removeStaleTemporaries(info.absolutePath(), exact, before);
+}
+
+QDateTime processStartTime()
+{
+    // The start in ticks after boot (the 22nd field of /proc/self/stat) against the time since boot now,
+    // both read to a hundredth of a second.
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
+        return now;
+    const QByteArray line = stat.readAll();
+    // The command name in brackets may hold spaces: the fields are counted after its closing bracket.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    bool startRead = false;
+    bool uptimeRead = false;
+    const qulonglong startTicks = fields.value(19).toULongLong(&startRead);
+    const double sinceBoot = uptime.readAll().split(' ').value(0).toDouble(&uptimeRead);
+    if (!startRead || !uptimeRead || ticksPerSecond <= 0)
+        return now;
+    const double age = sinceBoot - double(startTicks) / double(ticksPerSecond);
+    return age > 0 ? now.addMSecs(-qint64(age * 1000)) : now;
 }

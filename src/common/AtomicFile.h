@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFileDevice>
 #include <QSaveFile>
 #include <QString>
@@ -29,6 +30,8 @@ struct WriteResult {
 //
 // QSaveFile alone is not enough on Qt 6.4: it buffers up to 16 KiB, and when the flush inside commit()
 // fails (a full disk) it still renames the short file over the target and reports success.
+class QRegularExpression;
+
 class AtomicFile {
 public:
     explicit AtomicFile(const QString& path);
@@ -72,6 +75,14 @@ WriteResult appendToFile(QFileDevice& file, const QByteArray& bytes);
 
 // Syncs a folder, so that renames and removals in it are durable. Best effort: some file systems refuse.
 void syncFolder(const QString& path);
+
+// Removes the temporary files a killed writer left beside `target` ("<name>.XXXXXX"): only those last changed
+// before `before` (the process's start) and held by no writer. Returns how many went.
+int removeStaleTemporaries(const QString& target, const QDateTime& before);
+// The same in `folder` for every target whose whole name matches `targetName`.
+int removeStaleTemporaries(const QString& folder, const QRegularExpression& targetName, const QDateTime& before);
+// When this process started (to a hundredth of a second); now when the system does not say.
+QDateTime processStartTime();
 
 // Read and write for the owner only: the permissions of every file under the data and config folders.
 inline constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;

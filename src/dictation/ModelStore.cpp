@@ -51,6 +51,19 @@ bool isSuccessStatus(const QVariant& status)
 {
     return status.isValid() && status.toInt() >= 200 && status.toInt() <= 299;
 }
+
+const QString kUndelimited
+    = QStringLiteral("сервер не сообщил длину передачи: оборванную на середине не отличить от целой");
+
+// The body's end is known: announced by its length, or marked by the last chunk. The model repository
+// always sends one of them.
+bool isDelimited(const QNetworkReply* reply)
+{
+    if (reply->header(QNetworkRequest::ContentLengthHeader).isValid())
+        return true;
+    return reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
+}
+
 } // namespace
 
 // One running download: tied to the model it was started for, written to "<fileName>.part" as it arrives.
@@ -271,6 +284,8 @@ void ModelStore::onReadyRead()
         return;
     const RecognitionModel& m = t.model;
     if (t.written == 0) {
+        if (!isDelimited(reply))
+            return reject(kUndelimited);
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > largestPlausible(m))
             return reject(QStringLiteral("сервер объявил %1 байт, модель весит около %2 МБ")
@@ -338,6 +353,9 @@ void ModelStore::onFinished(QNetworkReply* reply)
     // A rejected body ends in an aborted reply: its reason is what the user needs to know.
     if (transfer->rejection)
         problem = *transfer->rejection;
+    // A body without a length and without chunks ends where the connection does: cut short, it looks whole.
+    if (problem.isEmpty() && !isDelimited(reply))
+        problem = kUndelimited;
     if (problem.isEmpty()) {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() != transfer->written)

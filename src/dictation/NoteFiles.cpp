@@ -148,10 +148,45 @@ int removeLeftovers()
     static const QRegularExpression pending(QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-"
                                                            "[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\.(wav|segments\\.json)"
                                                            "\\.part(\\.[A-Za-z0-9]{6})?$"));
-    const int removed = removeMatching(Paths::tempDir(), temporary) + removeMatching(Paths::audioDir(), pending);
+    // The atomic writer's temporaries of a note's own files, left by a kill in the middle of a copy.
+    static const QRegularExpression noteFile(QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-"
+                                                            "[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\.(wav|segments\\.json)$"));
+    const int removed = removeMatching(Paths::tempDir(), temporary) + removeMatching(Paths::audioDir(), pending)
+        + removeStaleTemporaries(Paths::audioDir(), noteFile, processStartTime());
     if (removed > 0)
         AppLogger::shared().info(QStringLiteral("Startup"), QStringLiteral("Удалены временные файлы прошлого запуска"),
             QString::number(removed));
+    return removed;
+}
+
+int removeUnreferenced(const QSet<QUuid>& ids, const QDateTime& before)
+{
+    static const QRegularExpression noteFile(
+        QStringLiteral("^([0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-"
+                       "[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12})\\.(wav|segments\\.json)$"));
+    const QString folder = Paths::audioDir();
+    if (folder.isEmpty())
+        return 0;
+    int removed = 0;
+    qint64 bytes = 0;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        const QRegularExpressionMatch name = noteFile.match(entry.fileName());
+        if (!name.hasMatch())
+            continue;
+        const auto id = UuidText::parse(name.capturedView(1));
+        // A file changed since the load began may belong to a note being saved right now.
+        if (!id || ids.contains(*id) || entry.lastModified() >= before)
+            continue;
+        const qint64 size = entry.size();
+        if (QFile::remove(entry.filePath())) {
+            ++removed;
+            bytes += size;
+        }
+    }
+    if (removed > 0)
+        AppLogger::shared().info(kLogSource, QStringLiteral("Удалены файлы заметок, которых нет в истории"),
+            QString::number(removed) + QStringLiteral(" файлов, ") + QString::number(bytes) + QStringLiteral(" байт"));
     return removed;
 }
 

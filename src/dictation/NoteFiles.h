@@ -3,7 +3,9 @@
 #include "common/AtomicFile.h"
 #include "dictation/TimedWord.h"
 
+#include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 #include <optional>
@@ -37,5 +39,11 @@ void remove(const QUuid& id);
 // folder the pending files of notes never filed. A note's own files are never touched (a history set
 // aside as unreadable still refers to its audio). Returns how many files went. Call before any run starts.
 int removeLeftovers();
+
+// Removes the files of notes that are not in `ids`: what a kill leaves when it lands between the write of a
+// history without a deleted note and the removal of that note's files. Only a note's own files ("<UUID>.wav",
+// "<UUID>.segments.json", never a pending one) last changed before `before` go. Call only with the ids of
+// a history that was read, while no note is being filed. Returns how many files went; logged.
+int removeUnreferenced(const QSet<QUuid>& ids, const QDateTime& before);
 
 } // namespace NoteFiles

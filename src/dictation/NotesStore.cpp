@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -291,15 +292,27 @@ namespace {
 // The stored notes, read and decoded; a note whose text needs it is re-formatted into paragraphs.
 // Runs on the writer queue, so no save can come before it. `legacy`: the old preference's bytes, when
 // there is no "history.json" to read.
-LoadedHistory readHistory(const QString& path, const QByteArray& legacy)
+// True when some history was set aside as unreadable: it still names its notes' files, which no sweep may take.
+bool hasSetAsideHistory(const QString& path)
+{
+    const QFileInfo info(path);
+    return !QDir(info.absolutePath())
+                .entryList({ info.fileName() + QStringLiteral(".unreadable-*") }, QDir::Files | QDir::Hidden)
+                .isEmpty();
+}
+
+LoadedHistory readHistory(const QString& path, const QByteArray& legacy, const QDateTime& loadStarted)
 {
     LoadedHistory result;
     QList<TranscriptionItem> items;
+    // Whether the stored notes are known: only then can a file be told to belong to none of them.
+    bool known = false;
     if (!legacy.isEmpty()) {
         if (auto decoded = historyFromJson(legacy)) {
             items = std::move(*decoded);
             result.changed = true;
             result.migrated = true;
+            known = true;
         }
     } else {
         QFile file(path);
@@ -318,10 +331,22 @@ LoadedHistory readHistory(const QString& path, const QByteArray& legacy)
         } else {
             result.error = file.errorString();
         }
-        if (decoded)
+        if (decoded) {
             items = std::move(*decoded);
-        else
+            known = true;
+        } else {
             result.unreadable = true;
+        }
+    }
+
+    // A kill between the write of a history without a deleted note and the removal of its files leaves
+    // them behind for good: they go now, before any note can be filed (filing waits for this load).
+    if (known && !hasSetAsideHistory(path)) {
+        QSet<QUuid> ids;
+        ids.reserve(items.size());
+        for (const TranscriptionItem& item : std::as_const(items))
+            ids.insert(item.id);
+        NoteFiles::removeUnreferenced(ids, loadStarted);
     }
 
     // A long text without a blank line is put into paragraphs. Dictation without punctuation never gains
@@ -394,8 +419,9 @@ void NotesStore::loadHistory()
     // The notes are read, decoded and re-formatted on the writer queue while the window shows; the first
     // write can only come after it.
     m_isLoadingHistory = true;
-    state->writer.enqueue([this, state, path, legacy] {
-        LoadedHistory loaded = readHistory(path, legacy);
+    const QDateTime loadStarted = QDateTime::currentDateTime();
+    state->writer.enqueue([this, state, path, legacy, loadStarted] {
+        LoadedHistory loaded = readHistory(path, legacy, loadStarted);
         {
             std::lock_guard lock(state->mutex);
             state->loaded = std::move(loaded);

@@ -32,6 +32,11 @@ QByteArray row(const QString& noteID, const QString& templateID, const QByteArra
     return w.bytes();
 }
 
+QStringList asideFiles()
+{
+    return QDir(Paths::dataDir()).entryList({ QStringLiteral("ai_cache.json.unreadable-*") }, QDir::Files);
+}
+
 } // namespace
 
 class TstAICache : public QObject {
@@ -142,6 +147,10 @@ private Q_SLOTS:
         for (int i = 1; i < AICache::limit; ++i)
             first << QStringLiteral("%1:t:=%1").arg(i);
         QTest::newRow("first sixty rows only") << many << first << false;
+
+        // Well formed, but larger than any real cache: not read at all.
+        const QString huge(int(AICache::maxFileBytes / 2 + 1), u'ж');
+        QTest::newRow("too large") << "[" + row(n1, "a", "\"\"", huge, "r") + "]" << QStringList() << true;
     }
 
     void loading()
@@ -158,16 +167,38 @@ private Q_SLOTS:
                           .arg(key.templateID, key.scopeID, entry.result);
         }
         QCOMPARE(actual, expected);
-        const QStringList aside
-            = QDir(Paths::dataDir()).entryList({ QStringLiteral("ai_cache.json.unreadable-*") }, QDir::Files);
-        QCOMPARE(aside.size(), setAside ? 1 : 0);
-        if (setAside)
-            QCOMPARE(TestFiles::read(Paths::dataFile(aside.first())), file);
+        // Loading alone writes nothing, and an unreadable file stays where it is.
+        cache.waitForWrites();
+        QCOMPARE(asideFiles().size(), 0);
+        QCOMPARE(TestFiles::read(cachePath()), file);
 
-        // The rows left out are gone at the next write.
+        // The rows left out are gone at the next write; an unreadable file is kept under another name first.
         cache.store({ note(500), QStringLiteral("t"), QString() }, QStringLiteral("s"), QStringLiteral("r"));
         cache.waitForWrites();
         QCOMPARE(Json::parseArray(TestFiles::read(cachePath()))->size(), qsizetype(cache.entries().size()));
+        const QStringList aside = asideFiles();
+        QCOMPARE(aside.size(), setAside ? 1 : 0);
+        if (setAside)
+            QCOMPARE(TestFiles::read(Paths::dataFile(aside.first())), file);
+    }
+
+    // An unreadable file is set aside by the first write over it, an invalidation too, and only then.
+    void unreadableFileWaitsForAWrite()
+    {
+        const QByteArray file("{oops");
+        TestFiles::write(cachePath(), file);
+        AICache cache;
+        cache.invalidate(QStringLiteral("nothing stored"));
+        cache.waitForWrites();
+        QCOMPARE(TestFiles::read(cachePath()), file);
+        QVERIFY(asideFiles().isEmpty());
+
+        cache.store({ note(1), QStringLiteral("t"), QString() }, QStringLiteral("s"), QStringLiteral("r"));
+        cache.invalidate(QStringLiteral("t"));
+        cache.waitForWrites();
+        QCOMPARE(TestFiles::read(cachePath()), QByteArray("[]"));
+        QCOMPARE(asideFiles().size(), 1);
+        QCOMPARE(TestFiles::read(Paths::dataFile(asideFiles().first())), file);
     }
 };
 

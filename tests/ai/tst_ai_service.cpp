@@ -181,6 +181,21 @@ private Q_SLOTS:
             << Response::json("{\"error\":{\"message\":7}}", 429) << "Ошибка сервера 429: HTTP 429";
         QTest::newRow("html page") << Response::text("<html>nope</html>", 404) << "Ошибка сервера 404: HTTP 404";
         QTest::newRow("error status without body") << Response::text("", 503) << "Модель вернула пустой ответ";
+        // A proxy's refusal is the server's answer, not a broken connection.
+        QTest::newRow("proxy authentication")
+            << Response::json("{\"error\":\"sign in\"}", 407) << "Ошибка сервера 407: sign in";
+        // A hostile error text: a NUL, a right-to-left override, line breaks and 20,000 characters. What is
+        // shown is one line of at most 300 characters that reads as it was written.
+        const QString tail(20000, u'x');
+        const QByteArray hostile
+            = "{\"error\":{\"message\":\"Ключ\\u0000 неверен\u202e\\r\\n\\tснова\\u2066" + tail.toUtf8() + "\"}}";
+        const QString shown = QString(QStringLiteral("Ключ неверен снова") + tail).left(300) + QChar(0x2026);
+        QTest::newRow("hostile error text")
+            << Response::json(hostile, 500) << QString(QStringLiteral("Ошибка сервера 500: ") + shown);
+        // An error body far past the cap keeps its status.
+        Response hugeError = Response::text("x", 500);
+        hugeError.repeatTo = 20 * 1024 * 1024;
+        QTest::newRow("huge error body") << hugeError << "Ошибка сервера 500: ответ слишком велик";
 
         Response cut = Response::json("{\"choices\":[{\"message\":{\"content\":\"long answer\"}}]}");
         cut.dropAfterBytes = 10;
@@ -246,6 +261,43 @@ private Q_SLOTS:
         QVERIFY(withoutKey.isSuccess());
         QCOMPARE(withoutKey.value(), QStringLiteral("elsewhere"));
         QCOMPARE(other.requestCount(), 1);
+    }
+
+    // A same-origin 307 or 308 keeps the method and the body: the request is sent again to the new place and
+    // answered there, every time, also when the server closes the connection after the redirect.
+    void sameOriginRedirectOfAChat_data()
+    {
+        QTest::addColumn<Response>("redirect");
+        QTest::newRow("relative") << Response::redirect("/v2/chat/completions", 307);
+        QTest::newRow("absolute") << Response::redirect(
+            m_server.url(QStringLiteral("/v2/chat/completions")).toEncoded(), 307);
+        Response withBody = Response::redirect("/v2/chat/completions", 307);
+        withBody.body = QByteArray(5000, 'm');
+        QTest::newRow("with a body") << withBody;
+        Response closes = Response::redirect("/v2/chat/completions", 307);
+        closes.dropAfterBytes = 0;
+        QTest::newRow("connection closed after it") << closes;
+        QTest::newRow("308") << Response::redirect("/v2/chat/completions", 308);
+    }
+    void sameOriginRedirectOfAChat()
+    {
+        QFETCH(Response, redirect);
+        m_server.route("POST", "/v1/chat/completions", redirect);
+        m_server.route(
+            "POST", "/v2/chat/completions", Response::json("{\"choices\":[{\"message\":{\"content\":\"moved\"}}]}"));
+        for (int i = 0; i < 40; ++i) {
+            const auto result = chat(config(QStringLiteral("secret")));
+            const QString outcome = result.isSuccess() ? result.value() : result.error().errorDescription();
+            QVERIFY2(result.isSuccess(), qPrintable(QStringLiteral("run %1: %2").arg(i).arg(outcome)));
+            QCOMPARE(result.value(), QStringLiteral("moved"));
+        }
+        const QList<LoopbackHttpServer::Request> requests = m_server.requests();
+        QCOMPARE(requests.size(), 80);
+        for (const auto& r : requests) {
+            QCOMPARE(r.method, QByteArray("POST"));
+            QCOMPARE(r.header("Authorization"), QByteArray("Bearer secret"));
+            QCOMPARE(r.body, requests.first().body);
+        }
     }
 
     void modelLists_data()

@@ -153,6 +153,11 @@ private Q_SLOTS:
             << QStringList({ "polish", "u1", "summary", "u2", "u3" }) << true << false;
         QTest::newRow("user template protected")
             << "[" + custom("u1", true) + "," + custom("u2") + "]" << QStringList({ "u1", "u2" }) << false << false;
+        // Well formed, but larger than any real prompt list: not read at all, and kept under another name.
+        const QByteArray huge = AIPromptTemplate { QStringLiteral("u1"), QStringLiteral("T"), QStringLiteral("doc"),
+            QString(int(PromptStore::maxFileBytes), u's'), true, true, 12.5 }
+                                    .toJson();
+        QTest::newRow("too large") << "[" + huge + "]" << kBuiltinOrder << true << true;
     }
 
     void loading()

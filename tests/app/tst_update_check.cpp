@@ -9,7 +9,9 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(LoopbackHttpServer::Response)
@@ -19,11 +21,13 @@ namespace {
 const QByteArray kLatest = "/repos/brimvel-test/app/releases/latest";
 
 QByteArray releaseJson(const QString& tag, const QString& name, const QString& assetUrl, const QString& digest = {},
-    const QString& assetName = QStringLiteral("Brimvel-x86_64.AppImage"))
+    const QString& assetName = QStringLiteral("Brimvel-x86_64.AppImage"), const QJsonValue& size = {})
 {
     QJsonObject asset { { QStringLiteral("name"), assetName }, { QStringLiteral("browser_download_url"), assetUrl } };
     if (!digest.isEmpty())
         asset.insert(QStringLiteral("digest"), digest);
+    if (!size.isNull())
+        asset.insert(QStringLiteral("size"), size);
     const QJsonObject o { { QStringLiteral("tag_name"), tag }, { QStringLiteral("name"), name },
         { QStringLiteral("assets"),
             QJsonArray { QJsonObject { { QStringLiteral("name"), QStringLiteral("Brimvel.dmg") },
@@ -76,13 +80,14 @@ class TstUpdateCheck : public QObject {
         return QTest::qWaitFor([&] { return prefs().date(QStringLiteral("lastUpdateCheckAt")) != before; }, 15000);
     }
 
-    void offerUpdate(const QByteArray& body, const QString& digest, LoopbackHttpServer::Response response = {})
+    void offerUpdate(
+        const QByteArray& body, const QString& digest, LoopbackHttpServer::Response response = {}, qint64 size = 0)
     {
         response.body = body;
         m_server.route("GET", "/dl/app.AppImage", response);
         UpdateControllerTestAccess::setUpdateInfo(*m_updates,
             UpdateInfo { QStringLiteral("v9.0"), QStringLiteral("FOX"),
-                m_server.baseUrl() + QStringLiteral("/dl/app.AppImage"), digest });
+                m_server.baseUrl() + QStringLiteral("/dl/app.AppImage"), digest, size });
     }
 
 private Q_SLOTS:
@@ -149,24 +154,34 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("codename");
         QTest::addColumn<QString>("sha");
+        QTest::addColumn<qint64>("size");
         const QString url = QStringLiteral("https://github.com/o/r/releases/download/v2/B.AppImage");
         const QString hex = QString(64, QLatin1Char('A'));
-        QTest::newRow("codename and digest")
-            << releaseJson("v2", "Build Autumn Fox", url, "sha256:" + hex) << true << "FOX" << hex.toLower();
+        const QString name = QStringLiteral("Brimvel-x86_64.AppImage");
+        QTest::newRow("codename and digest") << releaseJson("v2", "Build Autumn Fox", url, "sha256:" + hex) << true
+                                             << "FOX" << hex.toLower() << qint64(0);
+        QTest::newRow("size") << releaseJson("v2", "x", url, {}, name, 123456789) << true << "X"
+                              << "" << qint64(123456789);
+        QTest::newRow("size not a whole number") << releaseJson("v2", "x", url, {}, name, 1.5) << true << "X"
+                                                 << "" << qint64(0);
+        QTest::newRow("size as text") << releaseJson("v2", "x", url, {}, name, QStringLiteral("5")) << true << "X"
+                                      << "" << qint64(0);
+        QTest::newRow("size past whole doubles") << releaseJson("v2", "x", url, {}, name, 1e300) << true << "X"
+                                                 << "" << std::numeric_limits<qint64>::max();
         QTest::newRow("trailing space: empty codename") << releaseJson("v2", "Build ", url) << true << ""
-                                                        << "";
+                                                        << "" << qint64(0);
         QTest::newRow("digest of another kind") << releaseJson("v2", "x", url, "md5:" + hex) << true << "X"
-                                                << "";
+                                                << "" << qint64(0);
         QTest::newRow("no AppImage asset") << releaseJson("v2", "x", url, {}, "B.dmg") << false << ""
-                                           << "";
+                                           << "" << qint64(0);
         QTest::newRow("relative address") << releaseJson("v2", "x", "/dl/B.AppImage") << false << ""
-                                          << "";
+                                          << "" << qint64(0);
         QTest::newRow("tag not a text") << QByteArray(R"({"tag_name":2,"name":"x","assets":[]})") << false << ""
-                                        << "";
+                                        << "" << qint64(0);
         QTest::newRow("not an object") << QByteArray("[1]") << false << ""
-                                       << "";
+                                       << "" << qint64(0);
         QTest::newRow("not JSON") << QByteArray("<html>") << false << ""
-                                  << "";
+                                  << "" << qint64(0);
     }
     void readsTheFeed()
     {
@@ -177,6 +192,7 @@ private Q_SLOTS:
         if (ok) {
             QTEST(r->codename, "codename");
             QTEST(r->assetSha256, "sha");
+            QTEST(r->assetSize, "size");
         }
     }
 
@@ -432,7 +448,7 @@ private Q_SLOTS:
         // Qt reports progress at most every 300 ms: pace the body so some reports fall mid-way.
         slow.chunkSize = 256 * 1024;
         slow.chunkDelayMs = 80;
-        offerUpdate(body, sha256Hex(body), slow);
+        offerUpdate(body, sha256Hex(body), slow, body.size());
         QStringList texts;
         connect(m_engine.get(), &AudioCapture::updateProgressTextChanged, this,
             [&] { texts << m_engine->updateProgressText(); });
@@ -487,6 +503,46 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(updateFile()));
         QVERIFY(!QFile::exists(updateFile() + QStringLiteral(".part")));
         QVERIFY(m_revealed.isEmpty());
+    }
+
+    // The asset never takes more of the disk than the feed says it has: an answer that announces more, or runs
+    // past it, is refused before that byte is written; a size beyond any release is not fetched at all.
+    void downloadStopsAtTheAssetsSize_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<LoopbackHttpServer::Response>("response");
+        QTest::addColumn<int>("requests");
+        // Each answer matches the digest in full: only the cap can refuse it.
+        LoopbackHttpServer::Response endless;
+        endless.repeatTo = LoopbackHttpServer::Response::kEndless;
+        QTest::newRow("endless, past the feed's size") << qint64(300000) << endless << 1;
+        LoopbackHttpServer::Response announced;
+        announced.repeatTo = 300001;
+        QTest::newRow("announces more than the feed's size") << qint64(300000) << announced << 1;
+        QTest::newRow("size beyond any release")
+            << qint64(4) * 1024 * 1024 * 1024 << LoopbackHttpServer::Response {} << 0;
+    }
+    void downloadStopsAtTheAssetsSize()
+    {
+        QFETCH(qint64, size);
+        QFETCH(LoopbackHttpServer::Response, response);
+        QFETCH(int, requests);
+        const QByteArray piece(64 * 1024, 'z');
+        const bool bounded = response.repeatTo > 0 && response.repeatTo != LoopbackHttpServer::Response::kEndless;
+        offerUpdate(piece, sha256Hex(QByteArray(bounded ? response.repeatTo : piece.size(), 'z')), response, size);
+        qint64 largest = 0;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this,
+            [&] { largest = std::max(largest, QFileInfo(updateFile() + QStringLiteral(".part")).size()); });
+        watch.start(1);
+        m_engine->downloadAndInstallUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_engine->isDownloadingUpdate(), 10000);
+        QCOMPARE(m_engine->updateProgressText(), QStringLiteral("Ошибка"));
+        QVERIFY(largest <= size);
+        QVERIFY(!QFile::exists(updateFile()));
+        QVERIFY(!QFile::exists(updateFile() + QStringLiteral(".part")));
+        QVERIFY(m_revealed.isEmpty());
+        QCOMPARE(m_server.requestCount("/dl/app.AppImage"), requests);
     }
 
     void refusedAddressIsNeverFetched()

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
 class TstAtomicFile : public QObject {
     Q_OBJECT
@@ -46,7 +48,8 @@ private Q_SLOTS:
         }
         QCOMPARE(result.status, WriteStatus::CannotWrite);
         QVERIFY(!result.ok());
-        QVERIFY(!result.error.isEmpty());
+        // The system's reason, for the log ("File too large" here, "No space left on device" on a full disk).
+        QCOMPARE(result.error, QString::fromLocal8Bit(std::strerror(EFBIG)));
         QCOMPARE(TestFiles::read(target), old);
         QCOMPARE(
             QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("history.json") });

@@ -198,9 +198,11 @@ private Q_SLOTS:
     void plausibleFilesAreKept_data()
     {
         QTest::addColumn<Response>("response");
-        Response unannounced = served(modelBytes(kMiB));
-        unannounced.omitLength = true;
-        QTest::newRow("no length announced") << unannounced;
+        Response chunked = served(modelBytes(kMiB));
+        chunked.chunked = true;
+        chunked.chunkSize = 64 * 1024;
+        chunked.chunkDelayMs = 1;
+        QTest::newRow("in chunks, no length announced") << chunked;
         QTest::newRow("half the catalogue's size") << served(modelBytes(kMiB / 2));
         QTest::newRow("one and a half times its size") << served(modelBytes(kMiB * 3 / 2));
         QTest::newRow("redirected to another origin") << Response::redirect(m_mirror.baseUrl().toUtf8() + "/m.bin");
@@ -253,14 +255,25 @@ private Q_SLOTS:
                                        << "получено 524287 байт, модель весит около 1 МБ";
         QTest::newRow("far too large") << kTiny << served(modelBytes(kMiB * 3 / 2 + 1)) << ""
                                        << "сервер объявил 1572865 байт";
+        // Ended only by the connection's close: a body cut short looks whole, so neither is taken.
+        Response unannounced = served(modelBytes(kMiB));
+        unannounced.omitLength = true;
+        QTest::newRow("whole, no length announced") << kTiny << unannounced << ""
+                                                    << "сервер не сообщил длину передачи";
         Response cutUnannounced = served(modelBytes(kMiB / 4));
         cutUnannounced.omitLength = true;
         QTest::newRow("cut short, no length announced") << kTiny << cutUnannounced << ""
-                                                        << "получено 262144 байт";
+                                                        << "сервер не сообщил длину передачи";
         Response endless = served(modelBytes(64 * 1024));
         endless.repeatTo = Response::kEndless;
         QTest::newRow("body without end") << kTiny << endless << ""
-                                          << "передача длиннее 2097152 байт";
+                                          << "сервер не сообщил длину передачи";
+        Response longChunks = served(modelBytes(3 * kMiB));
+        longChunks.chunked = true;
+        longChunks.chunkSize = 256 * 1024;
+        longChunks.chunkDelayMs = 1;
+        QTest::newRow("chunks past the cap") << kTiny << longChunks << ""
+                                             << "передача длиннее 2097152 байт";
     }
     void failedTransfers()
     {

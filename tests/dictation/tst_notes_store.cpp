@@ -1,6 +1,7 @@
 #include "common/AppLogger.h"
 #include "common/Paths.h"
 #include "common/Preferences.h"
+#include "common/UuidText.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/FilePanels.h"
 #include "dictation/NoteFiles.h"
@@ -457,6 +458,54 @@ private Q_SLOTS:
         engine.flushHistory();
         QCOMPARE(asideFiles().size(), 1);
         QCOMPARE(stored().first().text, QStringLiteral("правка"));
+    }
+
+    // What a kill between the write of a history without a deleted note and the removal of its files leaves:
+    // the files go at the next load, but only when the stored notes are known, and never a file of a note
+    // being saved (newer than the load) or one not yet filed.
+    void filesOfNoNoteGoAfterTheLoad_data()
+    {
+        QTest::addColumn<QByteArray>("history"); // "%1": the stored note's id
+        QTest::addColumn<bool>("setAside"); // an unreadable history was set aside earlier
+        QTest::addColumn<bool>("removed");
+        const QByteArray one = "[{\"id\":\"%1\",\"date\":\"d\",\"text\":\"есть\",\"duration\":\"1 сек\"}]";
+        QTest::newRow("readable history") << one << false << true;
+        QTest::newRow("unreadable history") << QByteArray("[{\"id\":\"%1\",\"te") << false << false;
+        QTest::newRow("a history set aside") << one << true << false;
+    }
+    void filesOfNoNoteGoAfterTheLoad()
+    {
+        QFETCH(QByteArray, history);
+        QFETCH(bool, setAside);
+        QFETCH(bool, removed);
+        const QUuid stored = QUuid::createUuid();
+        TestFiles::write(historyPath(), QString::fromUtf8(history).arg(UuidText::toText(stored)).toUtf8());
+        if (setAside)
+            TestFiles::write(historyPath() + QStringLiteral(".unreadable-20260101T000000Z"), "[{");
+        QVERIFY(QDir().mkpath(Paths::audioDir()));
+        const QDateTime earlier = QDateTime::currentDateTime().addSecs(-60);
+        auto make = [&](const QString& path, const QDateTime& changed) {
+            TestFiles::write(path, "RIFF");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(changed, QFileDevice::FileModificationTime));
+        };
+        const QString keptAudio = *NoteFiles::audioPath(stored);
+        const QString keptTimings = *NoteFiles::timingsPath(stored);
+        const QUuid deleted = QUuid::createUuid();
+        const QStringList orphans { *NoteFiles::audioPath(deleted), *NoteFiles::timingsPath(deleted) };
+        const QUuid saving = QUuid::createUuid();
+        const QString pending = NoteFiles::pendingPath(*NoteFiles::audioPath(QUuid::createUuid()));
+        for (const QString& path : QStringList { keptAudio, keptTimings, orphans.at(0), orphans.at(1), pending })
+            make(path, earlier);
+        make(*NoteFiles::audioPath(saving), QDateTime::currentDateTime().addSecs(3600));
+
+        NotesStore store(FilePanels::none());
+        store.waitForLoad();
+        for (const QString& path : { keptAudio, keptTimings, pending, *NoteFiles::audioPath(saving) })
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+        for (const QString& path : orphans)
+            QCOMPARE(QFile::exists(path), !removed);
     }
 
     // A full disk (the kernel refuses to grow files past a limit): "history.json" keeps its bytes, the notes

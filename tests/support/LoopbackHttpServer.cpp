@@ -119,7 +119,9 @@ private:
         }
         if (!hasType)
             head += "Content-Type: application/octet-stream\r\n";
-        if (!res.omitLength && res.repeatTo != LoopbackHttpServer::Response::kEndless) {
+        if (res.chunked) {
+            head += "Transfer-Encoding: chunked\r\nConnection: keep-alive\r\n\r\n";
+        } else if (!res.omitLength && res.repeatTo != LoopbackHttpServer::Response::kEndless) {
             const qint64 announced = res.announcedLength >= 0 ? res.announcedLength : total(res);
             head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
             head += "Connection: keep-alive\r\n\r\n";
@@ -203,7 +205,7 @@ private:
         if (res.chunkSize > 0 && res.chunkDelayMs > 0) {
             const qint64 n = qMin<qint64>(res.chunkSize, limit - m_sent);
             if (n > 0) {
-                m_socket->write(res.body.mid(m_sent, n));
+                writePiece(res.body.mid(m_sent, n));
                 m_sent += n;
             }
             if (m_sent < limit) {
@@ -214,10 +216,20 @@ private:
                 return;
             }
         } else {
-            m_socket->write(res.body.mid(0, limit));
+            writePiece(res.body.mid(0, limit));
             m_sent = limit;
         }
+        if (res.chunked)
+            m_socket->write("0\r\n\r\n");
         finishBody();
+    }
+
+    void writePiece(const QByteArray& piece)
+    {
+        if (!m_pending.chunked)
+            m_socket->write(piece);
+        else if (!piece.isEmpty())
+            m_socket->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
     }
 
     void finishBody()

@@ -42,6 +42,8 @@ public:
         // Sends no Content-Length: the body ends when the server closes the connection, so a body cut
         // short cannot be told from a whole one.
         bool omitLength = false;
+        // Sends the body with "Transfer-Encoding: chunked" (each piece one chunk), its end marked by the last chunk.
+        bool chunked = false;
         // Sends `body` over and over until this many bytes went out (-1: the body once), paced by what
         // the client takes, so a huge body costs the server no memory. kEndless never stops (and
         // announces no length).

@@ -20,6 +20,7 @@
 #include "app/StartupSoundSynth.h"
 #include "app/StartupTasks.h"
 #include "app/Telemetry.h"
+#include "app/WriterLeftovers.h"
 #include "app/ui/AppCommands.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/OverlayPanelWindow.h"
@@ -134,6 +135,7 @@ void BrimvelApp::buildServices()
     // Before any run can start: what a killed run left in the temporary, Audio and Models folders goes.
     NoteFiles::removeLeftovers();
     m_models->removeLeftovers();
+    WriterLeftovers::remove(preferences.filePath(), processStartTime());
     m_filePanels = std::make_unique<DesktopFilePanels>();
     m_feedback = std::make_unique<AppFeedback>(*m_reporter, *m_capsule, *m_sounds, *m_hotKey);
     m_engine = std::make_unique<AudioCapture>(EngineLinks { .feedback = m_feedback.get(),

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QUrl>
+#include <cmath>
+#include <limits>
 
 namespace UpdateCheck {
 
@@ -77,7 +79,12 @@ std::optional<Release> parseLatestRelease(const QByteArray& body)
             if (m.hasMatch())
                 sha = m.captured(1).toLower();
         }
-        return Release { *tag, codenameOf(*name), *address, sha };
+        qint64 size = 0;
+        // Past 2^53 a double no longer holds whole numbers: such a size is kept as the largest, and refused.
+        if (const auto bytes = Json::number(asset, QStringLiteral("size"));
+            bytes && *bytes >= 1 && *bytes == std::floor(*bytes))
+            size = *bytes < 9.0e15 ? qint64(*bytes) : std::numeric_limits<qint64>::max();
+        return Release { *tag, codenameOf(*name), *address, sha, size };
     }
     return std::nullopt;
 }

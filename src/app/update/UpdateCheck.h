@@ -20,10 +20,12 @@ struct Release {
     QString codename;
     QString assetUrl;
     QString assetSha256; // lower-case hex, empty when the feed publishes no sha256 digest for the asset
+    qint64 assetSize = 0; // the asset's "size" in bytes; 0 when the feed gives none
 };
 
 // Reads the feed's answer: "tag_name", "name" and the first asset in "assets" whose "name" ends with
-// ".AppImage", with its "browser_download_url" and "digest" ("sha256:<hex>"). nullopt when the body is
+// ".AppImage", with its "browser_download_url", "digest" ("sha256:<hex>") and "size" (a whole number of bytes;
+// any other value counts as none). nullopt when the body is
 // not an object, or any of these is missing, of another type, or not a valid absolute address.
 std::optional<Release> parseLatestRelease(const QByteArray& body);
 

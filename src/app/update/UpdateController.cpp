@@ -26,6 +26,9 @@ constexpr int kDownloadStallMs = 60000;
 // The feed's answer describes one release; a few hundred kilobytes at most. Anything far longer is cut off.
 constexpr qint64 kFeedAnswerCap = 4 * 1024 * 1024;
 constexpr qint64 kErrorPageCap = 64 * 1024;
+// No release file comes near this: the AppImage holds the program, its libraries and the speech tools.
+// A feed that gives a larger size, or an answer that runs past it when the feed gives none, is refused.
+constexpr qint64 kLargestUpdateBytes = 1024LL * 1024 * 1024;
 
 QString updateFileName()
 {
@@ -192,7 +195,8 @@ void UpdateController::checkUpdates(bool force)
         }
         std::optional<UpdateInfo> found;
         if (UpdateCheck::compareVersions(release->tagName, running) > 0) {
-            found = UpdateInfo { release->tagName, release->codename, release->assetUrl, release->assetSha256 };
+            found = UpdateInfo { release->tagName, release->codename, release->assetUrl, release->assetSha256,
+                release->assetSize };
             p.set(kCached, toJson(*found));
             if (reply->hasRawHeader("ETag"))
                 p.set(kETag, QString::fromUtf8(reply->rawHeader("ETag")));
@@ -249,6 +253,13 @@ void UpdateController::downloadAndInstallUpdate()
         return;
     }
 
+    if (info.size > kLargestUpdateBytes) {
+        AppLogger::shared().warn(QStringLiteral("Update"), QStringLiteral("Файл обновления отклонён: слишком велик"),
+            QStringLiteral("выпуск объявляет %1 байт").arg(info.size));
+        endDownload(QCoreApplication::translate("Brimvel", "Ошибка"));
+        return;
+    }
+
     s.partFile = std::make_unique<QFile>(finalPath + QStringLiteral(".part"));
     if (!s.partFile->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         AppLogger::shared().error(
@@ -260,6 +271,9 @@ void UpdateController::downloadAndInstallUpdate()
     s.hash = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256);
     s.expectedSha256 = info.sha256;
     s.discarded = 0;
+    s.written = 0;
+    // The size the feed gave is the file's; without one, the largest a release can be.
+    s.sizeCap = info.size > 0 ? info.size : kLargestUpdateBytes;
 
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -284,7 +298,10 @@ void UpdateController::downloadAndInstallUpdate()
                 reply->abort();
             return;
         }
+        if (!fitsTheCap(reply, reply->bytesAvailable()))
+            return;
         const QByteArray chunk = reply->readAll();
+        s.written += chunk.size();
         s.hash->addData(chunk);
         if (s.partFile->write(chunk) != chunk.size()) {
             AppLogger::shared().error(QStringLiteral("Update"), QStringLiteral("Не удалось записать файл обновления"),
@@ -310,7 +327,10 @@ void UpdateController::downloadAndInstallUpdate()
             endDownload(QCoreApplication::translate("Brimvel", "Ошибка"));
             return;
         }
+        if (!fitsTheCap(reply, reply->bytesAvailable()))
+            return;
         const QByteArray rest = reply->readAll();
+        s.written += rest.size();
         s.hash->addData(rest);
         if (s.partFile->write(rest) != rest.size() || !s.partFile->flush()) {
             endDownload(QCoreApplication::translate("Brimvel", "Ошибка"));
@@ -344,6 +364,26 @@ void UpdateController::downloadAndInstallUpdate()
         else
             PlatformServices::shared().fileManager().showFile(finalPath);
     });
+}
+
+bool UpdateController::fitsTheCap(QNetworkReply* reply, qint64 arriving)
+{
+    UpdateState& s = *m_state;
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    QString reason;
+    if (announced.isValid() && announced.toLongLong() > s.sizeCap)
+        reason = QStringLiteral("сервер объявил %1 байт, ожидалось не больше %2")
+                     .arg(announced.toLongLong())
+                     .arg(s.sizeCap);
+    else if (s.written + arriving > s.sizeCap)
+        reason = QStringLiteral("передача длиннее %1 байт").arg(s.sizeCap);
+    if (reason.isEmpty())
+        return true;
+    // Stopped before a byte past the cap reaches the disk.
+    AppLogger::shared().warn(
+        QStringLiteral("Update"), QStringLiteral("Файл обновления отклонён: длиннее объявленного размера"), reason);
+    endDownload(QCoreApplication::translate("Brimvel", "Ошибка"));
+    return false;
 }
 
 void UpdateController::cancelUpdateDownload()

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QNetworkReply;
 struct UpdateState;
 
 // The update check against the release feed (at most every four hours unless forced, with the stored
@@ -33,6 +34,9 @@ private:
     void versionBookkeeping();
     void publishCachedUpdate(const QString& running);
     void endDownload(const QString& outcome);
+    // False (the download ended, the reason logged) when the answer announces, or `arriving` more bytes
+    // would make, more than the asset may have.
+    bool fitsTheCap(QNetworkReply* reply, qint64 arriving);
     void setUpdateInfo(const std::optional<UpdateInfo>& v);
     void setIsDownloadingUpdate(bool v);
     void setUpdateProgressText(const QString& v);

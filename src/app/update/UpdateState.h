@@ -24,6 +24,9 @@ struct UpdateState {
     QString expectedSha256;
     // Bytes of an error page the server sent instead of the file, read and dropped.
     qint64 discarded = 0;
+    // The asset's bytes written so far, and how many it may have: the size the feed gave, else a sane largest.
+    qint64 written = 0;
+    qint64 sizeCap = 0;
     // Shows the verified file to the user (the file manager). Tests replace it.
     std::function<void(const QString& path)> revealDownloadedFile;
 };
