@@ -177,6 +177,8 @@ LogsView::LogsView(AppLogger& logger, std::function<void(const QUrl&)> openUrl, 
     m_refresh.setInterval(0);
     connect(&m_refresh, &QTimer::timeout, this, &LogsView::refreshNow);
     connect(&m_logger, &AppLogger::entriesChanged, this, &LogsView::scheduleRefresh);
+    // The rows' colours are in their text formats.
+    Kit::onAppearanceChange(this, [this] { scheduleRefresh(); });
     refreshNow();
 }
 
