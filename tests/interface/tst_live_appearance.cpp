@@ -422,6 +422,9 @@ private Q_SLOTS:
         // As built, the screen shows its own look.
         QVERIFY2(staleColours(window.get(), darkFirst).isEmpty(),
             qPrintable(staleColours(window.get(), darkFirst).join(QLatin1Char('\n'))));
+        checkNamedColours(screen, window.get());
+        if (QTest::currentTestFailed())
+            return;
 
         for (bool dark : { !darkFirst, darkFirst }) {
             Appearance::shared().setOverride(dark ? Appearance::Scheme::Dark : Appearance::Scheme::Light);
