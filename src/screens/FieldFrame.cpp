@@ -1,6 +1,5 @@
 #include "screens/FieldFrame.h"
 
-#include "common/Appearance.h"
 #include "common/Palette.h"
 #include "interface/kit/Kit.h"
 
@@ -41,7 +40,7 @@ FieldFrame::FieldFrame(QWidget* field, QWidget* parent)
     field->setFont(Kit::font(13));
     field->setAcceptDrops(false);
     applyFieldPalette(field);
-    connect(&Appearance::shared(), &Appearance::changed, field, [field] { applyFieldPalette(field); });
+    Kit::onAppearanceChange(field, [field] { applyFieldPalette(field); });
 }
 
 FieldFrame* FieldFrame::lineEdit(const QString& placeholder, bool secure, QLineEdit** field)

@@ -193,6 +193,8 @@ LogsView::LogsView(AppLogger& logger, OpenFile openFile, QWidget* parent)
     m_refresh.setInterval(0);
     connect(&m_refresh, &QTimer::timeout, this, &LogsView::refreshNow);
     connect(&m_logger, &AppLogger::entriesChanged, this, &LogsView::scheduleRefresh);
+    // The rows' colours are in their text formats.
+    Kit::onAppearanceChange(this, [this] { scheduleRefresh(); });
     refreshNow();
 }
 

@@ -60,6 +60,12 @@ QColor dimmed()
     return Palette::uiMidGray().resolved(0.4);
 }
 
+// The indigo of the screen's links, the same in both appearances.
+DynamicColor linkColor()
+{
+    return DynamicColor::hex(QStringLiteral("#6366F1"));
+}
+
 // A permission row: dot, title with its tag over the description, and the trailing controls.
 QWidget* permissionRow(
     StatusDot* dot, const QString& title, QWidget* tag, const QString& description, const QList<QWidget*>& controls)
@@ -167,11 +173,12 @@ OnboardingView::OnboardingView(
         return QString::fromLatin1(url.toEncoded()).replace(QLatin1Char(')'), QStringLiteral("%29"));
     };
     m_consent = new QLabel;
-    m_consent->setTextFormat(Qt::MarkdownText);
-    m_consent->setText(QCoreApplication::translate("Brimvel",
-        "Нажимая «Начать использовать», вы принимаете [Условия лицензии](%1) и "
-        "[Политику конфиденциальности](%2).")
-                           .arg(escaped(AboutLinks::licence()), escaped(AboutLinks::privacyPolicy())));
+    Kit::setMarkdownText(m_consent,
+        QCoreApplication::translate("Brimvel",
+            "Нажимая «Начать использовать», вы принимаете [Условия лицензии](%1) и "
+            "[Политику конфиденциальности](%2).")
+            .arg(escaped(AboutLinks::licence()), escaped(AboutLinks::privacyPolicy())),
+        linkColor());
     m_consent->setWordWrap(true);
     m_consent->setAlignment(Qt::AlignHCenter);
     m_consent->setFixedWidth(440);
@@ -179,10 +186,7 @@ OnboardingView::OnboardingView(
     m_consent->setFont(Kit::font(11));
     m_consent->setOpenExternalLinks(false);
     m_consent->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    QPalette pal = m_consent->palette();
-    pal.setColor(QPalette::WindowText, Palette::uiMidGray().resolved());
-    pal.setColor(QPalette::Link, DynamicColor::hex(QStringLiteral("#6366F1")).resolved());
-    m_consent->setPalette(pal);
+    Kit::setPaletteColor(m_consent, QPalette::WindowText, Palette::uiMidGray());
     connect(m_consent, &QLabel::linkActivated, this, [this](const QString& link) {
         if (m_openUrl)
             m_openUrl(QUrl(link));
@@ -193,6 +197,8 @@ OnboardingView::OnboardingView(
     connect(&m_permissions, &PermissionManager::isMicGrantedChanged, this, &OnboardingView::refresh);
     connect(&m_permissions, &PermissionManager::isAccessibilityGrantedChanged, this, &OnboardingView::refresh);
     connect(&m_engine, &AudioCapture::analyticsEnabledChanged, this, &OnboardingView::refresh);
+    // The status dots take their colours when the state is read.
+    Kit::onAppearanceChange(this, [this] { refresh(); });
 
     m_poll.setInterval(500);
     m_poll.setTimerType(Qt::PreciseTimer);

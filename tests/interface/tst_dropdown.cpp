@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
@@ -257,19 +258,23 @@ private Q_SLOTS:
         QCOMPARE(DropdownPresenter::placement(anchor, panel, QRect(0, 0, 1000, 700)), expected);
     }
 
-    void menuRunsItsHandlerBeforeClosing()
+    // The list is gone before a pick's handler runs: a handler that opens a modal dialog (the export's
+    // save dialog) never has the list drawn over it.
+    void menuClosesBeforeItsHandlerRuns()
     {
         auto* label = new QLabel(QStringLiteral("Экспорт"));
         auto* menu = new UIDropdownMenu(label, m_window);
         menu->move(300, 200);
         menu->resize(menu->sizeHint());
         menu->show();
-        bool presentedDuringHandler = false;
+        bool shownDuringHandler = true;
+        QPointer<QWidget> panel;
         int runs = 0;
         menu->setItems({ UIDropdownItem::action(QStringLiteral("Текст"), QStringLiteral("doc.text"),
                              [&] {
                                  ++runs;
-                                 presentedDuringHandler = DropdownPresenter::shared().panel()->isPresented();
+                                 shownDuringHandler
+                                     = DropdownPresenter::shared().isOpen() || (panel && panel->isVisible());
                              }),
             UIDropdownItem::divider(), UIDropdownItem::action(QStringLiteral("Субтитры"), {}, [] {}) });
         menu->setMinWidth(180);
@@ -279,9 +284,10 @@ private Q_SLOTS:
         QCOMPARE(list->rowViews().size(), 2);
         QCOMPARE(list->height(), 6 + 30 + 9 + 30 + 6);
         QCOMPARE(list->width(), 180);
+        panel = list->window();
         QTest::mouseClick(list->rowViews()[0], Qt::LeftButton);
         QCOMPARE(runs, 1);
-        QVERIFY(presentedDuringHandler);
+        QVERIFY(!shownDuringHandler);
         QVERIFY(!menu->isOpen());
     }
 };

@@ -15,6 +15,7 @@
 #include "interface/main_window/FileDropOverlay.h"
 #include "interface/main_window/HeroActionRow.h"
 #include "interface/main_window/HistoryCard.h"
+#include "interface/main_window/NoteDetailPane.h"
 #include "interface/main_window/SidebarTabButton.h"
 #include "interface/main_window/SidebarView.h"
 #include "interface/main_window/WelcomePane.h"
@@ -446,6 +447,47 @@ private Q_SLOTS:
         QVERIFY(announce(Qt::ApplicationActive));
         QVERIFY(server.waitForRequests(1));
         QVERIFY(server.requests().constFirst().path.contains("/releases"));
+    }
+
+    void historyListByKeyboard()
+    {
+        seed();
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        QListView* list = sidebar()->listView();
+        QCOMPARE(list->model()->rowCount(), 4);
+        auto noteAt = [&](int row) { return m_engine->history().at(row).id; };
+
+        // Tab from the search field reaches the list; the keys walk it and choose the notes, each
+        // marked read as a click would.
+        sidebar()->searchField()->setFocus();
+        QTest::keyClick(sidebar()->searchField(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QVERIFY(m_engine->history().at(0).isUnread.value_or(false));
+        const struct {
+            Qt::Key key;
+            int row;
+        } walk[] = { { Qt::Key_Down, 0 }, { Qt::Key_Down, 1 }, { Qt::Key_Up, 0 }, { Qt::Key_Up, 0 }, { Qt::Key_End, 3 },
+            { Qt::Key_Down, 3 }, { Qt::Key_Home, 0 }, { Qt::Key_PageDown, 3 }, { Qt::Key_PageUp, 0 } };
+        for (const auto& step : walk) {
+            QTest::keyClick(list, step.key);
+            QCOMPARE(state().selectedItemId(), noteAt(step.row));
+            QCOMPARE(QApplication::focusWidget(), list);
+        }
+        QVERIFY(!m_engine->history().at(0).isUnread.value_or(false));
+        QCOMPARE(m_view->currentPane(), static_cast<QWidget*>(m_view->notePane()));
+
+        // A click on a card chooses it and leaves the keys with the list, not with the note's text.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 0)).center());
+        QCOMPARE(state().selectedItemId(), noteAt(2));
+        QCOMPARE(QApplication::focusWidget(), list);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(state().selectedItemId(), noteAt(3));
+
+        // Tab moves on from the list and chooses nothing.
+        QTest::keyClick(list, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != list);
+        QCOMPARE(state().selectedItemId(), noteAt(3));
     }
 
     void drops()

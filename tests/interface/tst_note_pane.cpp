@@ -30,11 +30,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -173,6 +177,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        m_panels.whileAsking = nullptr;
         DropdownPresenter::shared().close();
         m_view.reset();
         m_engine->stopSyncedPlayback();
@@ -320,15 +325,50 @@ private Q_SLOTS:
 
         const QString target = m_dir.filePath(QStringLiteral("заметка.srt"));
         m_panels.saveAnswer = target;
+        // The save panel opens over a closed list: none stays drawn over it while it is up.
+        QPointer<QWidget> list = openList()->window();
+        bool listShownWhileAsking = true;
+        m_panels.whileAsking
+            = [&] { listShownWhileAsking = DropdownPresenter::shared().isOpen() || (list && list->isVisible()); };
         QTest::mouseClick(rowNamed(openList(), QStringLiteral("Субтитры (.srt)")), Qt::LeftButton);
         QTRY_VERIFY(!DropdownPresenter::shared().isOpen());
         QCOMPARE(m_panels.saveQuestions.size(), 1);
+        QVERIFY(!listShownWhileAsking);
+        m_panels.whileAsking = nullptr;
         QTRY_VERIFY(QFileInfo(target).size() > 0);
         QFile srt(target);
         QVERIFY(srt.open(QIODevice::ReadOnly));
         const QString written = QString::fromUtf8(srt.readAll());
         QVERIFY2(written.contains(QStringLiteral("00:00:00,000 --> ")), qPrintable(written));
         QVERIFY(written.contains(QStringLiteral("Привет")));
+    }
+
+    void findFieldLeavesDropsToTheWindow()
+    {
+        showWindow();
+        state().chooseNote(m_timed);
+        QTest::mouseClick(pane()->findButton(), Qt::LeftButton);
+        QLineEdit* field = pane()->searchBar()->field();
+        QVERIFY(field->isVisible());
+        // A file manager's drag: the file's address, and its path as text. Routed by position, as the
+        // window system delivers it; a folder, so that the import it reaches keeps nothing.
+        QMimeData mime;
+        mime.setUrls({ QUrl::fromLocalFile(m_dir.path()) });
+        mime.setText(m_dir.path());
+        QWindow* window = m_view->windowHandle();
+        const QPoint at = field->mapTo(m_view.get(), field->rect().center());
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        QVERIFY(enter.isAccepted());
+        QVERIFY(state().isFileDropTargeted());
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &move);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &drop);
+        QVERIFY(drop.isAccepted());
+        QVERIFY(!state().isFileDropTargeted());
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(state().transcriptSearchText(), QString());
     }
 
     void copyWithFeedback()

@@ -180,8 +180,10 @@ private Q_SLOTS:
         qputenv("BRIMVEL_SITE_URL", "https://example.test/");
         OnboardingView view(*m_rig->permissions, *m_rig->engine, m_rig->stores().openUrl);
         Q_EMIT view.consentLabel()->linkActivated(QStringLiteral("https://example.test/docs/public-offer/"));
-        QVERIFY(view.consentLabel()->text().contains(QStringLiteral("(https://example.test/docs/public-offer/)")));
-        QVERIFY(view.consentLabel()->text().contains(QStringLiteral("(https://example.test/docs/privacy-policy/)")));
+        QVERIFY(
+            view.consentLabel()->text().contains(QStringLiteral("href=\"https://example.test/docs/public-offer/\"")));
+        QVERIFY(
+            view.consentLabel()->text().contains(QStringLiteral("href=\"https://example.test/docs/privacy-policy/\"")));
         QCOMPARE(m_rig->opened.size(), 1);
         qunsetenv("BRIMVEL_SITE_URL");
     }
@@ -295,10 +297,7 @@ private Q_SLOTS:
         QVERIFY(about.isVisible()); // links leave the sheet open
     }
 
-    void screenshots_data()
-    {
-        Screenshot::addLooks();
-    }
+    void screenshots_data() { Screenshot::addLooks(); }
     void screenshots()
     {
         QFETCH(QString, language);

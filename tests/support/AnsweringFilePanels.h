@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 // File panels for tests: each answers with what the test put there and records the question it was asked.
@@ -21,6 +22,8 @@ public:
     // The file filter of every open panel shown, oldest first.
     QStringList mediaFilters;
     QList<SaveQuestion> saveQuestions;
+    // Runs while a save panel is asked for, as the panel would be shown.
+    std::function<void()> whileAsking;
 
     QList<QUrl> chooseMediaFiles(const QString& nameFilter) override
     {
@@ -30,6 +33,8 @@ public:
     std::optional<QString> chooseSavePath(const QString& title, const QString& proposedName) override
     {
         saveQuestions.append({ title, proposedName });
+        if (whileAsking)
+            whileAsking();
         return saveAnswer;
     }
 };

@@ -2,7 +2,6 @@
 
 #include "ai/AIMarkdown.h"
 #include "ai/AIMarkdownDocument.h"
-#include "common/Appearance.h"
 #include "common/Palette.h"
 #include "interface/kit/Kit.h"
 
@@ -39,7 +38,7 @@ AIMarkdownView::AIMarkdownView(std::function<void(const QUrl&)> openUrl, QWidget
         if (m_openUrl && AIMarkdownDocument::isOpenableLink(url))
             m_openUrl(url);
     });
-    connect(&Appearance::shared(), &Appearance::changed, this, &AIMarkdownView::render);
+    Kit::onAppearanceChange(this, [this] { render(); });
 }
 
 void AIMarkdownView::setMarkdown(const QString& markdown)

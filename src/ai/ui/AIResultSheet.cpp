@@ -3,7 +3,6 @@
 #include "ai/ui/AIMarkdownView.h"
 #include "ai/ui/AIThinkingOrb.h"
 #include "app/LuxurySoundSynth.h"
-#include "common/Appearance.h"
 #include "common/Palette.h"
 #include "dictation/AudioCapture.h"
 #include "interface/kit/Kit.h"
@@ -33,15 +32,7 @@ QLabel* makeLabel(const QString& text, int pixelSize, QFont::Weight weight, cons
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(Kit::font(pixelSize, weight));
-    // The colour is read at every repaint, so it follows the appearance.
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color.resolved());
-    label->setPalette(p);
-    QObject::connect(&Appearance::shared(), &Appearance::changed, label, [label, color] {
-        QPalette q = label->palette();
-        q.setColor(QPalette::WindowText, color.resolved());
-        label->setPalette(q);
-    });
+    Kit::setPaletteColor(label, QPalette::WindowText, color);
     return label;
 }
 

@@ -67,6 +67,13 @@ void DropdownPresenter::close()
     m_panel->dismiss();
 }
 
+void DropdownPresenter::closeAtOnce()
+{
+    if (!m_panel)
+        return;
+    m_panel->dismiss(false);
+}
+
 void DropdownPresenter::onPanelDismissed(FloatingPanel* panel)
 {
     if (panel != m_panel)

@@ -23,6 +23,9 @@ public:
     void present(QWidget* anchor, QWidget* content, int contentWidth, std::function<void()> onClose);
     // Closes the open list, if any, and runs its onClose once.
     void close();
+    // The same without the fade: the list is gone before the caller goes on (to a pick's action, which
+    // may open a modal dialog that would otherwise come up under the fading list).
+    void closeAtOnce();
 
     bool isOpen() const { return m_panel != nullptr; }
     FloatingPanel* panel() const { return m_panel; }

@@ -81,14 +81,18 @@ void FloatingPanel::present()
     }
 }
 
-void FloatingPanel::dismiss()
+void FloatingPanel::dismiss(bool fade)
 {
     if (!m_presented)
         return;
     m_presented = false;
     stopWatching();
-    m_fade.setCurve(MotionCurve::linear(0.1));
-    m_fade.animateTo(0.0);
+    if (fade) {
+        m_fade.setCurve(MotionCurve::linear(0.1));
+        m_fade.animateTo(0.0);
+    } else {
+        m_fade.stop();
+    }
     if (m_fade.state() != QAbstractAnimation::Running) {
         hide();
         if (m_deleteWhenHidden)

@@ -22,8 +22,9 @@ public:
     // Shows the panel where it stands now and starts watching. Nothing happens when already presented.
     void present();
     // Stops watching, starts the fade-out and emits `dismissed` once. The window hides when the fade
-    // ends (and is deleted then, with setDeleteWhenHidden). Nothing happens when not presented.
-    void dismiss();
+    // ends (and is deleted then, with setDeleteWhenHidden); without `fade`, at once. Nothing happens when
+    // not presented.
+    void dismiss(bool fade = true);
     bool isPresented() const { return m_presented; }
 
     void setCornerRadius(qreal radius);

@@ -3,8 +3,12 @@
 #include "common/DynamicColor.h"
 
 #include <QFont>
+#include <QPalette>
 #include <QString>
+#include <functional>
 
+class QLabel;
+class QObject;
 class QPainter;
 class QRectF;
 class QWidget;
@@ -24,6 +28,20 @@ void ensureRepaintOnAppearanceChange();
 // Sets a widget's palette (window, base, text, button, highlight) from the kit colours and keeps it in
 // step with the appearance: for the platform's own widgets (fields, scroll bars) inside kit screens.
 void applyPalette(QWidget* widget);
+
+// Runs `apply` at every change of the appearance for as long as `context` lives. A repaint alone
+// redraws what is resolved while painting; colours a view took once (a palette, extra selections, a
+// pixmap drawn in a colour, a text's formats) must be taken again here.
+void onAppearanceChange(QObject* context, std::function<void()> apply);
+
+// Sets `role` of the widget's palette, in every colour group, to `color`, and again at every change
+// of the appearance.
+void setPaletteColor(QWidget* widget, QPalette::ColorRole role, const DynamicColor& color);
+
+// Shows a text written in Markdown in `label` with its links in `linkColor`, again at every change of
+// the appearance. (A label reading Markdown itself colours links with the application's default link
+// colour, whatever its own palette says.)
+void setMarkdownText(QLabel* label, const QString& markdown, const DynamicColor& linkColor);
 
 // Draws the symbol `name` (IconRegistry) centred in `rect`, `pixelSize` high, in `color`.
 void drawSymbol(QPainter& painter, const QRectF& rect, const QString& name, int pixelSize, const QColor& color);

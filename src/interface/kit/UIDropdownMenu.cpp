@@ -58,9 +58,11 @@ void UIDropdownMenu::onClicked()
                 row.icon = item.icon;
                 const auto handler = item.handler;
                 row.onTap = [handler] {
+                    // Closed first and at once: a handler may open a modal dialog (the export's save
+                    // dialog) and return only when it closes, and the list must not stay drawn over it.
+                    DropdownPresenter::shared().closeAtOnce();
                     if (handler)
                         handler();
-                    DropdownPresenter::shared().close();
                 };
             }
             rows << row;

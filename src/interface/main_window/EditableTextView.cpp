@@ -1,7 +1,7 @@
 #include "interface/main_window/EditableTextView.h"
 
-#include "common/Appearance.h"
 #include "common/Palette.h"
+#include "interface/kit/Kit.h"
 #include "interface/main_window/NoteTextSurface.h"
 
 #include <QCoreApplication>
@@ -19,7 +19,7 @@ EditableTextView::EditableTextView(QWidget* parent)
     setUpNoteTextSurface(*this);
     m_placeholder = QCoreApplication::translate("Brimvel", "Начните вводить текст…");
     applyLook();
-    connect(&Appearance::shared(), &Appearance::changed, this, &EditableTextView::applyLook);
+    Kit::onAppearanceChange(this, [this] { applyLook(); });
 
     connect(document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
         if (m_filling)

@@ -21,6 +21,9 @@ public:
     const QList<WordAlignment::Range>& appliedSearchRanges() const { return m_applied; }
 
 private:
+    // Colours the last matches, in the colours of the current appearance.
+    void applyColours();
+
     QList<WordAlignment::Range> m_applied;
     QList<WordAlignment::Range> m_lastSearchRanges;
     int m_lastMatchPosition = -1;

@@ -27,6 +27,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 
 namespace {
 
@@ -265,6 +266,9 @@ SidebarView::SidebarView(MainWindowState& state, QWidget* parent)
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_list->setAcceptDrops(false);
     m_list->viewport()->setAcceptDrops(false);
+    // The list is walked with the keyboard; Tab reaches it from the search field.
+    m_list->setFocusPolicy(Qt::StrongFocus);
+    m_list->installEventFilter(this);
     connect(m_list, &QListView::clicked, this,
         [this](const QModelIndex& index) { m_state.chooseNote(index.data(HistoryListModel::IdRole).toUuid()); });
     m_listStack->addWidget(m_list);
@@ -274,6 +278,7 @@ SidebarView::SidebarView(MainWindowState& state, QWidget* parent)
     m_spacer = new QWidget(this);
     column->addWidget(m_spacer, 1);
     column->addWidget(makeFooter());
+    setTabOrder(m_searchField, m_list);
 
     HistorySearch& search = m_state.search();
     connect(&search, &HistorySearch::isSearchingChanged, this, &SidebarView::refreshList);
@@ -431,8 +436,52 @@ QString SidebarView::statusText() const
     return m_status->text();
 }
 
+bool SidebarView::walkList(const QKeyEvent& key)
+{
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    const int rows = m_model->rowCount();
+    const int current = m_model->rowOf(m_state.selectedItemId());
+    const int cardHeight = std::max(1, m_list->sizeHintForRow(0));
+    const int page = std::max(1, m_list->viewport()->height() / cardHeight);
+    int target = 0;
+    switch (key.key()) {
+    case Qt::Key_Up:
+        target = current < 0 ? 0 : current - 1;
+        break;
+    case Qt::Key_Down:
+        target = current < 0 ? 0 : current + 1;
+        break;
+    case Qt::Key_PageUp:
+        target = current < 0 ? 0 : current - page;
+        break;
+    case Qt::Key_PageDown:
+        target = current < 0 ? 0 : current + page;
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = rows - 1;
+        break;
+    default:
+        return false;
+    }
+    if (rows == 0)
+        return true;
+    target = std::clamp(target, 0, rows - 1);
+    const QModelIndex index = m_model->index(target);
+    // The same choice as a click on the card: the pane shows it and it is marked read.
+    if (target != current)
+        m_state.chooseNote(index.data(HistoryListModel::IdRole).toUuid());
+    m_list->scrollTo(index);
+    return true;
+}
+
 bool SidebarView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_list && event->type() == QEvent::KeyPress && walkList(*static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == m_list->viewport()) {
         int pressed = m_delegate->pressedRow();
         switch (event->type()) {

@@ -6,6 +6,7 @@ class HistoryCardDelegate;
 class HistoryListModel;
 class MainWindowState;
 class PlainLabel;
+class QKeyEvent;
 class QLineEdit;
 class QListView;
 class QStackedWidget;
@@ -42,6 +43,9 @@ private:
     void refreshList();
     void refreshTabs();
     void refreshStatus();
+    // The list's navigation keys: they choose the note above or below the chosen one, a page of cards
+    // away, or the first or last; false for any other key.
+    bool walkList(const QKeyEvent& key);
 
     MainWindowState& m_state;
     SidebarTabButton* m_tabs[3] {};

@@ -3,6 +3,7 @@
 #include "common/IconRegistry.h"
 #include "common/Palette.h"
 #include "dictation/AudioCapture.h"
+#include "interface/kit/Kit.h"
 #include "interface/kit/UISeekSlider.h"
 
 #include <QHBoxLayout>
@@ -41,9 +42,7 @@ SyncedPlayerView::SyncedPlayerView(AudioCapture& engine, QWidget* parent)
     for (QLabel* l : { m_elapsed, m_total }) {
         l->setTextFormat(Qt::PlainText);
         l->setFont(mono);
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, Palette::uiMidGray().resolved());
-        l->setPalette(p);
+        Kit::setPaletteColor(l, QPalette::WindowText, Palette::uiMidGray());
     }
     row->addWidget(m_play);
     row->addWidget(m_elapsed);

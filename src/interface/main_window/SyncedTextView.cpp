@@ -1,6 +1,7 @@
 #include "interface/main_window/SyncedTextView.h"
 
 #include "common/Palette.h"
+#include "interface/kit/Kit.h"
 
 #include <QMouseEvent>
 #include <algorithm>
@@ -9,6 +10,8 @@ SyncedTextView::SyncedTextView(QWidget* parent)
     : TranscriptTextView(parent)
 {
     viewport()->setMouseTracking(true);
+    // The word and match colours are extra selections, taken when they were set.
+    Kit::onAppearanceChange(this, [this] { repaintColours(); });
 }
 
 bool SyncedTextView::placed(int index) const

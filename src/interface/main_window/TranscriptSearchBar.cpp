@@ -55,13 +55,13 @@ TranscriptSearchBar::TranscriptSearchBar(MainWindowState& state, QWidget* parent
 
     m_field->setPlaceholderText(QCoreApplication::translate("Brimvel", "Поиск в стенограмме"));
     m_field->setFrame(false);
+    // A dropped file goes to the window's import, as on every other field, never into the query.
+    m_field->setAcceptDrops(false);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     QFont f = m_field->font();
     f.setPixelSize(13);
     m_field->setFont(f);
-    QPalette fp = m_field->palette();
-    fp.setColor(QPalette::Text, Palette::uiInk().resolved());
-    m_field->setPalette(fp);
+    Kit::applyPalette(m_field);
 
     QFont mono = m_counter->font();
     mono.setFamily(QStringLiteral("monospace"));
@@ -70,14 +70,11 @@ TranscriptSearchBar::TranscriptSearchBar(MainWindowState& state, QWidget* parent
     mono.setWeight(QFont::Medium);
     m_counter->setFont(mono);
     m_counter->setTextFormat(Qt::PlainText);
-    QPalette cp = m_counter->palette();
-    cp.setColor(QPalette::WindowText, Palette::uiMidGray().resolved());
-    m_counter->setPalette(cp);
+    Kit::setPaletteColor(m_counter, QPalette::WindowText, Palette::uiMidGray());
 
     m_previous->setToolTip(QCoreApplication::translate("Brimvel", "Предыдущее совпадение (⇧⌘G)"));
     m_next->setToolTip(QCoreApplication::translate("Brimvel", "Следующее совпадение (⌘G)"));
     m_close->setToolTip(QCoreApplication::translate("Brimvel", "Закрыть поиск (Esc)"));
-    setSymbol(m_close, QStringLiteral("xmark.circle.fill"), 14, Palette::uiMidGray().resolved());
 
     connect(
         m_field, &QLineEdit::textEdited, this, [this](const QString& text) { m_state.setTranscriptSearchText(text); });
@@ -91,6 +88,8 @@ TranscriptSearchBar::TranscriptSearchBar(MainWindowState& state, QWidget* parent
     connect(&m_state, &MainWindowState::transcriptMatchesChanged, this, &TranscriptSearchBar::refresh);
     connect(&m_state, &MainWindowState::currentMatchChanged, this, &TranscriptSearchBar::refresh);
     connect(&m_state, &MainWindowState::focusSearchFieldRequested, this, [this] { m_field->setFocus(); });
+    // The symbols are pixmaps drawn in the colours of the appearance they were made in.
+    Kit::onAppearanceChange(this, [this] { refresh(); });
     refresh();
 }
 
@@ -117,6 +116,7 @@ void TranscriptSearchBar::refresh()
     } else {
         m_counter->setText(QStringLiteral("0/0"));
     }
+    setSymbol(m_close, QStringLiteral("xmark.circle.fill"), 14, Palette::uiMidGray().resolved());
     const QColor chevron = (n > 0 ? Palette::uiInk() : Palette::uiMidGray()).resolved();
     setSymbol(m_previous, QStringLiteral("chevron.up"), 10, chevron);
     setSymbol(m_next, QStringLiteral("chevron.down"), 10, chevron);

@@ -1,6 +1,7 @@
 #include "interface/main_window/TranscriptTextView.h"
 
 #include "common/Palette.h"
+#include "interface/kit/Kit.h"
 #include "interface/main_window/NoteTextSurface.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -16,6 +17,8 @@ TranscriptTextView::TranscriptTextView(QWidget* parent)
     setUndoRedoEnabled(false);
     setUpNoteTextSurface(*this);
     setCursorWidth(0); // read-only: a selection, never a caret
+    Kit::setPaletteColor(this, QPalette::Text, Palette::uiInk());
+    Kit::setPaletteColor(this, QPalette::Base, DynamicColor::fixed(Qt::transparent));
     connect(this, &QTextEdit::selectionChanged, this, &TranscriptTextView::reportSelection);
 }
 
@@ -24,10 +27,6 @@ void TranscriptTextView::setNoteText(const QString& text)
     m_noteText = text;
     m_map = TextOffsetMap(text);
     setExtraSelections({});
-    QPalette p = palette();
-    p.setColor(QPalette::Text, Palette::uiInk().resolved());
-    p.setColor(QPalette::Base, Qt::transparent);
-    setPalette(p);
     document()->setPlainText(text);
     QTextFrameFormat frame = document()->rootFrame()->frameFormat();
     frame.setTopMargin(10);
