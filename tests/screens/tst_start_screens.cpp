@@ -5,6 +5,7 @@
 #include "app/AppTranslator.h"
 #include "common/AppEvents.h"
 #include "common/Appearance.h"
+#include "interface/kit/PlainLabel.h"
 #include "interface/main_window/ContentView.h"
 #include "interface/main_window/model/MainWindowState.h"
 #include "screens/AboutView.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -201,6 +203,17 @@ private Q_SLOTS:
         for (const QUrl& u : m_rig->opened)
             QCOMPARE(u.scheme(), QStringLiteral("https"));
         QVERIFY(about.isVisible()); // links leave the sheet open
+
+        // 360 wide, the description wrapped within its 12 px insets and shown whole.
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QCOMPARE(about.width(), 360);
+        auto* description = about.findChild<PlainLabel*>(QStringLiteral("aboutDescription"));
+        QVERIFY(description);
+        QCOMPARE(description->width(), 360 - 2 * 24 - 2 * 12);
+        QVERIFY(description->visibleLines(description->width()).size() > 1);
+        QVERIFY(!description->isElided(description->width()));
+        QVERIFY(description->height() >= description->heightForWidth(description->width()));
+        QVERIFY(about.height() >= about.layout()->heightForWidth(360));
     }
 
     void screenshots_data()
