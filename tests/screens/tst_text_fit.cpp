@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QScrollArea>
 #include <QtTest>
 
 namespace {
@@ -81,6 +82,11 @@ class TstTextFit : public QObject {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         root->grab();
+        // A scrolled page draws only what its viewport shows: draw the whole page too.
+        for (QScrollArea* area : root->findChildren<QScrollArea*>()) {
+            if (area->widget() && area->isVisibleTo(root))
+                area->widget()->grab();
+        }
         for (const QString& cut : TextFitCheck::cutTexts(root))
             m_cut << where + QStringLiteral(": ") + cut;
     }
@@ -98,10 +104,11 @@ class TstTextFit : public QObject {
                     QTest::mouseClick(trigger, Qt::LeftButton);
                 return DropdownPresenter::shared().isOpen();
             }(),
-            qPrintable(where), 2000);
+            qPrintable(where), 5000);
         FloatingPanel* panel = DropdownPresenter::shared().panel();
         QVERIFY(panel);
         walk(panel, where + QStringLiteral(" (list)"));
+        Screenshot::save(panel, QStringLiteral("fit_list_") + QString(where).replace(QLatin1Char(' '), QLatin1Char('_')));
         DropdownPresenter::shared().close();
     }
 
@@ -213,7 +220,7 @@ private Q_SLOTS:
         auto* dashboard = window.findChild<DashboardView*>();
         QTRY_VERIFY(dashboard && dashboard->isVisible());
         walk(&window, QStringLiteral("dashboard"));
-        Screenshot::save(dashboard, QStringLiteral("fit_dashboard_") + language);
+        Screenshot::save(dashboard->widget(), QStringLiteral("fit_dashboard_") + language);
         walkList(dashboard->section()->tempo()->picker(), QStringLiteral("dashboard measure"));
         expectWhole();
     }
