@@ -282,6 +282,8 @@ private Q_SLOTS:
 
         level->setData(LevelProgress { 420, 420, QStringLiteral("ЛЕГЕНДА"), true });
         QCOMPARE(level->remainingLine(), QStringLiteral("ВЫ ДОСТИГЛИ ВЕРШИНЫ"));
+        // The card loses its bar's room on the next layout pass.
+        QTRY_COMPARE(level->height(), level->sizeHint().height());
         QVERIFY(!Screenshot::save(&host, QStringLiteral("dashboard_charts_fixture")).isEmpty());
     }
 
@@ -330,8 +332,11 @@ private Q_SLOTS:
             qPrintable(QStringLiteral("the ring covers %1×%2").arg(painted.width()).arg(painted.height())));
 
         QCOMPARE(level->canvas()->height(), 58);
+        const int withBar = level->height();
         level->setData(LevelProgress { 420, 420, QStringLiteral("ЛЕГЕНДА"), true });
-        QCOMPARE(level->canvas()->height(), int(std::ceil(QFontMetricsF(chartFont(30, QFont::Bold)).height())));
+        const int countHeight = int(std::ceil(QFontMetricsF(chartFont(30, QFont::Bold)).height()));
+        QCOMPARE(level->canvas()->height(), countHeight);
+        QTRY_COMPARE(level->height(), withBar - (58 - countHeight));
     }
 
     void countingNumber()
