@@ -1,5 +1,6 @@
-// Every screen at the window's default size, in Russian and English, with its menus and lists open:
-// no label, button, pill or list row may show its text cut.
+// Every screen at the window's default size, in Russian and English, with its menus and lists open,
+// and the recording capsule in each of its phases: no label, button, pill or list row may show its
+// text cut.
 #include "../interface/Screenshot.h"
 #include "../interface/TextFitCheck.h"
 #include "ScreenRig.h"
@@ -8,11 +9,15 @@
 #include "ai/PromptStore.h"
 #include "ai/ui/AIResultSheet.h"
 #include "ai/ui/AISelectionToolbarContent.h"
+#include "app/AppFeedback.h"
 #include "app/AppTranslator.h"
+#include "app/OverlayPanelState.h"
+#include "app/ui/FloatingWidgetView.h"
 #include "common/Appearance.h"
 #include "dashboard/DashboardStatsStore.h"
 #include "dashboard/ui/DashboardCharts.h"
 #include "dashboard/ui/DashboardView.h"
+#include "dictation/EngineWarning.h"
 #include "interface/kit/DropdownPresenter.h"
 #include "interface/kit/UIDropdownMenu.h"
 #include "interface/kit/UIDropdownPicker.h"
@@ -302,6 +307,48 @@ private Q_SLOTS:
             walk(&sheet, QStringLiteral("AI sheet"));
             QTRY_VERIFY_WITH_TIMEOUT(sheet.session().phase() != AIResultSession::Phase::Loading, 10000);
             walk(&sheet, QStringLiteral("AI sheet, answered"));
+        }
+        expectWhole();
+    }
+
+    void capsule_data()
+    {
+        mainWindow_data();
+    }
+    void capsule()
+    {
+        QFETCH(QString, language);
+        QVERIFY(AppTranslator::install(language));
+        OverlayPanelState state;
+        FloatingWidgetView view(&state);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QList<std::pair<OverlayPhase, QString>> phases {
+            { OverlayPhase::recording(), QStringLiteral("recording") },
+            { OverlayPhase::processing(0.42), QStringLiteral("processing") },
+            { OverlayPhase::success(), QStringLiteral("success") },
+        };
+        for (const auto& [phase, name] : phases) {
+            state.setPhase(phase);
+            walk(&view, QStringLiteral("capsule, ") + name);
+        }
+        const QList<std::pair<EngineWarning, QString>> warnings {
+            { EngineWarning::NoSpeech, {} },
+            { EngineWarning::NoAudio, {} },
+            { EngineWarning::FileUnreadable, {} },
+            { EngineWarning::UnsupportedFile, {} },
+            { EngineWarning::NoMicrophone, {} },
+            { EngineWarning::MicrophoneFailed, {} },
+            { EngineWarning::MicrophoneLost, {} },
+            { EngineWarning::MissingTool, QStringLiteral("transcribe-cli") },
+            { EngineWarning::MissingModel, QStringLiteral("gigaam.gguf") },
+            { EngineWarning::MissingModel, {} },
+            { EngineWarning::ModelNotDownloaded, {} },
+            { EngineWarning::ToolFailed, {} },
+        };
+        for (const auto& [warning, subject] : warnings) {
+            state.setPhase(OverlayPhase::warning(AppFeedback::warningText(warning, subject)));
+            walk(&view, QStringLiteral("capsule, warning ") + describe(warning));
         }
         expectWhole();
     }

@@ -165,6 +165,6 @@ void UISegmented::paintEvent(QPaintEvent*)
         p.setPen(i == selected ? Palette::uiInk().resolved() : Palette::uiMidGray().resolved());
         const QRectF r = segmentRect(i);
         p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine,
-            TextFit::elided(this, QFontMetricsF(f), m_segments[i].text, r.width()));
+            TextFit::elided(this, QFontMetricsF(f), m_segments[i].text, r.width(), i));
     }
 }

@@ -95,5 +95,5 @@ void HeroActionRow::paintEvent(QPaintEvent*)
     p.setFont(subFont);
     p.setPen(Palette::uiMidGray().resolved());
     p.drawText(QRectF(textX, top + tm.height() + 2, textWidth, sm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        TextFit::elided(this, sm, m_subtitle, textWidth));
+        TextFit::elided(this, sm, m_subtitle, textWidth, 1));
 }
