@@ -2,8 +2,8 @@
 
 #include "common/Palette.h"
 #include "interface/kit/Kit.h"
-#include "interface/kit/TextFit.h"
 #include "interface/kit/TactileButtonStyle.h"
+#include "interface/kit/TextFit.h"
 
 #include <QCoreApplication>
 #include <QPainter>

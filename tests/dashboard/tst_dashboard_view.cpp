@@ -294,7 +294,8 @@ private Q_SLOTS:
         showView();
         QTRY_VERIFY(m_view->heroLabel()->isVisible());
         QTRY_VERIFY(!m_view->heroNumber()->isCounting());
-        auto baselineIn = [this](QWidget* w, double baseline) { return w->mapTo(m_view.get(), QPoint(0, 0)).y() + baseline; };
+        auto baselineIn
+            = [this](QWidget* w, double baseline) { return w->mapTo(m_view.get(), QPoint(0, 0)).y() + baseline; };
         const double number = baselineIn(m_view->heroNumber(), m_view->heroNumber()->baseline());
         const double label = baselineIn(m_view->heroLabel(), m_view->heroLabel()->baseline());
         QVERIFY2(std::abs(number - label) <= 0.5, qPrintable(QStringLiteral("%1 against %2").arg(number).arg(label)));
@@ -323,7 +324,9 @@ private Q_SLOTS:
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < std::min(image.width(), 131); ++x) { // left of the legend
                 const QColor c = image.pixelColor(x, y);
-                if (std::abs(c.red() - ring.red()) + std::abs(c.green() - ring.green()) + std::abs(c.blue() - ring.blue()) < 60)
+                if (std::abs(c.red() - ring.red()) + std::abs(c.green() - ring.green())
+                        + std::abs(c.blue() - ring.blue())
+                    < 60)
                     painted |= QRect(x, y, 1, 1);
             }
         }

@@ -24,8 +24,8 @@ QString labelCut(const QLabel* label)
 {
     if (label->text().isEmpty())
         return {};
-    const QRect room = label->contentsRect().adjusted(
-        label->margin(), label->margin(), -label->margin(), -label->margin());
+    const QRect room
+        = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
     const bool rich = label->textFormat() == Qt::RichText
         || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
     if (label->wordWrap()) {
@@ -101,7 +101,8 @@ QStringList TextFitCheck::cutTexts(QWidget* root)
             text = button->text();
             const QSize hint = button->sizeHint();
             if (hint.isValid() && button->width() < hint.width())
-                found << describe(w, text, QStringLiteral("%1 px wide, needs %2").arg(button->width()).arg(hint.width()));
+                found << describe(
+                    w, text, QStringLiteral("%1 px wide, needs %2").arg(button->width()).arg(hint.width()));
         }
         if (text.isEmpty())
             continue;

@@ -113,7 +113,8 @@ class TstTextFit : public QObject {
         FloatingPanel* panel = DropdownPresenter::shared().panel();
         QVERIFY(panel);
         walk(panel, where + QStringLiteral(" (list)"));
-        Screenshot::save(panel, QStringLiteral("fit_list_") + QString(where).replace(QLatin1Char(' '), QLatin1Char('_')));
+        Screenshot::save(
+            panel, QStringLiteral("fit_list_") + QString(where).replace(QLatin1Char(' '), QLatin1Char('_')));
         DropdownPresenter::shared().close();
     }
 
@@ -135,7 +136,8 @@ private Q_SLOTS:
         m_rig = std::make_unique<ScreenRig>();
         *m_rig->devices = {
             MicrophoneDevice { QStringLiteral("alsa_input.pci-0000_00_1f.3.analog-stereo"),
-                QStringLiteral("Встроенное аудио Аналоговый стерео"), QStringLiteral("pci"), QStringLiteral("internal") },
+                QStringLiteral("Встроенное аудио Аналоговый стерео"), QStringLiteral("pci"),
+                QStringLiteral("internal") },
             MicrophoneDevice { QStringLiteral("bluez_input.AA_BB_CC_DD_EE_FF.0"), QStringLiteral("WH-1000XM4"),
                 QStringLiteral("bluetooth"), QStringLiteral("headset") },
         };
@@ -230,10 +232,7 @@ private Q_SLOTS:
         expectWhole();
     }
 
-    void sheets_data()
-    {
-        mainWindow_data();
-    }
+    void sheets_data() { mainWindow_data(); }
     void sheets()
     {
         QFETCH(QString, language);
@@ -299,8 +298,8 @@ private Q_SLOTS:
             const TranscriptionItem note = m_rig->engine->history().first();
             AIResultSheet::Services services;
             services.session = { m_rig->aiService.get(), m_rig->aiProvider.get(), &cache, m_rig->engine.get() };
-            AIResultSheet sheet(AIActionRequest::forWholeNote(AIPromptDefaults::defaults().first(), note.id,
-                                    note.text.toString()),
+            AIResultSheet sheet(
+                AIActionRequest::forWholeNote(AIPromptDefaults::defaults().first(), note.id, note.text.toString()),
                 services, {});
             sheet.show();
             QVERIFY(QTest::qWaitForWindowExposed(&sheet));
@@ -311,10 +310,7 @@ private Q_SLOTS:
         expectWhole();
     }
 
-    void capsule_data()
-    {
-        mainWindow_data();
-    }
+    void capsule_data() { mainWindow_data(); }
     void capsule()
     {
         QFETCH(QString, language);
