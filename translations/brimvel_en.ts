@@ -125,7 +125,7 @@
     </message>
     <message>
         <source>ДЕНЬ</source>
-        <translation>AFTERNOON</translation>
+        <translation>DAY</translation>
     </message>
     <message>
         <source>ВЕЧЕР</source>

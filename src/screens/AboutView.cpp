@@ -91,6 +91,10 @@ private:
 
 } // namespace
 
+namespace {
+constexpr int kWidth = 360;
+}
+
 QString AboutView::currentVersionStr()
 {
     return AboutLinks::versionText(QCoreApplication::applicationVersion());
@@ -104,11 +108,9 @@ AboutView::AboutView(std::function<void(const QUrl&)> openUrl, QWidget* parent)
     setObjectName(QStringLiteral("aboutSheet"));
     setWindowTitle(QCoreApplication::translate("Brimvel", "О программе"));
     setWindowModality(Qt::WindowModal);
-    setFixedWidth(360);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(24, 24, 24, 24);
     v->setSpacing(20);
-    v->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* identity = new QVBoxLayout;
     identity->setSpacing(10);
@@ -134,8 +136,11 @@ AboutView::AboutView(std::function<void(const QUrl&)> openUrl, QWidget* parent)
                                                  "посторонним."),
         12, QFont::Normal, Palette::uiMidGray());
     description->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    description->setContentsMargins(12, 0, 12, 0);
-    v->addWidget(description);
+    description->setObjectName(QStringLiteral("aboutDescription"));
+    auto* descriptionRow = new QHBoxLayout;
+    descriptionRow->setContentsMargins(12, 0, 12, 0);
+    descriptionRow->addWidget(description);
+    v->addLayout(descriptionRow);
     v->addWidget(new SettingsParts::Divider);
 
     auto* tech = new QHBoxLayout;
@@ -192,6 +197,10 @@ AboutView::AboutView(std::function<void(const QUrl&)> openUrl, QWidget* parent)
     connect(close, &QAbstractButton::clicked, this, &QDialog::accept);
     footer->addWidget(close);
     v->addLayout(footer);
+
+    // 360 wide, as tall as the content needs at that width: the description wraps inside it. (A layout
+    // of fixed size would take the content's one-line width instead.)
+    setFixedSize(kWidth, v->heightForWidth(kWidth));
 }
 
 void AboutView::paintEvent(QPaintEvent*)

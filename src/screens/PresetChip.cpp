@@ -3,6 +3,7 @@
 #include "common/Palette.h"
 #include "interface/kit/Kit.h"
 #include "interface/kit/TactileButtonStyle.h"
+#include "interface/kit/TextFit.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -62,5 +63,5 @@ void PresetChip::paintEvent(QPaintEvent*)
     p.setPen(text);
     const QRect textRect(12 + 6 + 6, 0, width() - 24 - 12, height());
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(f).elidedText(displayName(), Qt::ElideRight, textRect.width()));
+        TextFit::elided(this, QFontMetricsF(f), displayName(), textRect.width()));
 }

@@ -7,6 +7,7 @@
 #include "interface/kit/PlainLabel.h"
 #include "interface/kit/SymbolView.h"
 #include "interface/kit/TactileButtonStyle.h"
+#include "interface/kit/TextFit.h"
 #include "screens/CircleSymbolButton.h"
 #include "screens/PromptEditorView.h"
 #include "screens/SettingsParts.h"
@@ -188,6 +189,7 @@ void PromptManagerView::rebuildRows()
         r.preview = label(oneLine, 11, QFont::Normal, Palette::uiMidGray());
         r.preview->setMaximumLines(1);
         r.preview->setMinimumWidth(1);
+        TextFit::allowCut(r.preview);
         tv->addWidget(r.preview);
         bh->addWidget(texts, 1, Qt::AlignVCenter);
         bh->addSpacing(8);

@@ -4,6 +4,8 @@
 #include "common/Appearance.h"
 #include "common/Palette.h"
 #include "dashboard/DashboardStatsStore.h"
+#include "dashboard/ui/ChartCard.h"
+#include "dashboard/ui/DashboardCharts.h"
 #include "dashboard/ui/DashboardView.h"
 #include "dictation/AudioCapture.h"
 #include "dictation/UpdateInfo.h"
@@ -17,6 +19,7 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -279,7 +282,64 @@ private Q_SLOTS:
 
         level->setData(LevelProgress { 420, 420, QStringLiteral("ЛЕГЕНДА"), true });
         QCOMPARE(level->remainingLine(), QStringLiteral("ВЫ ДОСТИГЛИ ВЕРШИНЫ"));
+        // The card loses its bar's room on the next layout pass.
+        QTRY_COMPARE(level->height(), level->sizeHint().height());
         QVERIFY(!Screenshot::save(&host, QStringLiteral("dashboard_charts_fixture")).isEmpty());
+    }
+
+    // The hero's number and its label share a baseline.
+    void heroBaseline()
+    {
+        seed();
+        showView();
+        QTRY_VERIFY(m_view->heroLabel()->isVisible());
+        QTRY_VERIFY(!m_view->heroNumber()->isCounting());
+        auto baselineIn
+            = [this](QWidget* w, double baseline) { return w->mapTo(m_view.get(), QPoint(0, 0)).y() + baseline; };
+        const double number = baselineIn(m_view->heroNumber(), m_view->heroNumber()->baseline());
+        const double label = baselineIn(m_view->heroLabel(), m_view->heroLabel()->baseline());
+        QVERIFY2(std::abs(number - label) <= 0.5, qPrintable(QStringLiteral("%1 against %2").arg(number).arg(label)));
+    }
+
+    // The ring's stroke is centred on a 106 px circle: 16 px wide, it covers 122 px across, unclipped;
+    // the level card at the top level keeps no room for a bar.
+    void ringAndLevelGeometry()
+    {
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        auto* sizes = new SizeDonutChart;
+        auto* level = new LevelProgressChart;
+        layout->addWidget(sizes);
+        layout->addWidget(level);
+        // One bucket only: a whole ring in the highlight colour.
+        sizes->setData({ { "<100", 0 }, { "100-300", 5 }, { "300-800", 0 }, { "800-2000", 0 }, { "2000+", 0 } });
+        level->setData(LevelProgress { 12, 21, QStringLiteral("ЛЮБИТЕЛЬ"), false });
+        host.resize(520, 600);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QTRY_VERIFY(!sizes->isRevealRunning());
+        const QImage image = sizes->canvas()->grab().toImage();
+        const QColor ring = Palette::uiWarn().resolved();
+        QRect painted;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < std::min(image.width(), 131); ++x) { // left of the legend
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - ring.red()) + std::abs(c.green() - ring.green())
+                        + std::abs(c.blue() - ring.blue())
+                    < 60)
+                    painted |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY(painted.isValid());
+        QVERIFY2(std::abs(painted.width() - 122) <= 1 && std::abs(painted.height() - 122) <= 1,
+            qPrintable(QStringLiteral("the ring covers %1×%2").arg(painted.width()).arg(painted.height())));
+
+        QCOMPARE(level->canvas()->height(), 58);
+        const int withBar = level->height();
+        level->setData(LevelProgress { 420, 420, QStringLiteral("ЛЕГЕНДА"), true });
+        const int countHeight = int(std::ceil(QFontMetricsF(chartFont(30, QFont::Bold)).height()));
+        QCOMPARE(level->canvas()->height(), countHeight);
+        QTRY_COMPARE(level->height(), withBar - (58 - countHeight));
     }
 
     void countingNumber()

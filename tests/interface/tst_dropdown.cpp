@@ -13,6 +13,10 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
+#include <cmath>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
 
@@ -218,9 +222,12 @@ private Q_SLOTS:
         m_picker->setTriggerWidth(200);
         QCOMPARE(m_picker->sizeHint().width(), 200);
         m_picker->setTriggerWidth(std::nullopt);
-        const QFontMetrics fm(m_picker->font());
-        QCOMPARE(m_picker->sizeHint().width(), fm.horizontalAdvance(QStringLiteral("Переключение")) + 12 + 6 + 8 + 12);
+        const QFontMetricsF fm(m_picker->font());
+        QCOMPARE(m_picker->sizeHint().width(),
+            int(std::ceil(fm.horizontalAdvance(QStringLiteral("Переключение")))) + 12 + 6 + 8 + 12);
 
+        m_picker->setOptions({ { QStringLiteral("Да"), {}, 1 }, { QStringLiteral("Нет"), {}, 0 } });
+        m_picker->setSelection(1);
         m_picker->setTriggerWidth(90);
         QTRY_COMPARE(m_picker->width(), 90);
         m_picker->setMinWidth(120);
@@ -234,6 +241,45 @@ private Q_SLOTS:
         QTest::mouseClick(m_picker, Qt::LeftButton);
         QCOMPARE(openList()->width(), 220);
         QCOMPARE(DropdownPresenter::shared().panel()->width(), 220);
+    }
+
+    // The trigger and the list show their texts whole, however the font's fractional widths round.
+    void wholeTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<int>>("triggerWidth");
+        for (const char* text : { "Символы", "Скорость", "Minutes" })
+            QTest::newRow(text) << QString::fromUtf8(text) << std::optional<int>();
+        // Wider than the trigger's fixed width: the trigger grows.
+        QTest::newRow("longer than 160") << QStringLiteral("Удерживать для записи") << std::optional<int>(160);
+        QTest::newRow("longer than 200") << QStringLiteral("Английский (Whisper Medium)") << std::optional<int>(200);
+    }
+    void wholeTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<int>, triggerWidth);
+        const QString longRow = QStringLiteral("Встроенный вместо Bluetooth, но с длинным названием");
+        m_picker->setOptions({ { text, {}, 1 }, { longRow, {}, 2 } });
+        m_picker->setSelection(1);
+        m_picker->setTriggerWidth(triggerWidth);
+        m_picker->setMinWidth(180);
+        QTRY_COMPARE(m_picker->width(), m_picker->sizeHint().width());
+        if (triggerWidth)
+            QVERIFY(m_picker->width() >= *triggerWidth);
+        // The text's room: the trigger less its insets, the chevron and the space before it.
+        const QFontMetricsF fm(m_picker->font());
+        const int room = m_picker->width() - 12 - 8 - 6 - 12;
+        QCOMPARE(fm.elidedText(text, Qt::ElideRight, room), text);
+
+        QTest::mouseClick(m_picker, Qt::LeftButton);
+        DropdownList* list = openList();
+        QVERIFY(list);
+        for (DropdownRowView* row : list->rowViews()) {
+            // The row's text room: insets, the space after the text, the checkmark of a selected row.
+            const int textRoom = row->width() - 12 - 12 - 4 - (row->row().isSelected ? 11 : 0);
+            QCOMPARE(fm.elidedText(row->row().text, Qt::ElideRight, textRoom), row->row().text);
+        }
+        QVERIFY(list->width() >= 180);
     }
 
     void placement_data()

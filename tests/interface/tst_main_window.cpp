@@ -11,6 +11,7 @@
 #include "dictation/ModelStore.h"
 #include "dictation/Recorder.h"
 #include "dictation/NotesStore.h"
+#include "interface/kit/UICard.h"
 #include "interface/main_window/ContentView.h"
 #include "interface/main_window/FileDropOverlay.h"
 #include "interface/main_window/HeroActionRow.h"
@@ -398,6 +399,27 @@ private Q_SLOTS:
         QVERIFY(!state().isSearchBarVisible());
         QTest::keyClick(m_view.get(), Qt::Key_Escape, Qt::ControlModifier); // without a bar: nothing
         QVERIFY(!state().isSearchBarVisible());
+    }
+
+    // The welcome card and a note's card take the same place: picking a note does not move the card.
+    void cardsKeepTheirPlace()
+    {
+        seed();
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        auto cardRect = [this](QWidget* pane) {
+            auto* card = pane->findChild<UICard*>();
+            return card ? QRect(card->mapTo(m_view.get(), QPoint(0, 0)), card->size()) : QRect();
+        };
+        const QRect welcome = cardRect(m_view->welcomePane());
+        QVERIFY(welcome.isValid());
+        state().chooseNote(m_engine->history().at(1).id);
+        QTRY_VERIFY(m_view->notePane()->isVisible());
+        QCOMPARE(cardRect(m_view->notePane()), welcome);
+        // 20 px from the pane's edges: the window's right and bottom edges, the sidebar's divider.
+        QCOMPARE(m_view->width() - welcome.right() - 1, 20);
+        QCOMPARE(m_view->height() - welcome.bottom() - 1, 20);
+        QCOMPARE(welcome.top(), 20);
     }
 
     void welcomePaneActions()

@@ -7,3 +7,5 @@ brimvel_test(tst_ai_cards UI SOURCES tst_ai_cards.cpp ../interface/Screenshot.cp
 brimvel_test(tst_ai_cards_no_keyring UI SOURCES tst_ai_cards.cpp ../interface/Screenshot.cpp LIBS Qt6::Network
   ENV "BRIMVEL_EXPECT_NO_KEYRING=1")
 brimvel_test(tst_prompt_views UI SOURCES tst_prompt_views.cpp ../interface/Screenshot.cpp)
+brimvel_test(tst_text_fit UI SOURCES tst_text_fit.cpp ../interface/Screenshot.cpp ../interface/TextFitCheck.cpp
+  LIBS Qt6::Network)

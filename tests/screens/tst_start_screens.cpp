@@ -6,6 +6,7 @@
 #include "app/AppTranslator.h"
 #include "common/AppEvents.h"
 #include "common/Appearance.h"
+#include "interface/kit/PlainLabel.h"
 #include "interface/main_window/ContentView.h"
 #include "interface/main_window/model/MainWindowState.h"
 #include "screens/AboutView.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QLabel>
+#include <QLayout>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -295,6 +297,17 @@ private Q_SLOTS:
         QCOMPARE(m_rig->opened.at(3), QUrl(QStringLiteral("https://example.test/team/app/releases")));
         QVERIFY(m_rig->opened.at(4).isLocalFile());
         QVERIFY(about.isVisible()); // links leave the sheet open
+
+        // 360 wide, the description wrapped within its 12 px insets and shown whole.
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QCOMPARE(about.width(), 360);
+        auto* description = about.findChild<PlainLabel*>(QStringLiteral("aboutDescription"));
+        QVERIFY(description);
+        QCOMPARE(description->width(), 360 - 2 * 24 - 2 * 12);
+        QVERIFY(description->visibleLines(description->width()).size() > 1);
+        QVERIFY(!description->isElided(description->width()));
+        QVERIFY(description->height() >= description->heightForWidth(description->width()));
+        QVERIFY(about.height() >= about.layout()->heightForWidth(360));
     }
 
     void screenshots_data() { Screenshot::addLooks(); }

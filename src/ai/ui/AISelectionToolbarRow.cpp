@@ -3,6 +3,7 @@
 #include "common/Palette.h"
 #include "interface/kit/Kit.h"
 #include "interface/kit/TactileButtonStyle.h"
+#include "interface/kit/TextFit.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -57,10 +58,9 @@ void AISelectionToolbarRow::paintEvent(QPaintEvent*)
         Kit::drawSymbol(p, QRectF(chevronLeft, 0, 9, height()), QStringLiteral("chevron.right"), 9,
             Palette::uiAccent().resolved(0.6));
     const int textRight = chevronLeft - 10 - 4;
-    const QFontMetrics fm(font());
     p.setFont(font());
     p.setPen(Palette::uiInk().resolved());
     const int textWidth = std::max(0, textRight - textLeft);
     p.drawText(QRect(textLeft, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-        fm.elidedText(text(), Qt::ElideRight, textWidth));
+        TextFit::elided(this, QFontMetricsF(font()), text(), textWidth));
 }

@@ -1,6 +1,7 @@
 #include "app/ui/WarningOverlayContent.h"
 
 #include "common/HexColor.h"
+#include "interface/kit/TextFit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,7 +84,7 @@ void WarningOverlayContent::relayout()
     const int room = std::max(0, width() - m_icon->width() - 7);
     QString oneLine = m_message;
     oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    m_text->setText(m_text->fontMetrics().elidedText(oneLine, Qt::ElideRight, room));
+    m_text->setText(TextFit::elided(this, QFontMetricsF(m_text->font()), oneLine, room));
 }
 
 QString WarningOverlayContent::shownText() const

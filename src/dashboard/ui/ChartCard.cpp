@@ -2,6 +2,7 @@
 
 #include "common/Palette.h"
 #include "interface/kit/Kit.h"
+#include "interface/kit/TextFit.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -65,7 +66,7 @@ void TextItem::setOpacity(double opacity)
 QSize TextItem::sizeHint() const
 {
     const QFontMetrics fm(m_font);
-    return QSize(fm.horizontalAdvance(m_text) + 1, fm.height());
+    return QSize(TextFit::widthFor(QFontMetricsF(m_font), m_text) + 1, fm.height());
 }
 
 void TextItem::paintEvent(QPaintEvent*)
@@ -74,7 +75,14 @@ void TextItem::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(m_font);
     p.setPen(m_color.resolved(m_opacity));
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    p.drawText(QPointF(0, baseline()), m_text);
+    TextFit::mark(this, m_text, TextFit::widthFor(QFontMetricsF(m_font), m_text) > width());
+}
+
+double TextItem::baseline() const
+{
+    const QFontMetricsF fm(m_font);
+    return (height() - fm.height()) / 2 + fm.ascent();
 }
 
 Reveal::Reveal(int durationMs, QWidget* target)
@@ -164,6 +172,11 @@ void ChartCard::addFooter(QWidget* widget)
 void ChartCard::dataChanged()
 {
     m_canvas->update();
+}
+
+void ChartCard::setChartHeight(int height)
+{
+    m_canvas->setFixedHeight(height);
 }
 
 void ChartCard::showEvent(QShowEvent* event)

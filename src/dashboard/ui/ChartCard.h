@@ -20,6 +20,8 @@ public:
     QString text() const { return m_text; }
     void setColor(const DynamicColor& color);
     void setOpacity(double opacity);
+    // The text's baseline, from the widget's top.
+    double baseline() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -84,6 +86,8 @@ protected:
     virtual void paintChart(QPainter& p, const QRectF& area, double reveal) = 0;
     // Call after the data changed.
     void dataChanged();
+    // The chart's area is this high from now on.
+    void setChartHeight(int height);
     void showEvent(QShowEvent* event) override;
 
     friend class ChartCanvas;

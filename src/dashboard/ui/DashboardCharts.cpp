@@ -11,10 +11,18 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 using namespace ChartGeometry;
 
 namespace {
+
+// The ring: the stroke's centre line is a circle of kRingSide, the stroke kRingStroke wide, so the
+// painted ring takes kRingExtent. A chart without data shows its placeholder kEmptyHeight high.
+constexpr double kRingSide = 106;
+constexpr double kRingStroke = 16;
+constexpr int kRingExtent = int(kRingSide + kRingStroke);
+constexpr int kEmptyHeight = 110;
 
 QString integer(qint64 v)
 {
@@ -67,15 +75,17 @@ void paintRing(QPainter& p, const QRectF& area, const QList<int>& counts, const 
     const int top = topIndex(counts);
     auto colourOf
         = [&](int i) { return i == top ? Palette::uiWarn().resolved() : Palette::uiInk().resolved(ringShade(i)); };
-    const double side = 106;
-    const QRectF ringBox(area.left(), area.center().y() - side / 2, side, side);
-    const QRectF stroke = ringBox.adjusted(8, 8, -8, -8);
+    // The stroke's centre line is the 106 px circle; half the stroke lies outside it, so the circle
+    // stands that far in from the area's edge.
+    const double side = kRingSide;
+    const QRectF ringBox(area.left() + kRingStroke / 2, area.center().y() - side / 2, side, side);
+    const QRectF& stroke = ringBox;
     for (qsizetype i = 0; i < segments.size(); ++i) {
         const double start = segments[i].start * reveal;
         const double end = segments[i].end * reveal;
         if (end <= start)
             continue;
-        QPen pen(colourOf(int(i)), 16, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        QPen pen(colourOf(int(i)), kRingStroke, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         // Qt's angles run counter-clockwise from three o'clock, in sixteenths of a degree.
@@ -124,7 +134,7 @@ void paintRing(QPainter& p, const QRectF& area, const QList<int>& counts, const 
 // ---- Ring charts ----
 
 TimeOfDayChart::TimeOfDayChart(QWidget* parent)
-    : ChartCard(QCoreApplication::translate("Brimvel", "КОГДА ВЫ ГОВОРИТЕ"), 110, 600, parent)
+    : ChartCard(QCoreApplication::translate("Brimvel", "КОГДА ВЫ ГОВОРИТЕ"), kEmptyHeight, 600, parent)
 {
 }
 
@@ -132,6 +142,7 @@ void TimeOfDayChart::setData(const QList<TimeOfDayStat>& stats, const QString& p
 {
     m_stats = stats;
     m_peak = peak;
+    setChartHeight(hasData() ? kRingExtent : kEmptyHeight);
     dataChanged();
 }
 
@@ -165,13 +176,14 @@ void TimeOfDayChart::paintChart(QPainter& p, const QRectF& area, double reveal)
 }
 
 SizeDonutChart::SizeDonutChart(QWidget* parent)
-    : ChartCard(QCoreApplication::translate("Brimvel", "РАЗМЕР ЗАМЕТКИ"), 110, 600, parent)
+    : ChartCard(QCoreApplication::translate("Brimvel", "РАЗМЕР ЗАМЕТКИ"), kEmptyHeight, 600, parent)
 {
 }
 
 void SizeDonutChart::setData(const QList<SizeBucketStat>& buckets)
 {
     m_buckets = buckets;
+    setChartHeight(hasData() ? kRingExtent : kEmptyHeight);
     dataChanged();
 }
 
@@ -592,6 +604,8 @@ LevelProgressChart::LevelProgressChart(QWidget* parent)
 void LevelProgressChart::setData(const LevelProgress& progress)
 {
     m_progress = progress;
+    // At the top level only the count and the closing line remain: no room is kept for the bar.
+    setChartHeight(progress.isMaxed ? int(std::ceil(QFontMetricsF(chartFont(30, QFont::Bold)).height())) : 58);
     dataChanged();
 }
 

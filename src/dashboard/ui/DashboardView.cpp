@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <cmath>
 
 using namespace ChartGeometry;
 
@@ -177,6 +178,12 @@ QSize AnimatedNumberText::sizeHint() const
     return QSize(int(std::ceil(advanceOf(text(), fm, digitCell(fm)))) + 4, int(std::ceil(fm.height())));
 }
 
+double AnimatedNumberText::baseline() const
+{
+    const QFontMetricsF fm(m_font);
+    return (height() - fm.height()) / 2 + fm.ascent();
+}
+
 void AnimatedNumberText::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -185,11 +192,11 @@ void AnimatedNumberText::paintEvent(QPaintEvent*)
     p.setPen(m_tint.resolved());
     const QFontMetricsF fm(m_font);
     const double cell = digitCell(fm);
-    const double baseline = (height() - fm.height()) / 2 + fm.ascent();
+    const double y = baseline();
     double x = 0;
     for (QChar c : text()) {
         const double w = c.isDigit() ? cell : fm.horizontalAdvance(c);
-        p.drawText(QPointF(x + (w - fm.horizontalAdvance(c)) / 2, baseline), QString(c));
+        p.drawText(QPointF(x + (w - fm.horizontalAdvance(c)) / 2, y), QString(c));
         x += w;
     }
 }
@@ -527,9 +534,17 @@ DashboardView::DashboardView(AudioCapture& engine, DashboardStatsStore& store, Q
     auto* hero = new QVBoxLayout(m_hero);
     hero->setContentsMargins(24, 24, 24, 24);
     hero->setSpacing(14);
+    // The number and its label stand on one baseline: the label is lowered from the row's top by the
+    // difference of the two baselines (both widgets are as tall as their fonts).
     QHBoxLayout* numberRow = row(8);
-    numberRow->addWidget(m_number, 0, Qt::AlignBottom);
-    numberRow->addWidget(m_heroLabel, 0, Qt::AlignBottom);
+    numberRow->addWidget(m_number, 0, Qt::AlignTop);
+    auto* labelColumn = new QVBoxLayout;
+    m_number->resize(m_number->sizeHint());
+    m_heroLabel->resize(m_heroLabel->sizeHint());
+    labelColumn->setContentsMargins(0, int(std::lround(m_number->baseline() - m_heroLabel->baseline())), 0, 0);
+    labelColumn->addWidget(m_heroLabel);
+    labelColumn->addStretch(1);
+    numberRow->addLayout(labelColumn);
     numberRow->addStretch(1);
     hero->addLayout(numberRow);
     hero->addWidget(m_sparkline);

@@ -22,6 +22,8 @@ public:
     double displayed() const { return m_displayed; }
     QString text() const;
     bool isCounting() const { return m_timer.isActive(); }
+    // The text's baseline, from the widget's top.
+    double baseline() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

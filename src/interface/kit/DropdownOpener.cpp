@@ -2,6 +2,7 @@
 
 #include "interface/kit/DropdownList.h"
 #include "interface/kit/DropdownPresenter.h"
+#include "interface/kit/DropdownRowView.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -33,9 +34,13 @@ void DropdownOpener::openAction(int minWidth, const std::function<QList<Dropdown
     if (!m_anchor->isVisible())
         return;
     m_open = true;
-    const int width = std::max(m_anchor->width(), minWidth);
+    // As wide as the trigger and the caller's least width, and wider where a row's text needs it.
+    const QList<DropdownRow> list = rows();
+    int width = std::max(m_anchor->width(), minWidth);
+    for (const DropdownRow& row : list)
+        width = std::max(width, DropdownRowView::widthFor(row));
     QPointer<DropdownOpener> self(this);
-    DropdownPresenter::shared().present(m_anchor, new DropdownList(width, rows()), width, [self] {
+    DropdownPresenter::shared().present(m_anchor, new DropdownList(width, list), width, [self] {
         if (!self)
             return;
         self->m_open = false;

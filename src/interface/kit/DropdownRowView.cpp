@@ -2,6 +2,7 @@
 
 #include "common/Palette.h"
 #include "interface/kit/Kit.h"
+#include "interface/kit/TextFit.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -20,15 +21,21 @@ DropdownRowView::DropdownRowView(const DropdownRow& row, QWidget* parent)
     });
 }
 
+int DropdownRowView::widthFor(const DropdownRow& row)
+{
+    if (row.isDivider)
+        return 0;
+    int w = 12 + TextFit::widthFor(QFontMetricsF(Kit::font(13, QFont::Medium)), row.text) + 4 + 12;
+    if (!row.icon.isEmpty())
+        w += 16 + 10;
+    if (row.isSelected)
+        w += 10 + 11;
+    return w;
+}
+
 QSize DropdownRowView::sizeHint() const
 {
-    const QFontMetrics fm(font());
-    int w = 12 + fm.horizontalAdvance(m_row.text) + 4 + 12;
-    if (!m_row.icon.isEmpty())
-        w += 16 + 10;
-    if (m_row.isSelected)
-        w += 10 + 11;
-    return QSize(w, 30);
+    return QSize(widthFor(m_row), 30);
 }
 
 void DropdownRowView::enterEvent(QEnterEvent* event)
@@ -74,8 +81,7 @@ void DropdownRowView::paintEvent(QPaintEvent*)
     }
     p.setFont(font());
     p.setPen(Palette::uiInk().resolved());
-    const QFontMetrics fm(font());
-    const QString shown = fm.elidedText(m_row.text, Qt::ElideRight, std::max(0, textRight - x));
+    const QString shown = TextFit::elided(this, QFontMetricsF(font()), m_row.text, std::max(0, textRight - x));
     p.drawText(QRect(x, 0, std::max(0, textRight - x), height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
         shown);
 }

@@ -15,6 +15,8 @@ public:
     const DropdownRow& row() const { return m_row; }
     bool isHovered() const { return m_hover; }
     QSize sizeHint() const override;
+    // The width a row needs to show its whole text.
+    static int widthFor(const DropdownRow& row);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

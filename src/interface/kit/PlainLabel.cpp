@@ -2,6 +2,7 @@
 
 #include "common/Palette.h"
 #include "interface/kit/Kit.h"
+#include "interface/kit/TextFit.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -151,9 +152,11 @@ void PlainLabel::paintEvent(QPaintEvent*)
     p.setFont(font());
     p.setPen(m_color.resolved());
     const QFontMetrics fm(font());
-    const QStringList lines = visibleLines(width());
+    const Layout layout = layoutFor(width());
+    const QStringList& lines = layout.lines;
     int y = 0;
     const int total = int(lines.size()) * fm.lineSpacing();
+    TextFit::mark(this, m_text, layout.elided || total > height());
     if (m_alignment & Qt::AlignVCenter)
         y = (height() - total) / 2;
     else if (m_alignment & Qt::AlignBottom)

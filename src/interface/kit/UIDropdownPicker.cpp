@@ -5,6 +5,7 @@
 #include "interface/kit/DropdownPresenter.h"
 #include "interface/kit/Kit.h"
 #include "interface/kit/TactileButtonStyle.h"
+#include "interface/kit/TextFit.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -34,7 +35,7 @@ void UIDropdownPicker::setOptions(const QList<UIDropdownOption>& options)
 {
     m_options = options;
     setEnabled(!m_options.isEmpty());
-    updateGeometry();
+    applyWidth();
     update();
 }
 
@@ -42,7 +43,7 @@ void UIDropdownPicker::setSelection(const QVariant& value)
 {
     const bool changed = value != m_selection;
     m_selection = value;
-    updateGeometry();
+    applyWidth();
     update();
     if (changed)
         Q_EMIT selectionChanged(value);
@@ -51,11 +52,18 @@ void UIDropdownPicker::setSelection(const QVariant& value)
 void UIDropdownPicker::setTriggerWidth(std::optional<int> width)
 {
     m_width = width;
-    if (width)
-        setFixedWidth(*width);
-    else
+    if (!width)
         setMinimumWidth(0), setMaximumWidth(QWIDGETSIZE_MAX);
+    applyWidth();
     setFullWidth(m_fullWidth);
+}
+
+void UIDropdownPicker::applyWidth()
+{
+    // A fixed width is what the trigger takes unless its text needs more: a wider font or a longer
+    // translation widens the pill rather than cutting the choice.
+    if (m_width)
+        setFixedWidth(std::max(*m_width, idealWidth()));
     updateGeometry();
 }
 
@@ -93,14 +101,14 @@ bool UIDropdownPicker::isSuppressingOpen() const
 
 int UIDropdownPicker::idealWidth() const
 {
-    const QFontMetrics fm(font());
-    return kInsetX + fm.horizontalAdvance(selectedText()) + kSpacing + kChevron + kInsetX;
+    // Measured in fractions and rounded up: a rounded-down width would cut the text it was taken from.
+    return kInsetX + TextFit::widthFor(QFontMetricsF(font()), selectedText()) + kSpacing + kChevron + kInsetX;
 }
 
 QSize UIDropdownPicker::sizeHint() const
 {
     const QFontMetrics fm(font());
-    return QSize(m_width ? *m_width : idealWidth(), fm.height() + 16);
+    return QSize(m_width ? std::max(*m_width, idealWidth()) : idealWidth(), fm.height() + 16);
 }
 
 QSize UIDropdownPicker::minimumSizeHint() const
@@ -150,12 +158,11 @@ void UIDropdownPicker::paintEvent(QPaintEvent*)
     p.drawPath(shape);
 
     const int chevronLeft = width() - kInsetX - kChevron;
-    const QFontMetrics fm(font());
     const int textWidth = std::max(0, chevronLeft - kSpacing - kInsetX);
     p.setFont(font());
     p.setPen(Palette::uiInk().resolved());
     p.drawText(QRect(kInsetX, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-        fm.elidedText(selectedText(), Qt::ElideRight, textWidth));
+        TextFit::elided(this, QFontMetricsF(font()), selectedText(), textWidth));
     Kit::drawSymbol(p, QRectF(chevronLeft, 0, kChevron, height()), QStringLiteral("chevron.down"), kChevron,
         Palette::uiMidGray().resolved());
 }

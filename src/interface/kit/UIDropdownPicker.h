@@ -19,7 +19,8 @@ public:
     const QList<UIDropdownOption>& options() const { return m_options; }
     void setSelection(const QVariant& value);
     QVariant selection() const { return m_selection; }
-    // A fixed trigger width, or none for the width the text and chevron need.
+    // A fixed trigger width (widened when the selected text needs more), or none for the width the
+    // text and chevron need.
     void setTriggerWidth(std::optional<int> width);
     // Stretch to the width the container offers.
     void setFullWidth(bool on);
@@ -46,6 +47,7 @@ protected:
 private:
     void onClicked();
     int idealWidth() const;
+    void applyWidth();
 
     QList<UIDropdownOption> m_options;
     QVariant m_selection;

@@ -2,6 +2,7 @@
 
 #include "common/Palette.h"
 #include "interface/kit/Kit.h"
+#include "interface/kit/TextFit.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -163,8 +164,7 @@ void UISegmented::paintEvent(QPaintEvent*)
         p.setFont(f);
         p.setPen(i == selected ? Palette::uiInk().resolved() : Palette::uiMidGray().resolved());
         const QRectF r = segmentRect(i);
-        const QFontMetrics fm(f);
-        p.drawText(
-            r, Qt::AlignCenter | Qt::TextSingleLine, fm.elidedText(m_segments[i].text, Qt::ElideRight, int(r.width())));
+        p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine,
+            TextFit::elided(this, QFontMetricsF(f), m_segments[i].text, r.width(), i));
     }
 }

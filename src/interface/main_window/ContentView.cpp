@@ -72,7 +72,8 @@ ContentView::ContentView(AudioCapture& engine, std::function<QString()> hotKeyNa
     m_historyPane = new QStackedWidget;
     auto* welcomeHolder = new QWidget;
     auto* welcomeLayout = new QVBoxLayout(welcomeHolder);
-    welcomeLayout->setContentsMargins(12, 12, 12, 12);
+    // The same margins as the note's card, so the card stays in place when a note is picked.
+    welcomeLayout->setContentsMargins(20, 20, 20, 20);
     m_welcome = new WelcomePane(*m_state, std::move(hotKeyName), welcomeHolder);
     welcomeLayout->addWidget(m_welcome);
     m_historyPane->addWidget(welcomeHolder);

@@ -3,6 +3,7 @@
 #include "common/Palette.h"
 #include "interface/kit/Kit.h"
 #include "interface/kit/TactileButtonStyle.h"
+#include "interface/kit/TextFit.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -40,9 +41,9 @@ void HeroActionRow::setBadge(const QString& badge)
 
 QSize HeroActionRow::sizeHint() const
 {
-    const int textWidth = std::max(QFontMetrics(Kit::font(14, QFont::DemiBold)).horizontalAdvance(text()),
-        QFontMetrics(Kit::font(12)).horizontalAdvance(m_subtitle));
-    return QSize(14 + 40 + 14 + textWidth + 8 + QFontMetrics(badgeFont()).horizontalAdvance(m_badge) + 14 + 10 + 14,
+    const int textWidth = std::max(TextFit::widthFor(QFontMetricsF(Kit::font(14, QFont::DemiBold)), text()),
+        TextFit::widthFor(QFontMetricsF(Kit::font(12)), m_subtitle));
+    return QSize(14 + 40 + 14 + textWidth + 8 + TextFit::widthFor(QFontMetricsF(badgeFont()), m_badge) + 14 + 10 + 14,
         14 + 40 + 14);
 }
 
@@ -90,9 +91,9 @@ void HeroActionRow::paintEvent(QPaintEvent*)
     p.setFont(titleFont);
     p.setPen(Palette::uiInk().resolved());
     p.drawText(QRectF(textX, top, textWidth, tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        tm.elidedText(text(), Qt::ElideRight, textWidth));
+        TextFit::elided(this, tm, text(), textWidth));
     p.setFont(subFont);
     p.setPen(Palette::uiMidGray().resolved());
     p.drawText(QRectF(textX, top + tm.height() + 2, textWidth, sm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        sm.elidedText(m_subtitle, Qt::ElideRight, textWidth));
+        TextFit::elided(this, sm, m_subtitle, textWidth, 1));
 }

@@ -181,16 +181,9 @@ WelcomePane::WelcomePane(MainWindowState& state, std::function<QString()> hotKey
     column->addLayout(more);
     column->addStretch(1);
 
-    // The content keeps a readable width in the middle of a wide pane.
-    auto* centred = new QWidget;
-    auto* centredRow = new QHBoxLayout(centred);
-    centredRow->setContentsMargins(0, 0, 0, 0);
-    centredRow->addStretch(1);
-    body->setMaximumWidth(520);
-    body->setMinimumWidth(360);
-    centredRow->addWidget(body, 4);
-    centredRow->addStretch(1);
-    card->setContent(centred);
+    // The content takes the card's whole width: the rows' subtitles stand on one line at the window's
+    // default size.
+    card->setContent(body);
 }
 
 void WelcomePane::showEvent(QShowEvent* event)
