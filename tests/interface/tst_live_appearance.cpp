@@ -288,7 +288,7 @@ class TstLiveAppearance : public QObject {
         if (screen == QLatin1String("prompt manager"))
             return std::make_unique<PromptManagerView>(*m_prompts);
         if (screen == QLatin1String("logs"))
-            return std::make_unique<LogsView>(*m_logger, [](const QUrl&) {});
+            return std::make_unique<LogsView>(*m_logger, [](const QString&, std::function<void(bool)>) {});
         return nullptr;
     }
 

@@ -157,7 +157,7 @@ private Q_SLOTS:
         {
             OnboardingView view(*m_rig->permissions, *m_rig->engine, m_rig->stores().openUrl);
             const QString text = view.consentLabel()->text();
-            const QRegularExpression link(QStringLiteral("\\]\\(([^)]*)\\)"));
+            const QRegularExpression link(QStringLiteral("href=\"([^\"]*)\""));
             QStringList targets;
             for (auto it = link.globalMatch(text); it.hasNext();)
                 targets << it.next().captured(1);

@@ -266,7 +266,7 @@ private Q_SLOTS:
             m_rig->logger->info(QStringLiteral("Engine"), QStringLiteral("Запись начата"));
             m_rig->logger->log(LogLevel::Error, QStringLiteral("Delivery"), QStringLiteral("Вставка не удалась"),
                 QStringLiteral("подробности"));
-            LogsView logs(*m_rig->logger, m_rig->stores().openUrl);
+            LogsView logs(*m_rig->logger, m_rig->stores().openFile);
             logs.show();
             QVERIFY(QTest::qWaitForWindowExposed(&logs));
             walk(&logs, QStringLiteral("log viewer"));
