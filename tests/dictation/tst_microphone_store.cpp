@@ -140,13 +140,14 @@ private Q_SLOTS:
     void followsTheSoundServer()
     {
         MicrophoneStore store(MicrophoneStore::pulseBackend(), &PulseSources::shared());
-        // The connect happens on the libpulse thread; the list fills when it is done.
-        QTRY_VERIFY(PulseSources::shared().isConnected());
-        QStringList uids;
-        for (const MicrophoneDevice& d : store.devices())
-            uids << d.uid;
-        QVERIFY(uids.contains(QStringLiteral("brimvel_sine")));
-        QVERIFY(!uids.contains(QStringLiteral("brimvel_null.monitor")));
+        auto listed = [&store](const QString& uid) {
+            return std::any_of(store.devices().begin(), store.devices().end(),
+                [&uid](const MicrophoneDevice& d) { return d.uid == uid; });
+        };
+        // The connect happens on the libpulse thread; the store's list fills when the queued `connected`
+        // reaches it, which may be a little after the server itself reports the connection done.
+        QTRY_VERIFY(listed(QStringLiteral("brimvel_sine")));
+        QVERIFY(!listed(QStringLiteral("brimvel_null.monitor")));
         QCOMPARE(store.resolveDevice().value_or(MicrophoneDevice {}).uid, QStringLiteral("brimvel_sine"));
         QVERIFY(!MicrophoneStore::isBluetoothDevice(QStringLiteral("brimvel_sine")));
 
@@ -163,8 +164,7 @@ private Q_SLOTS:
                 QStringLiteral("master=fake_sink.monitor"), QStringLiteral("source_name=fake_builtin"),
                 QStringLiteral("source_properties=\"device.form_factor=internal device.description=Built-in\"") });
         PulseTools::pactl({ QStringLiteral("set-default-source"), QStringLiteral("fake_headset") });
-        QTRY_VERIFY(std::any_of(store.devices().begin(), store.devices().end(),
-            [](const MicrophoneDevice& d) { return d.uid == QLatin1String("fake_builtin"); }));
+        QTRY_VERIFY(listed(QStringLiteral("fake_builtin")));
         QVERIFY(changed.size() >= 1);
         QVERIFY(MicrophoneStore::isBluetoothDevice(QStringLiteral("fake_headset")));
 
@@ -177,8 +177,7 @@ private Q_SLOTS:
         store.setSpecificDeviceUID(QStringLiteral("fake_builtin"));
         QCOMPARE(store.resolveDevice().value_or(MicrophoneDevice {}).uid, QStringLiteral("fake_builtin"));
         PulseTools::pactl({ QStringLiteral("unload-module"), builtIn });
-        QTRY_VERIFY(std::none_of(store.devices().begin(), store.devices().end(),
-            [](const MicrophoneDevice& d) { return d.uid == QLatin1String("fake_builtin"); }));
+        QTRY_VERIFY(!listed(QStringLiteral("fake_builtin")));
         QCOMPARE(store.resolveDevice().value_or(MicrophoneDevice {}).uid, QStringLiteral("fake_headset"));
 
         PulseTools::pactl({ QStringLiteral("set-default-source"), QStringLiteral("brimvel_sine") });
