@@ -1,9 +1,25 @@
 #include "interface/main_window/model/HistorySearch.h"
 
+#include "common/MemoryRelease.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A search over a long history builds lists of tens of thousands of notes on pool threads and frees the last one
+// on the main thread; the allocator would keep their pages in its per-thread pools for good. Given back off the
+// main thread.
+void releaseFreedLists()
+{
+    QThreadPool::globalInstance()->start([] { MemoryRelease::releaseFreeHeap(); });
+}
+
+} // namespace
 
 HistorySearch::HistorySearch(HistorySource history, QObject* parent)
     : QObject(parent)
@@ -46,6 +62,7 @@ void HistorySearch::scheduleSearch(const QString& query)
         if (!m_filteredResults.isEmpty()) {
             m_filteredResults.clear();
             Q_EMIT filteredResultsChanged();
+            releaseFreedLists();
         }
         return;
     }
@@ -90,36 +107,33 @@ NoteList HistorySearch::filter(const NoteList& history, const QString& query)
         return {};
     const qsizetype count = history.size();
 
-    // The history is cut into slices filtered side by side; each notes which of its notes match.
+    // The history is cut into slices filtered side by side; each marks which of its notes match. The marks are
+    // allocated here, once: a slice allocates nothing, so the pool threads it runs on need no heap of their own.
     struct Slice {
         qsizetype from = 0;
         qsizetype to = 0;
-        QList<qsizetype> matches;
     };
     const qsizetype sliceSize = 2048;
     QList<Slice> slices;
     for (qsizetype from = 0; from < count; from += sliceSize)
-        slices.append(Slice { from, std::min(count, from + sliceSize), {} });
-    auto run = [&](Slice& slice) {
+        slices.append(Slice { from, std::min(count, from + sliceSize) });
+    std::vector<char> matched(size_t(count), 0);
+    auto run = [&](const Slice& slice) {
         auto it = history.iteratorAt(slice.from);
-        for (qsizetype i = slice.from; i < slice.to; ++i, ++it) {
-            if (it->text.containsFolded(needle))
-                slice.matches.append(i);
-        }
+        for (qsizetype i = slice.from; i < slice.to; ++i, ++it)
+            matched[size_t(i)] = it->text.containsFolded(needle);
     };
     if (slices.size() > 1)
         QtConcurrent::blockingMap(slices, run);
     else if (!slices.isEmpty())
         run(slices.first());
 
-    qsizetype found = 0;
-    for (const Slice& slice : slices)
-        found += slice.matches.size();
     QList<TranscriptionItem> out;
-    out.reserve(found);
-    for (const Slice& slice : slices) {
-        for (qsizetype i : slice.matches)
-            out.append(history.at(i));
+    out.reserve(std::count(matched.begin(), matched.end(), 1));
+    auto it = history.begin();
+    for (qsizetype i = 0; i < count; ++i, ++it) {
+        if (matched[size_t(i)])
+            out.append(*it);
     }
     return NoteList(std::move(out));
 }
@@ -133,4 +147,5 @@ void HistorySearch::apply(quint64 serial, const QString& query, const NoteList& 
     m_filteredResults = results;
     setIsSearching(false);
     Q_EMIT filteredResultsChanged();
+    releaseFreedLists();
 }
