@@ -1,6 +1,7 @@
 // The main window's history list at 50,000 notes: the first paint of the list after the history is
 // published, scrolling, and one search after the typing pause (its whole time and the main thread's
-// share of it). Runs offscreen in private temporary folders.
+// share of it), with the search's total work (CPU time over every thread) beside one glibc memmem pass over
+// the same bytes. Runs offscreen in private temporary folders.
 #include "common/Appearance.h"
 #include "common/TextFolding.h"
 #include "dictation/AudioCapture.h"
@@ -18,6 +19,8 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -64,6 +67,26 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double cpuMs(clockid_t clock)
+{
+    timespec t {};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// A text as the note keeps it: a byte a character where each has one, else its UTF-16 units.
+QByteArray heldBytes(const QString& text)
+{
+    QByteArray out;
+    for (const QChar c : text) {
+        const int b = NoteText::byteFor(c.unicode());
+        if (b < 0)
+            return QByteArray(reinterpret_cast<const char*>(text.constData()), text.size() * 2);
+        out.append(char(b));
+    }
+    return out;
 }
 
 } // namespace
@@ -183,28 +206,74 @@ int main(int argc, char* argv[])
         QCoreApplication::processEvents();
     };
 
-    QElapsedTimer tableTimer;
-    tableTimer.start();
-    TextFolding::fold(QStringLiteral("x")); // the one-time folding table
-    const double tableMs = tableTimer.nsecsElapsed() / 1e6;
-
-    QElapsedTimer foldTimer;
-    foldTimer.start();
-    for (const TranscriptionItem& item : history)
-        TextFolding::fold(item.text.toString());
-    const double foldAllMs = foldTimer.nsecsElapsed() / 1e6;
-
+    // The first search of the process folds its query, which builds the pages of the folding table it needs; a
+    // search keeps no folded copy of the notes, so it has nothing else to do the first time.
     double coldTotal = 0, coldMain = 0;
     int coldFound = 0;
     runSearch(QStringLiteral("иогурт"), coldTotal, coldMain, coldFound);
     std::vector<double> warmTotals, warmMains;
     int warmFound = 0;
-    for (const char* q : { "йогурт", "ОТЧЕТ", "созвон клиент", "кефир", "zzz" }) {
+    const QStringList queries { QStringLiteral("йогурт"), QStringLiteral("ОТЧЕТ"), QStringLiteral("созвон клиент"),
+        QStringLiteral("кефир"), QStringLiteral("zzz") };
+    for (const QString& q : queries) {
         double a = 0, b = 0;
-        runSearch(QString::fromUtf8(q), a, b, warmFound);
+        runSearch(q, a, b, warmFound);
         warmTotals.push_back(a);
         warmMains.push_back(b);
     }
+
+    // The search's total work against one memmem pass (glibc) over the same bytes for the folded query: the CPU
+    // time of every thread of the process while the filter runs (the matching and the list of the notes found),
+    // the matching alone on this thread, and the pass on this thread. Best of 5, the three taken in turn.
+    const NoteList snapshot = engine.history();
+    QList<QByteArray> bytes;
+    bytes.reserve(snapshot.size());
+    for (const TranscriptionItem& item : snapshot)
+        bytes.append(heldBytes(item.text.toString()));
+    struct Work {
+        QString query;
+        double searchMs = 1e9;
+        double scanMs = 1e9;
+        double memmemMs = 1e9;
+        qsizetype found = 0;
+        int memmemFound = 0;
+    };
+    std::vector<Work> work;
+    for (const QString& q : queries + QStringList { QStringLiteral("е") }) {
+        Work w { q };
+        const QByteArray needle = heldBytes(TextFolding::fold(q));
+        for (int round = 0; round < 5; ++round) {
+            double c = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+            w.found = HistorySearch::filter(snapshot, q).size();
+            w.searchMs = std::min(w.searchMs, cpuMs(CLOCK_PROCESS_CPUTIME_ID) - c);
+            c = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+            const NoteText::FoldedQuery folded(q);
+            qsizetype matched = 0;
+            for (const TranscriptionItem& item : snapshot)
+                matched += item.text.containsFolded(folded);
+            w.scanMs = std::min(w.scanMs, cpuMs(CLOCK_THREAD_CPUTIME_ID) - c);
+            if (matched != w.found)
+                std::printf("the matching alone found %lld notes, the search %lld\n", static_cast<long long>(matched),
+                    static_cast<long long>(w.found));
+            c = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+            int found = 0;
+            for (const QByteArray& text : bytes)
+                found += memmem(text.constData(), size_t(text.size()), needle.constData(), size_t(needle.size()))
+                    != nullptr;
+            w.memmemMs = std::min(w.memmemMs, cpuMs(CLOCK_THREAD_CPUTIME_ID) - c);
+            w.memmemFound = found;
+        }
+        work.push_back(w);
+    }
+
+    // What a folded copy of every note would cost, the way the search once kept them: folding them all on one
+    // thread, and the bytes they would hold.
+    QElapsedTimer foldTimer;
+    foldTimer.start();
+    qint64 foldedBytes = 0;
+    for (const TranscriptionItem& item : snapshot)
+        foldedBytes += NoteText(TextFolding::fold(item.text.toString())).heldBytes();
+    const double foldAllMs = foldTimer.nsecsElapsed() / 1e6;
 
     std::printf("history: %d notes, %.1f M characters\n", count, chars / 1e6);
     std::printf("publish (setHistory, list model updated): %.1f ms\n", publishMs);
@@ -214,13 +283,27 @@ int main(int argc, char* argv[])
     std::printf("note added at the top: %.1f ms\n", addMs);
     std::printf("note marked read in place: %.1f ms\n", readMs);
     std::printf("list model's share: change in place %.2f ms, note added %.2f ms\n", ownChangeMs, ownAddMs);
-    std::printf("folding table, once per process: %.1f ms\n", tableMs);
-    std::printf("folding every note on one thread: %.1f ms\n", foldAllMs);
-    std::printf(
-        "first search (folds every note): %.1f ms, main thread %.2f ms, %d found\n", coldTotal, coldMain, coldFound);
+    std::printf("first search of the process (builds the pages of the folding table it needs): %.1f ms, main thread "
+                "%.2f ms, %d found\n",
+        coldTotal, coldMain, coldFound);
     std::printf("later searches: median %.1f ms (max %.1f), main thread median %.2f ms (max %.2f)\n",
         median(warmTotals), *std::max_element(warmTotals.begin(), warmTotals.end()), median(warmMains),
         *std::max_element(warmMains.begin(), warmMains.end()));
+    std::printf("search's work (CPU, best of 5) against one memmem pass over the same bytes (goal: within 1.5x):\n"
+                "  query: whole search, every thread (matching + list of the notes found) / matching alone, one "
+                "thread / memmem, one thread\n");
+    double worstWhole = 0, worstScan = 0;
+    for (const Work& w : work) {
+        worstWhole = std::max(worstWhole, w.searchMs / w.memmemMs);
+        worstScan = std::max(worstScan, w.scanMs / w.memmemMs);
+        std::printf("  \"%s\": %.1f / %.1f / %.1f ms = %.2fx / %.2fx (%lld notes found; memmem, which does not fold, "
+                    "%d)\n",
+            qPrintable(w.query), w.searchMs, w.scanMs, w.memmemMs, w.searchMs / w.memmemMs, w.scanMs / w.memmemMs,
+            static_cast<long long>(w.found), w.memmemFound);
+    }
+    std::printf("  worst: whole search %.2fx, matching %.2fx\n", worstWhole, worstScan);
+    std::printf("a folded copy of every note, as the search once kept: %.1f ms to fold on one thread, %.1f MB held\n",
+        foldAllMs, foldedBytes / 1e6);
     engine.flushHistory();
     return 0;
 }

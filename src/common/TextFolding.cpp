@@ -1,6 +1,7 @@
 #include "common/TextFolding.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 namespace TextFolding {
@@ -32,28 +33,54 @@ namespace {
         return kept.toCaseFolded();
     }
 
-    // A table over the whole BMP, built once: folding a long history is then one lookup per unit.
-    const std::array<char32_t, 0x10000>& table()
+    // What the BMP's units fold to, in pages of 256 units, each built the first time a unit of it is folded:
+    // folding a query or a Cyrillic note builds two or three pages, not the whole plane. Two threads may build
+    // the same page at once; the first one stored is kept.
+    using Page = std::array<char32_t, 256>;
+
+    const Page& page(char16_t unit)
     {
-        static const std::unique_ptr<std::array<char32_t, 0x10000>> t = [] {
-            auto out = std::make_unique<std::array<char32_t, 0x10000>>();
-            for (char32_t u = 0; u < 0x10000; ++u) {
-                if (QChar::isSurrogate(u)) {
-                    (*out)[u] = Complex;
-                    continue;
-                }
-                const QString f = foldCodePoint(u);
-                (*out)[u] = f.isEmpty() ? Dropped : f.size() == 1 ? char32_t(f.at(0).unicode()) : Complex;
+        static std::array<std::atomic<const Page*>, 256> pages {};
+        std::atomic<const Page*>& slot = pages[unit >> 8];
+        if (const Page* p = slot.load(std::memory_order_acquire))
+            return *p;
+        auto built = std::make_unique<Page>();
+        const char32_t first = char32_t(unit & 0xFF00);
+        for (char32_t u = first; u < first + 0x100; ++u) {
+            if (QChar::isSurrogate(u)) {
+                (*built)[u & 0xFF] = Complex;
+                continue;
             }
-            return out;
-        }();
-        return *t;
+            const QString f = foldCodePoint(u);
+            (*built)[u & 0xFF] = f.isEmpty() ? Dropped : f.size() == 1 ? char32_t(f.at(0).unicode()) : Complex;
+        }
+        const Page* expected = nullptr;
+        if (slot.compare_exchange_strong(expected, built.get(), std::memory_order_acq_rel))
+            return *built.release(); // kept for the life of the process
+        return *expected;
     }
+
+    // The fold of one unit, through the page of the last unit while the text stays in it.
+    class Table {
+    public:
+        char32_t operator[](char16_t u)
+        {
+            if ((u >> 8) != m_pageIndex || !m_page) {
+                m_page = &page(u);
+                m_pageIndex = u >> 8;
+            }
+            return (*m_page)[u & 0xFF];
+        }
+
+    private:
+        const Page* m_page = nullptr;
+        int m_pageIndex = -1;
+    };
 
     template <typename Emit, typename Drop>
     void walk(const QString& text, Emit&& onUnit, Drop&& dropped, qsizetype from = 0)
     {
-        const auto& t = table();
+        Table t;
         const QChar* d = text.constData();
         const qsizetype n = text.size();
         for (qsizetype i = from; i < n;) {
@@ -94,7 +121,7 @@ QString fold(const QString& text)
 {
     // The common case, every unit folding to at most one unit, writes straight into a buffer of the
     // text's size; the first character that needs a closer look hands the rest to the general walk.
-    const auto& t = table();
+    Table t;
     const qsizetype n = text.size();
     QString out(n, Qt::Uninitialized);
     const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());

@@ -1,10 +1,16 @@
 #include "dictation/NoteText.h"
 
 #include "common/Json.h"
+#include "common/TextFolding.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string.h>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -45,6 +51,96 @@ const Tables& tables()
     static const Tables t;
     return t;
 }
+
+// What each byte's character folds to (TextFolding), as a byte. Every character that has a byte folds to one
+// character that has one too (a capital to its small letter, "ё" to "е", "é" to "e"), so a compact text folds byte
+// for byte; `exact` says so, checked here rather than assumed.
+struct ByteFolding {
+    std::array<unsigned char, 256> to {};
+    bool exact = true;
+
+    ByteFolding()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const char16_t u = b < 0x80 ? char16_t(b) : NoteText::page()[b - 0x80];
+            const QString folded = TextFolding::fold(QString(QChar(u)));
+            const int f = folded.size() == 1 ? NoteText::byteFor(folded.at(0).unicode()) : -1;
+            exact = exact && f >= 0;
+            to[b] = static_cast<unsigned char>(f >= 0 ? f : b);
+        }
+    }
+};
+
+const ByteFolding& byteFolding()
+{
+    static const ByteFolding f;
+    return f;
+}
+
+// The folded needle at `at`, each byte of the text folded as it is read.
+inline bool foldedMatchAt(const unsigned char* at, const unsigned char* needle, qsizetype m, const unsigned char* fold)
+{
+    for (qsizetype k = 0; k < m; ++k) {
+        if (fold[at[k]] != needle[k])
+            return false;
+    }
+    return true;
+}
+
+struct FoldedScan {
+    const unsigned char* text;
+    qsizetype size;
+    const unsigned char* needle;
+    qsizetype m;
+    const qsizetype* anchorAt;
+    const unsigned char* fold;
+};
+
+// Byte by byte: both anchors first, then the whole needle.
+bool scanBytes(const FoldedScan& s, qsizetype from)
+{
+    const qsizetype a0 = s.anchorAt[0], a1 = s.anchorAt[1];
+    for (qsizetype p = from; p + s.m <= s.size; ++p) {
+        if (s.fold[s.text[p + a0]] == s.needle[a0] && s.fold[s.text[p + a1]] == s.needle[a1]
+            && foldedMatchAt(s.text + p, s.needle, s.m, s.fold))
+            return true;
+    }
+    return false;
+}
+
+#if defined(__SSE2__)
+// Sixteen places at a time: each anchor's bytes are compared with every byte that folds to its character (one lane
+// each), and only a place where both anchors are found is compared whole.
+template <int Lanes>
+bool scanSse2(const FoldedScan& s, const std::array<std::array<std::array<unsigned char, 16>, 8>, 2>& lanes)
+{
+    __m128i v0[Lanes];
+    __m128i v1[Lanes];
+    for (int i = 0; i < Lanes; ++i) {
+        v0[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[0][i].data()));
+        v1[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[1][i].data()));
+    }
+    const unsigned char* const first = s.text + s.anchorAt[0];
+    const unsigned char* const second = s.text + s.anchorAt[1];
+    qsizetype p = 0;
+    // The last place a match can start is size - m; each step reads the 16 places from p.
+    for (; p + 16 <= s.size - s.m + 1; p += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + p));
+        __m128i ea = _mm_cmpeq_epi8(a, v0[0]);
+        __m128i eb = _mm_cmpeq_epi8(b, v1[0]);
+        for (int i = 1; i < Lanes; ++i) {
+            ea = _mm_or_si128(ea, _mm_cmpeq_epi8(a, v0[i]));
+            eb = _mm_or_si128(eb, _mm_cmpeq_epi8(b, v1[i]));
+        }
+        for (unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(ea, eb))); mask; mask &= mask - 1) {
+            if (foldedMatchAt(s.text + p + __builtin_ctz(mask), s.needle, s.m, s.fold))
+                return true;
+        }
+    }
+    return scanBytes(s, p);
+}
+#endif
 
 } // namespace
 
@@ -121,8 +217,105 @@ bool NoteText::contains(const NoteText& needle) const
 {
     if (!m_wide.isNull())
         return needle.m_wide.isNull() ? m_wide.contains(needle.toString()) : m_wide.contains(needle.m_wide);
-    // A needle with a character that has no byte cannot be in a compact text.
-    return needle.m_wide.isNull() && m_compact.contains(needle.m_compact);
+    // A needle with a character that has no byte cannot be in a compact text. glibc's memmem, not
+    // QByteArray::contains: several times faster over a long text.
+    return needle.m_wide.isNull()
+        && (needle.m_compact.isEmpty()
+            || memmem(m_compact.constData(), size_t(m_compact.size()), needle.m_compact.constData(),
+                   size_t(needle.m_compact.size()))
+                != nullptr);
+}
+
+NoteText::FoldedQuery::FoldedQuery(const QString& query)
+    : m_folded(TextFolding::fold(query))
+{
+    const ByteFolding& folding = byteFolding();
+    if (m_folded.isEmpty() || !folding.exact)
+        return;
+    std::optional<QByteArray> bytes = compactForm(m_folded);
+    if (!bytes)
+        return;
+    m_bytes = std::move(*bytes);
+    const auto* needle = reinterpret_cast<const unsigned char*>(m_bytes.constData());
+    const qsizetype m = m_bytes.size();
+
+    // The anchors: the two characters that the fewest bytes fold to (each byte is a lane to compare), as far apart
+    // as they can be, so that few places pass both.
+    std::array<int, 256> foldingTo {};
+    for (int b = 0; b < 256; ++b)
+        ++foldingTo[folding.to[b]];
+    std::vector<int> counts(static_cast<size_t>(m));
+    for (qsizetype k = 0; k < m; ++k)
+        counts[size_t(k)] = foldingTo[needle[k]];
+    std::vector<int> sorted = counts;
+    std::sort(sorted.begin(), sorted.end());
+    const int most = sorted[std::min<size_t>(1, sorted.size() - 1)];
+    m_anchorAt[0] = std::find_if(counts.begin(), counts.end(), [&](int c) { return c <= most; }) - counts.begin();
+    m_anchorAt[1]
+        = m - 1 - (std::find_if(counts.rbegin(), counts.rend(), [&](int c) { return c <= most; }) - counts.rbegin());
+    const int width = std::max(counts[size_t(m_anchorAt[0])], counts[size_t(m_anchorAt[1])]);
+    m_lanes = width <= 1 ? 1 : width <= 2 ? 2 : width <= 4 ? 4 : width <= 8 ? 8 : 0;
+    for (int a = 0; a < 2; ++a) {
+        const unsigned char wanted = needle[m_anchorAt[a]];
+        int lane = 0;
+        for (int b = 0; b < 256 && lane < 8; ++b) {
+            if (folding.to[b] == wanted)
+                m_anchorBytes[a][lane++].fill(static_cast<unsigned char>(b));
+        }
+        // Unused lanes repeat the first byte: comparing it twice changes nothing.
+        for (; lane < 8; ++lane)
+            m_anchorBytes[a][lane] = m_anchorBytes[a][0];
+    }
+}
+
+bool NoteText::containsFolded(const FoldedQuery& query) const
+{
+    if (query.m_folded.isEmpty())
+        return false;
+    if (!m_wide.isNull())
+        return TextFolding::containsFolded(TextFolding::fold(m_wide), query.m_folded);
+    const ByteFolding& folding = byteFolding();
+    if (!folding.exact)
+        return TextFolding::containsFolded(TextFolding::fold(toString()), query.m_folded);
+    // A folded compact text holds only characters that have a byte.
+    if (query.m_bytes.isNull() || query.m_bytes.size() > m_compact.size())
+        return false;
+    const FoldedScan scan { reinterpret_cast<const unsigned char*>(m_compact.constData()), m_compact.size(),
+        reinterpret_cast<const unsigned char*>(query.m_bytes.constData()), query.m_bytes.size(), query.m_anchorAt,
+        folding.to.data() };
+#if defined(__SSE2__)
+    switch (query.m_lanes) {
+    case 1:
+        return scanSse2<1>(scan, query.m_anchorBytes);
+    case 2:
+        return scanSse2<2>(scan, query.m_anchorBytes);
+    case 4:
+        return scanSse2<4>(scan, query.m_anchorBytes);
+    case 8:
+        return scanSse2<8>(scan, query.m_anchorBytes);
+    default:
+        break;
+    }
+#endif
+    return scanBytes(scan, 0);
+}
+
+QChar NoteText::at(qsizetype i) const
+{
+    if (!m_wide.isNull())
+        return m_wide.at(i);
+    const auto b = static_cast<unsigned char>(m_compact.at(i));
+    return QChar(b < 0x80 ? char16_t(b) : page()[b - 0x80]);
+}
+
+bool NoteText::containsAnyOf(QStringView units) const
+{
+    for (const QChar u : units) {
+        if (!m_wide.isNull() ? m_wide.contains(u)
+                             : byteFor(u.unicode()) >= 0 && m_compact.contains(char(byteFor(u.unicode()))))
+            return true;
+    }
+    return false;
 }
 
 QString NoteText::toString() const

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <optional>
 
 // A note's text as the history keeps it in memory. Dictated text is almost all ASCII, Cyrillic letters and a
@@ -23,9 +24,37 @@ public:
     // The first `n` UTF-16 units (all of it when shorter), for previews.
     QString left(qsizetype n) const;
 
-    // True when `needle` occurs in the text, compared unit for unit. A needle met many times (a search over
-    // every note) is best made a NoteText once: a compact needle in a compact text is a byte search.
+    // True when `needle` occurs in the text, compared unit for unit. A needle met many times is best made a
+    // NoteText once: a compact needle in a compact text is a byte search.
     bool contains(const NoteText& needle) const;
+
+    // A query folded once (TextFolding: case and diacritics) and made ready to be looked for in many texts.
+    class FoldedQuery {
+    public:
+        explicit FoldedQuery(const QString& query);
+        // True when the query folds to nothing (a lone accent): it matches no text.
+        bool isEmpty() const { return m_folded.isEmpty(); }
+
+    private:
+        friend class NoteText;
+        QString m_folded;
+        // m_folded a byte a character; null when some character has no byte, as no folded compact text holds it.
+        QByteArray m_bytes;
+        // A compact text is scanned 16 bytes at a time for two of the query's characters at once (the two that the
+        // fewest bytes fold to, as far apart as they can be); a place where both are found is then compared whole.
+        // Each lane holds one of the bytes that fold to its character, repeated; `m_lanes` of them are used.
+        qsizetype m_anchorAt[2] {};
+        std::array<std::array<std::array<unsigned char, 16>, 8>, 2> m_anchorBytes {};
+        int m_lanes = 0; // 0: more bytes fold to an anchor than there are lanes; the scan goes byte by byte
+    };
+    // True when the text, folded, contains the folded query, as TextFolding::containsFolded has it. A compact text
+    // is searched where it lies, each byte folded as it is read: a search over every note copies none of them.
+    bool containsFolded(const FoldedQuery& query) const;
+
+    // The UTF-16 unit at `i` (0 <= i < size()).
+    QChar at(qsizetype i) const;
+    // True when any of `units` occurs in the text.
+    bool containsAnyOf(QStringView units) const;
 
     // Length in UTF-16 units, as QString::size() counts it.
     qsizetype size() const { return m_wide.isNull() ? m_compact.size() : m_wide.size(); }

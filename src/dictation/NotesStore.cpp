@@ -349,14 +349,16 @@ LoadedHistory readHistory(const QString& path, const QByteArray& legacy, const Q
         NoteFiles::removeUnreferenced(ids, loadStarted);
     }
 
-    // A long text without a blank line is put into paragraphs. Dictation without punctuation never gains
-    // one, so the formatter runs at every load; only a text it actually changed is replaced (and saved).
+    // A long text without a blank line is put into paragraphs; only a text the formatter actually changed is
+    // replaced (and saved). Dictation without punctuation never gains a blank line, so it would meet the formatter
+    // at every load, all of it while the window paints its first frame: a text the formatter is known to leave
+    // as it is (no sentence end, no white space at its ends) is passed over without it.
     // A character is at least one UTF-16 unit: a shorter text cannot reach 121 of them.
     std::vector<qsizetype> candidates;
     const NoteText blankLine(QStringLiteral("\n\n"));
     for (qsizetype i = 0; i < items.size(); ++i) {
         const NoteText& text = items.at(i).text;
-        if (text.size() >= 121 && !text.contains(blankLine))
+        if (text.size() >= 121 && !text.contains(blankLine) && !TextFormatter::leavesUnchanged(text))
             candidates.push_back(i);
     }
     std::vector<char> reformatted(candidates.size(), 0);

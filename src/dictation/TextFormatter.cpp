@@ -81,6 +81,27 @@ namespace {
         return !text.isEmpty() && isLineBreakScalar(text.back().unicode());
     }
 
+    // The characters after which a sentence can end.
+    constexpr QStringView kSentenceEnds = u".!?";
+
+    // A first unit that is not white space begins a character that is not (a surrogate never is).
+    bool isPlainStart(QChar u)
+    {
+        return !u.isSpace();
+    }
+
+    // A last unit that cannot end a character begun by white space (a space and the marks that follow it are
+    // one character, trimmed whole): not white space itself, and from a block without marks that join.
+    bool isPlainEnd(QChar c)
+    {
+        const char16_t u = c.unicode();
+        if (c.isSpace())
+            return false;
+        return u < 0x0300 || (u >= 0x0400 && u <= 0x0482) || (u >= 0x048A && u <= 0x052F)
+            || (u >= 0x2010 && u <= 0x2027) || (u >= 0x2030 && u <= 0x205E) || (u >= 0x20A0 && u <= 0x20C0)
+            || u == 0x2116;
+    }
+
     void removeTrailingComma(QString& result)
     {
         if (result.endsWith(u','))
@@ -162,6 +183,26 @@ QString formatIntoParagraphs(const QString& text)
         ++inParagraph;
     }
     return out;
+}
+
+bool leavesUnchanged(QStringView text)
+{
+    if (text.isEmpty())
+        return true;
+    if (!isPlainStart(text.front()) || !isPlainEnd(text.back()))
+        return false;
+    for (const QChar u : kSentenceEnds) {
+        if (text.contains(u))
+            return false;
+    }
+    return true;
+}
+
+bool leavesUnchanged(const NoteText& text)
+{
+    if (text.isEmpty())
+        return true;
+    return isPlainStart(text.at(0)) && isPlainEnd(text.at(text.size() - 1)) && !text.containsAnyOf(kSentenceEnds);
 }
 
 QString textForDictationPaste(const QString& text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dictation/NoteText.h"
+
 #include <QRegularExpression>
 #include <QString>
 
@@ -15,6 +17,11 @@ const QRegularExpression& hesitation();
 // upper-case letter, a dash or an opening quote follow) and groups them into paragraphs of at most three
 // sentences, separated by a blank line; a line of dialogue starts a paragraph of its own.
 QString formatIntoParagraphs(const QString& text);
+// True when formatIntoParagraphs gives `text` back as it is, told without cutting the text into characters: a
+// text without ".", "!" or "?" is one sentence, and one that neither starts nor ends with white space (nor ends
+// with a mark that could belong to white space before it) is not trimmed either. False only means "not known".
+bool leavesUnchanged(QStringView text);
+bool leavesUnchanged(const NoteText& text);
 // The text without hesitations, with the commas and spaces around them tidied.
 QString textForDictationPaste(const QString& text);
 // Drops one final "." (not an ellipsis) and ends the text with a space so the next fragment can follow.

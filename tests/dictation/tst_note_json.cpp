@@ -1,4 +1,5 @@
 #include "common/Json.h"
+#include "common/TextFolding.h"
 #include "dictation/TimedWord.h"
 #include "dictation/TranscriptionItem.h"
 
@@ -228,6 +229,85 @@ private Q_SLOTS:
         QVERIFY(!NoteText(QStringLiteral("Ёлка")).contains(QStringLiteral("😀")));
         QVERIFY(NoteText(QStringLiteral("Ёлка 😀")).contains(NoteText(QStringLiteral("лка"))));
         QVERIFY(NoteText().isCompact() && NoteText(QString()).isEmpty());
+    }
+
+    // The history search's matching, in texts held at a byte a character and in UTF-16 alike, gives the answer of
+    // folding the whole text (TextFolding).
+    void foldedSearch_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("е finds ё") << "Квартальный отчёт готов"
+                                   << "отчет" << true;
+        QTest::newRow("ё finds е, capitals") << "квартальный отчет"
+                                             << "ОТЧЁТ" << true;
+        QTest::newRow("й = и") << "Мой дом"
+                               << "МОИ" << true;
+        QTest::newRow("no accent finds accent") << "Café au lait"
+                                                << "CAFE" << true;
+        QTest::newRow("UTF-16: no accent finds accent") << "Café 😀"
+                                                        << "CAFE" << true;
+        QTest::newRow("UTF-16: е finds ё") << "Отчёт 😀"
+                                           << "отчет" << true;
+        QTest::newRow("UTF-16: decomposed ё") << QString::fromUtf8("е\xCC\x88ж") << "ЁЖ" << true;
+        QTest::newRow("UTF-16: accent outside the page") << "Ångström"
+                                                         << "angstrom" << true;
+        QTest::newRow("UTF-16: a query outside the page") << "Straße"
+                                                          << "STRAß" << true;
+        QTest::newRow("query beyond the page, compact text") << "кот"
+                                                             << "😀" << false;
+        QTest::newRow("UTF-16: query beyond the page") << "кот 😀"
+                                                       << "😀" << true;
+        QTest::newRow("match at the very end of a long text")
+            << QString(40, QChar(u'а')) + QStringLiteral("конец") << "КОНЕЦ" << true;
+        QTest::newRow("match across 16 bytes")
+            << QString(14, QChar(u'x')) + QStringLiteral("отчёт") + QString(20, QChar(u'y')) << "отчет" << true;
+        QTest::newRow("near misses only")
+            << QStringLiteral("отче отчёа очет ") + QString(30, QChar(u'т')) << "отчет" << false;
+        QTest::newRow("longer than the text") << "кот"
+                                              << "котик" << false;
+        QTest::newRow("one letter") << "Ёж"
+                                    << "е" << true;
+        QTest::newRow("spaces kept") << "два  пробела"
+                                     << "  " << true;
+        QTest::newRow("query folds to nothing") << "кот" << QString::fromUtf8("\xCC\x81") << false;
+        QTest::newRow("empty query") << "кот" << QString() << false;
+    }
+    void foldedSearch()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, query);
+        QFETCH(bool, found);
+        QCOMPARE(TextFolding::containsFolded(TextFolding::fold(text), TextFolding::fold(query)), found);
+        QCOMPARE(NoteText(text).containsFolded(NoteText::FoldedQuery(query)), found);
+    }
+
+    // Every character that has a byte, looked for (alone and before another letter) in a long text around every
+    // other, held at a byte a character and in UTF-16: the same answer as folding the whole text.
+    void foldedSearchOfEveryByte()
+    {
+        QList<QChar> page;
+        for (int b = 0; b < 256; ++b)
+            page.append(QChar(b < 0x80 ? char16_t(b) : NoteText::page()[b - 0x80]));
+        const QString around(20, QChar(u'ж'));
+        for (const QChar q : page) {
+            for (const QString& query : QStringList { QString(q), QString(q) + QChar(u'Ж') }) {
+                const NoteText::FoldedQuery folded(query);
+                const QString foldedQuery = TextFolding::fold(query);
+                for (const QChar c : page) {
+                    const QString text = around + c + around;
+                    const bool expected = TextFolding::containsFolded(TextFolding::fold(text), foldedQuery);
+                    const NoteText compact(text);
+                    const NoteText wide(text + QStringLiteral("😀"));
+                    if (!compact.isCompact() || wide.isCompact() || compact.containsFolded(folded) != expected
+                        || wide.containsFolded(folded) != expected)
+                        QFAIL(qPrintable(QStringLiteral("U+%1 in U+%2")
+                                             .arg(q.unicode(), 4, 16, QLatin1Char('0'))
+                                             .arg(c.unicode(), 4, 16, QLatin1Char('0'))));
+                }
+            }
+        }
     }
 
     void readersAcceptWhatOthersWrite()

@@ -34,6 +34,7 @@ private Q_SLOTS:
         QTest::newRow("end mark at the very end") << QStringLiteral("Раз.   ") << QStringLiteral("Раз.");
         QTest::newRow("spaces and tabs only") << QStringLiteral(" \t  ") << QString();
         QTest::newRow("line breaks only") << QStringLiteral("\n\n") << QStringLiteral("\n\n");
+        QTest::newRow("a space and its accent at the end") << QStringLiteral("слово \u0301") << QStringLiteral("слово");
         QTest::newRow("emoji and combining marks") << QStringLiteral("Ok 👍🏽. Éte. Ёж. Йод.")
                                                    << QStringLiteral("Ok 👍🏽. Éte. Ёж.\n\nЙод.");
     }
@@ -42,6 +43,38 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(QString, expected);
         QCOMPARE(TextFormatter::formatIntoParagraphs(input), expected);
+    }
+
+    // The load passes over the texts that the formatter is known to leave as they are, without it: each such
+    // text must indeed come back unchanged, whether held at a byte a character or in UTF-16.
+    void leavesUnchanged_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("unpunctuated dictation")
+            << QStringLiteral("сегодня мы обсудили план работ и решили начать с отчёта потом позвонить клиенту")
+            << true;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("dashes, quotes, ellipsis")
+            << QStringLiteral("так… «да» — нет №5 100 ₽") << true;
+        QTest::newRow("a line break inside") << QStringLiteral("раз\nдва") << true;
+        QTest::newRow("UTF-16 text") << QStringLiteral("Ångström и ещё") << true;
+        QTest::newRow("a sentence end") << QStringLiteral("Раз. Два") << false;
+        QTest::newRow("a question") << QStringLiteral("раз? два") << false;
+        QTest::newRow("space at the end") << QStringLiteral("слово ") << false;
+        QTest::newRow("tab at the start") << QStringLiteral("\tслово") << false;
+        QTest::newRow("no-break space at the end") << QStringLiteral("слово\u00A0") << false;
+        QTest::newRow("a space and its accent at the end") << QStringLiteral("слово \u0301") << false;
+        QTest::newRow("emoji at the end") << QStringLiteral("ок 😀") << false;
+    }
+    void leavesUnchanged()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, known);
+        QCOMPARE(TextFormatter::leavesUnchanged(QStringView(input)), known);
+        QCOMPARE(TextFormatter::leavesUnchanged(NoteText(input)), known);
+        if (known)
+            QCOMPARE(TextFormatter::formatIntoParagraphs(input), input);
     }
 
     void hesitations_data()

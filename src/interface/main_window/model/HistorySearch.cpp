@@ -1,16 +1,29 @@
 #include "interface/main_window/model/HistorySearch.h"
 
-#include "common/TextFolding.h"
+#include "common/MemoryRelease.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A search over a long history builds lists of tens of thousands of notes on pool threads and frees the last one
+// on the main thread; the allocator would keep their pages in its per-thread pools for good. Given back off the
+// main thread.
+void releaseFreedLists()
+{
+    QThreadPool::globalInstance()->start([] { MemoryRelease::releaseFreeHeap(); });
+}
+
+} // namespace
 
 HistorySearch::HistorySearch(HistorySource history, QObject* parent)
     : QObject(parent)
     , m_history(std::move(history))
-    , m_cache(std::make_shared<FoldCache>())
 {
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(debounceMs);
@@ -49,6 +62,7 @@ void HistorySearch::scheduleSearch(const QString& query)
         if (!m_filteredResults.isEmpty()) {
             m_filteredResults.clear();
             Q_EMIT filteredResultsChanged();
+            releaseFreedLists();
         }
         return;
     }
@@ -69,68 +83,45 @@ void HistorySearch::performSearch(const QString& query)
 {
     const quint64 serial = ++m_serial;
     const NoteList snapshot = m_history();
-    const std::shared_ptr<const FoldCache> cache = m_cache;
     Q_EMIT searchStarted(query);
     QPointer<HistorySearch> self(this);
-    QThreadPool::globalInstance()->start([self, serial, query, snapshot, cache] {
-        auto fresh = std::make_shared<FoldCache>();
-        QList<TranscriptionItem> results = filter(snapshot, query, *cache, fresh.get());
+    QThreadPool::globalInstance()->start([self, serial, query, snapshot] {
+        NoteList results = filter(snapshot, query);
         // Handed back through the application object, which outlives any search; `self` is only
         // looked at on the main thread.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, serial, query, results = std::move(results), fresh] {
+            [self, serial, query, results = std::move(results)] {
                 if (self)
-                    self->apply(serial, query, results, fresh);
+                    self->apply(serial, query, results);
             },
             Qt::QueuedConnection);
     });
 }
 
-namespace {
-
-bool sameText(const NoteText& a, const NoteText& b)
+NoteList HistorySearch::filter(const NoteList& history, const QString& query)
 {
-    // An unchanged note shares its text with the cached copy: no comparison of characters needed.
-    return a.isSharedWith(b) || a == b;
-}
-
-} // namespace
-
-QList<TranscriptionItem> HistorySearch::filter(
-    const NoteList& history, const QString& query, const FoldCache& cache, FoldCache* newCache)
-{
-    const QString folded = TextFolding::fold(query);
-    const NoteText needle(folded);
+    const NoteText::FoldedQuery needle(query);
+    // A query that folds to nothing (a lone accent) matches nothing.
+    if (needle.isEmpty())
+        return {};
     const qsizetype count = history.size();
 
-    // The history is cut into slices filtered side by side; each slice folds the notes the cache
-    // lacks (or holds with another text) and notes which of its notes match.
+    // The history is cut into slices filtered side by side; each marks which of its notes match. The marks are
+    // allocated here, once: a slice allocates nothing, so the pool threads it runs on need no heap of their own.
     struct Slice {
         qsizetype from = 0;
         qsizetype to = 0;
-        QList<qsizetype> matches;
-        QList<std::pair<qsizetype, NoteText>> folded; // newly folded: index in the history, folded text
     };
     const qsizetype sliceSize = 2048;
     QList<Slice> slices;
     for (qsizetype from = 0; from < count; from += sliceSize)
-        slices.append(Slice { from, std::min(count, from + sliceSize), {}, {} });
-    auto run = [&](Slice& slice) {
-        for (qsizetype i = slice.from; i < slice.to; ++i) {
-            const TranscriptionItem& item = history.at(i);
-            const auto it = cache.constFind(item.id);
-            const NoteText* text = nullptr;
-            if (it != cache.cend() && sameText(it->first, item.text)) {
-                text = &it->second;
-            } else {
-                slice.folded.append({ i, NoteText(TextFolding::fold(item.text.toString())) });
-                text = &slice.folded.constLast().second;
-            }
-            // A query that folds to nothing (a lone accent) matches nothing, as TextFolding::containsFolded has it.
-            if (!folded.isEmpty() && text->contains(needle))
-                slice.matches.append(i);
-        }
+        slices.append(Slice { from, std::min(count, from + sliceSize) });
+    std::vector<char> matched(size_t(count), 0);
+    auto run = [&](const Slice& slice) {
+        auto it = history.iteratorAt(slice.from);
+        for (qsizetype i = slice.from; i < slice.to; ++i, ++it)
+            matched[size_t(i)] = it->text.containsFolded(needle);
     };
     if (slices.size() > 1)
         QtConcurrent::blockingMap(slices, run);
@@ -138,41 +129,17 @@ QList<TranscriptionItem> HistorySearch::filter(
         run(slices.first());
 
     QList<TranscriptionItem> out;
-    qsizetype misses = 0;
-    for (const Slice& slice : slices) {
-        for (qsizetype i : slice.matches)
-            out.append(history.at(i));
-        misses += slice.folded.size();
+    out.reserve(std::count(matched.begin(), matched.end(), 1));
+    auto it = history.begin();
+    for (qsizetype i = 0; i < count; ++i, ++it) {
+        if (matched[size_t(i)])
+            out.append(*it);
     }
-    if (newCache) {
-        if (misses == 0 && cache.size() == count) {
-            *newCache = cache; // every note as it was: the same table, shared
-        } else {
-            // Rebuilt for exactly the notes of this snapshot, so deleted notes leave the cache.
-            newCache->clear();
-            newCache->reserve(count);
-            for (const Slice& slice : slices) {
-                qsizetype next = 0;
-                for (qsizetype i = slice.from; i < slice.to; ++i) {
-                    const TranscriptionItem& item = history.at(i);
-                    if (next < slice.folded.size() && slice.folded.at(next).first == i)
-                        newCache->insert(item.id, { item.text, slice.folded.at(next++).second });
-                    else
-                        newCache->insert(item.id, { item.text, cache.constFind(item.id)->second });
-                }
-            }
-        }
-    }
-    return out;
+    return NoteList(std::move(out));
 }
 
-void HistorySearch::apply(quint64 serial, const QString& query, const QList<TranscriptionItem>& results,
-    std::shared_ptr<const FoldCache> cache)
+void HistorySearch::apply(quint64 serial, const QString& query, const NoteList& results)
 {
-    // The fold cache of any finished search is good (each holds the texts of its own snapshot); the
-    // newest one wins.
-    if (serial == m_serial)
-        m_cache = std::move(cache);
     if (serial != m_serial || query != m_searchText) {
         Q_EMIT resultDropped(query);
         return;
@@ -180,4 +147,5 @@ void HistorySearch::apply(quint64 serial, const QString& query, const QList<Tran
     m_filteredResults = results;
     setIsSearching(false);
     Q_EMIT filteredResultsChanged();
+    releaseFreedLists();
 }

@@ -3,20 +3,19 @@
 #include "dictation/NoteList.h"
 #include "dictation/TranscriptionItem.h"
 
-#include <QHash>
 #include <QObject>
 #include <QTimer>
 #include <functional>
-#include <memory>
 
 // The sidebar's history search. Each change of the text restarts a 0.22 s wait; only the last text of
 // a burst of typing is searched. The filter runs on a pool thread over a snapshot of the history and
 // keeps, in history order, the notes whose text contains the query with case and diacritics folded
 // (TextFolding); the text is used exactly as typed. A result is applied only while its text is still
-// the search text and no later search has started, so a late or stale result is dropped. Each note's
-// folded text is computed once and kept until the note's text changes. When the history changes while
-// a text is present, the search runs again at once, so a deleted note is never listed and a new one
-// never hidden.
+// the search text and no later search has started, so a late or stale result is dropped. A note held at
+// a byte a character is searched where it lies, its bytes folded as they are read; only a note in UTF-16
+// is folded, for the moment it is searched: a search keeps nothing once it is done. When the history
+// changes while a text is present, the search runs again at once, so a deleted note is never listed and
+// a new one never hidden.
 class HistorySearch : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
@@ -48,12 +47,9 @@ public:
     void performSearch(const QString& query);
 
     // The filter itself (pool thread): the notes of `history` whose folded text contains the folded
-    // `query`. `cache` maps a note id to (text, folded text) and is refreshed for the notes seen; the folded
-    // texts are kept as note texts too, so the cache of a large history costs half as much and is searched
-    // byte for byte.
-    using FoldCache = QHash<QUuid, std::pair<NoteText, NoteText>>;
-    static QList<TranscriptionItem> filter(
-        const NoteList& history, const QString& query, const FoldCache& cache, FoldCache* newCache);
+    // `query`, in history order. The history is cut into slices filtered side by side; the list is built here,
+    // so the main thread only takes it.
+    static NoteList filter(const NoteList& history, const QString& query);
 
 Q_SIGNALS:
     void searchTextChanged();
@@ -66,8 +62,7 @@ Q_SIGNALS:
 
 private:
     void setIsSearching(bool on);
-    void apply(quint64 serial, const QString& query, const QList<TranscriptionItem>& results,
-        std::shared_ptr<const FoldCache> cache);
+    void apply(quint64 serial, const QString& query, const NoteList& results);
 
     HistorySource m_history;
     QString m_searchText;
@@ -76,5 +71,4 @@ private:
     QTimer m_debounce;
     QString m_pendingQuery;
     quint64 m_serial = 0;
-    std::shared_ptr<const FoldCache> m_cache;
 };
