@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QPixmap>
+#include <QSaveFile>
 #include <QTest>
 #include <QWidget>
 
@@ -16,7 +17,12 @@ QString Screenshot::save(QWidget* widget, const QString& name)
     if (!QDir().mkpath(dir))
         return {};
     const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
-    return widget->grab().save(path, "PNG") ? path : QString();
+    // Written whole and then renamed: a second run of the suite in the same build reads the picture
+    // while this one replaces it.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !widget->grab().save(&file, "PNG") || !file.commit())
+        return {};
+    return path;
 }
 
 void Screenshot::addLooks()
