@@ -441,7 +441,7 @@
     </message>
     <message>
         <source>⌘ + O</source>
-        <translation>Ctrl + O</translation>
+        <translation>Ctrl+O</translation>
     </message>
     <message>
         <source>Расшифровать файл</source>

@@ -201,7 +201,7 @@ private Q_SLOTS:
         seed();
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        QCOMPARE(m_view->welcomePane()->transcribeRow()->badge(), QStringLiteral("Ctrl + O"));
+        QCOMPARE(m_view->welcomePane()->transcribeRow()->badge(), QStringLiteral("Ctrl+O"));
         QVERIFY(!Screenshot::save(m_view.get(), QStringLiteral("main_window_welcome_english")).isEmpty());
         QVERIFY(AppTranslator::install(QStringLiteral("ru")));
     }
