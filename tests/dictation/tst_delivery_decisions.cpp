@@ -53,7 +53,7 @@ const QString kSkip = QStringLiteral("Вставка пропущена: под 
 const QString kNoAx = QStringLiteral("Ввод в другие окна недоступен (у дисплея нет XTEST) — пропускаем вставку");
 const QString kDirect = QStringLiteral("Прямой ввод");
 const QString kFocusMoved = QStringLiteral("Вставка отменена: окно цели больше не в фокусе");
-const QString kNotSent = QStringLiteral("Cmd+V не отправлен");
+const QString kNotSent = QStringLiteral("Ctrl+V не отправлен");
 
 FocusedElement role(const char* r, std::optional<QString> subrole = std::nullopt)
 {
