@@ -3,12 +3,11 @@
 // full stops, paragraph breaks), (b) 2 % of the words replaced, deleted or inserted at random, (c) both.
 // For each: the share of the words still standing in the text that get their own token, the time and
 // the peak memory. Then one playhead update of the spoken-word colour.
+#include "BenchHistory.h"
+#include "BenchMemory.h"
 #include "dictation/TextFormatter.h"
 #include "interface/main_window/SyncedTextView.h"
 #include "interface/main_window/model/WordAlignment.h"
-
-#include "BenchHistory.h"
-#include "BenchMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -126,22 +125,6 @@ Transcript make(int wordCount, bool formatted, double editShare, bool narrow, qu
     return t;
 }
 
-QList<WordAlignment::Range> tokensOf(const QString& text)
-{
-    QList<WordAlignment::Range> tokens;
-    for (qsizetype i = 0; i < text.size();) {
-        if (WordAlignment::isSeparator(text.at(i).unicode())) {
-            ++i;
-            continue;
-        }
-        const qsizetype from = i;
-        while (i < text.size() && !WordAlignment::isSeparator(text.at(i).unicode()))
-            ++i;
-        tokens.append({ from, i - from });
-    }
-    return tokens;
-}
-
 template <typename F> std::pair<double, double> timeIt(int rounds, F&& f)
 {
     QList<double> ms;
@@ -167,7 +150,7 @@ double peakMB(const Transcript& t)
 
 void report(const QByteArray& name, const Transcript& t)
 {
-    const QList<WordAlignment::Range> tokens = tokensOf(t.text);
+    const QList<WordAlignment::Range> tokens = WordAlignment::tokens(t.text);
     const QList<WordAlignment::Range> ranges = WordAlignment::wordRanges(t.text, t.words);
     long long standing = 0, own = 0, elsewhere = 0, spurious = 0;
     for (qsizetype i = 0; i < t.words.size(); ++i) {
@@ -186,7 +169,8 @@ void report(const QByteArray& name, const Transcript& t)
     std::printf("%s: %lld of %lld standing words on their own token = %.2f %% (goal >= 98 %%), %lld on another "
                 "token, %lld of the edited-out words placed; %.1f ms median, %.1f ms max (goal < 50 ms); "
                 "peak +%.1f MB (goal < 15 MB)\n",
-        name.constData(), own, standing, 100.0 * double(own) / double(standing), elsewhere, spurious, median, max, peakMB(t));
+        name.constData(), own, standing, 100.0 * double(own) / double(standing), elsewhere, spurious, median, max,
+        peakMB(t));
 }
 
 } // namespace
@@ -197,7 +181,8 @@ int main(int argc, char* argv[])
 
     const Transcript plain = make(9000, false, 0, false, 1);
     auto [exact, exactMax] = timeIt(9, [&](int) { (void)WordAlignment::wordRanges(plain.text, plain.words); });
-    std::printf("wordRanges, 9,000 words joined by spaces (exact walk): %.2f ms median, %.2f ms max\n", exact, exactMax);
+    std::printf(
+        "wordRanges, 9,000 words joined by spaces (exact walk): %.2f ms median, %.2f ms max\n", exact, exactMax);
     const Transcript atLimit = make(2236, true, 0.02, false, 3); // 2,236 × 2,236 cells: the largest table
     auto [lcs, lcsMax] = timeIt(5, [&](int) { (void)WordAlignment::wordRanges(atLimit.text, atLimit.words); });
     std::printf("wordRanges, 2,236 words at the cell limit (longest common subsequence): %.1f ms median, %.1f ms "
@@ -209,7 +194,8 @@ int main(int argc, char* argv[])
         report("wordRanges, " + n + " words, (a) formatted", make(count, true, 0, false, 10 + count));
         report("wordRanges, " + n + " words, (b) 2 % edited", make(count, false, 0.02, false, 20 + count));
         report("wordRanges, " + n + " words, (c) formatted and 2 % edited", make(count, true, 0.02, false, 30 + count));
-        report("wordRanges, " + n + " words, (c) with 18 words of vocabulary", make(count, true, 0.02, true, 40 + count));
+        report(
+            "wordRanges, " + n + " words, (c) with 18 words of vocabulary", make(count, true, 0.02, true, 40 + count));
     }
 
     SyncedTextView view;
@@ -229,7 +215,8 @@ int main(int argc, char* argv[])
     std::printf(
         "one playhead update of the highlight (with its repaint): %.3f ms median, %.3f ms max\n", tick, tickMax);
     auto [alone, aloneMax] = timeIt(400, [&](int i) { view.update(plain.text, plain.words, 400 + i, {}, -1); });
-    std::printf("one playhead update of the highlight, the update alone: %.3f ms median, %.3f ms max\n", alone, aloneMax);
+    std::printf(
+        "one playhead update of the highlight, the update alone: %.3f ms median, %.3f ms max\n", alone, aloneMax);
     const QList<int> matches { 10, 500, 2000, 4100, 4200, 8000 };
     auto [withFind, withFindMax] = timeIt(400, [&](int i) {
         view.update(plain.text, plain.words, 4000 + i, matches, 2);

@@ -142,10 +142,8 @@ private Q_SLOTS:
         QFETCH(bool, pushToTalk);
         QFETCH(QString, events);
         RecordingFeedback feedback;
-        auto control = std::make_shared<FakeCaptureControl>();
         TestRecordingDevices devices;
-        devices.sessions = [control] { return std::make_unique<FakeCaptureSession>(control); };
-        devices.device = MicrophoneDevice { QStringLiteral("mic"), QStringLiteral("Mic"), {}, {} };
+        const auto control = useFakeMicrophone(devices);
         RecordingTranscriber transcriber;
         AudioCapture engine({ .feedback = &feedback, .recordingDevices = &devices, .transcriber = &transcriber });
         engine.setSoundEnabled(true);

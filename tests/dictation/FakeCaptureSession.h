@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dictation/CaptureSession.h"
+#include "support/TestRecordingDevices.h"
 
 #include <QByteArray>
 #include <QString>
@@ -50,3 +51,12 @@ public:
 private:
     std::shared_ptr<FakeCaptureControl> m_control;
 };
+
+// Gives the recorder a microphone named "Mic" whose sessions the returned control drives.
+inline std::shared_ptr<FakeCaptureControl> useFakeMicrophone(TestRecordingDevices& devices)
+{
+    auto control = std::make_shared<FakeCaptureControl>();
+    devices.sessions = [control] { return std::make_unique<FakeCaptureSession>(control); };
+    devices.device = MicrophoneDevice { QStringLiteral("mic"), QStringLiteral("Mic"), {}, {} };
+    return control;
+}

@@ -75,10 +75,8 @@ private Q_SLOTS:
         QTRY_VERIFY(field.hasFocus());
 
         RecordingFeedback feedback;
-        auto control = std::make_shared<FakeCaptureControl>();
         TestRecordingDevices devices;
-        devices.sessions = [control] { return std::make_unique<FakeCaptureSession>(control); };
-        devices.device = MicrophoneDevice { QStringLiteral("mic"), QStringLiteral("Mic"), {}, {} };
+        const auto control = useFakeMicrophone(devices);
         RecordingTranscriber transcriber;
         AudioCapture engine({ .feedback = &feedback, .recordingDevices = &devices, .transcriber = &transcriber });
 

@@ -21,28 +21,11 @@ QList<TimedWord> wordsOf(const QStringList& texts)
     return out;
 }
 
-// The tokens of a text, as the view's text splits them.
-Ranges tokensOf(const QString& text)
-{
-    Ranges tokens;
-    for (qsizetype i = 0; i < text.size();) {
-        if (WordAlignment::isSeparator(text.at(i).unicode())) {
-            ++i;
-            continue;
-        }
-        const qsizetype from = i;
-        while (i < text.size() && !WordAlignment::isSeparator(text.at(i).unicode()))
-            ++i;
-        tokens.append({ from, i - from });
-    }
-    return tokens;
-}
-
 // The longest common subsequence of the normalised forms written out plainly, a full table of ints:
 // where two alignments are equally long the earlier word is left out.
 Ranges referenceAlignment(const QString& text, const QList<TimedWord>& words)
 {
-    const Ranges tokens = tokensOf(text);
+    const Ranges tokens = WordAlignment::tokens(text);
     QStringList tokenForms, wordForms;
     for (const Range& t : tokens)
         tokenForms << WordAlignment::normalizedForm(text.mid(t.location, t.length));
@@ -258,8 +241,8 @@ void TstWordAlignment::mendedAboveTheCellLimit()
     }
 
     const QList<TimedWord> words = wordsOf(spoken);
-    QVERIFY(qint64(words.size()) * tokensOf(text).size() > WordAlignment::CellLimit);
-    const Ranges tokens = tokensOf(text);
+    QVERIFY(qint64(words.size()) * WordAlignment::tokens(text).size() > WordAlignment::CellLimit);
+    const Ranges tokens = WordAlignment::tokens(text);
     Ranges expected;
     for (qsizetype t : std::as_const(tokenOf))
         expected << (t < 0 ? Range {} : tokens.at(t));
@@ -330,10 +313,14 @@ void TstWordAlignment::agreesWithTheReference()
         if (QTest::currentTestFailed())
             return;
         const Ranges reference = referenceAlignment(text, words);
-        const auto placed = [](const Ranges& r) { return std::count_if(r.begin(), r.end(), [](Range x) { return x.found(); }); };
+        const auto placed
+            = [](const Ranges& r) { return std::count_if(r.begin(), r.end(), [](Range x) { return x.found(); }); };
         QVERIFY2(placed(got) >= placed(reference) * 98 / 100,
-            qPrintable(QStringLiteral("round %1: %2 placed, the reference %3").arg(round).arg(placed(got)).arg(placed(reference))));
-        const Ranges tokens = tokensOf(text);
+            qPrintable(QStringLiteral("round %1: %2 placed, the reference %3")
+                           .arg(round)
+                           .arg(placed(got))
+                           .arg(placed(reference))));
+        const Ranges tokens = WordAlignment::tokens(text);
         qsizetype standing = 0, own = 0;
         for (qsizetype i = 0; i < words.size(); ++i) {
             if (tokenOf.at(i) < 0)

@@ -177,10 +177,8 @@ private Q_SLOTS:
         RecordingReporter reports;
         NativeHotKeyManager hotKey(std::make_unique<TestHotKeyBackend>(), reports);
         AppFeedback feedback(reports, OverlayPanelManager::shared(), LuxurySoundSynth::shared(), hotKey);
-        auto control = std::make_shared<FakeCaptureControl>();
         TestRecordingDevices devices;
-        devices.sessions = [control] { return std::make_unique<FakeCaptureSession>(control); };
-        devices.device = MicrophoneDevice { QStringLiteral("mic"), QStringLiteral("Mic"), {}, {} };
+        const auto control = useFakeMicrophone(devices);
         FixedTextTranscriber transcriber;
         const std::unique_ptr<PlatformServices> platform = PlatformServices::create(PlatformServices::Kind::X11);
         AudioCapture engine({ .feedback = &feedback,

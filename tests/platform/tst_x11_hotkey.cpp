@@ -227,10 +227,8 @@ private Q_SLOTS:
     {
         Preferences::shared().setValue(QStringLiteral("hotkey.mode"), QStringLiteral("pushToTalk"));
         RecordingFeedback feedback;
-        auto control = std::make_shared<FakeCaptureControl>();
         TestRecordingDevices devices;
-        devices.sessions = [control] { return std::make_unique<FakeCaptureSession>(control); };
-        devices.device = MicrophoneDevice { QStringLiteral("mic"), QStringLiteral("Mic"), {}, {} };
+        const auto control = useFakeMicrophone(devices);
         RecordingTranscriber transcriber;
         AudioCapture engine({ .feedback = &feedback, .recordingDevices = &devices, .transcriber = &transcriber });
         const auto transcribed = [&] { return transcriber.recordings().size(); };

@@ -14,28 +14,7 @@ namespace WordAlignment {
 
 namespace {
 
-    struct Token {
-        qsizetype location;
-        qsizetype length;
-    };
-
-    QList<Token> tokenize(const QString& text)
-    {
-        QList<Token> tokens;
-        const char16_t* d = reinterpret_cast<const char16_t*>(text.constData());
-        const qsizetype n = text.size();
-        for (qsizetype i = 0; i < n;) {
-            if (isSeparator(d[i])) {
-                ++i;
-                continue;
-            }
-            const qsizetype from = i;
-            while (i < n && !isSeparator(d[i]))
-                ++i;
-            tokens.append({ from, i - from });
-        }
-        return tokens;
-    }
+    using Token = Range;
 
     qsizetype skipSeparators(const QString& text, qsizetype p)
     {
@@ -329,8 +308,8 @@ namespace {
                 const size_t wordEnd = std::min(i1, i + WindowWords);
                 // The tokens the words' share takes, some more for text inserted, and never a table larger
                 // than a block's (a text far longer than its words).
-                const size_t span = std::min(size_t(std::ceil(double(wordEnd - i) * tokensPerWord)) + WindowSlack,
-                    BlockCells / (wordEnd - i));
+                const size_t span = std::min(
+                    size_t(std::ceil(double(wordEnd - i) * tokensPerWord)) + WindowSlack, BlockCells / (wordEnd - i));
                 const size_t tokenEnd = std::min(j1, j + span);
                 found.clear();
                 m_lcs.align(m_forms, i, wordEnd, j, tokenEnd, found);
@@ -358,6 +337,24 @@ namespace {
     };
 
 } // namespace
+
+QList<Range> tokens(const QString& text)
+{
+    QList<Range> tokens;
+    const char16_t* d = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        if (isSeparator(d[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype from = i;
+        while (i < n && !isSeparator(d[i]))
+            ++i;
+        tokens.append({ from, i - from });
+    }
+    return tokens;
+}
 
 bool isSeparator(char16_t u)
 {
@@ -404,7 +401,7 @@ QList<Range> wordRanges(const QString& text, const QList<TimedWord>& words)
 {
     if (words.isEmpty() || text.isEmpty())
         return {};
-    const QList<Token> tokens = tokenize(text);
+    const QList<Token> tokens = WordAlignment::tokens(text);
     if (tokens.isEmpty())
         return {};
     QList<Range> exact = exactWalk(text, words);

@@ -35,6 +35,8 @@ QList<Range> wordRanges(const QString& text, const QList<TimedWord>& words);
 // The whitespace that separates tokens; a surrogate unit counts as one, so a character outside the
 // BMP (an emoji) ends a token and belongs to none.
 bool isSeparator(char16_t unit);
+// The text's tokens: its runs between separators, in order.
+QList<Range> tokens(const QString& text);
 // A token's or a word's form for the alignment: folded, letters and numbers only (each with the marks
 // and joiners that belong to it), lower case.
 QString normalizedForm(const QString& text);
