@@ -47,6 +47,50 @@ QList<TranscriptionItem> NoteList::toList() const
     return out;
 }
 
+NoteList NoteList::selected(const std::vector<char>& keep) const
+{
+    Q_ASSERT(qsizetype(keep.size()) == m_size);
+    NoteList out;
+    const auto kept = qsizetype(std::count_if(keep.cbegin(), keep.cend(), [](char k) { return k != 0; }));
+    out.m_size = kept;
+    out.m_nextSequence = quint64(kept) + 1;
+    out.m_blocks.reserve((kept + kBlock - 1) / kBlock);
+    out.m_starts.reserve(out.m_blocks.capacity());
+    // Copying a note touches its three strings' counts, each somewhere else in memory: the notes a few places
+    // ahead are asked for while one is copied, so that a long result does not wait for each in turn.
+    constexpr qsizetype ahead = 8;
+    const auto prefetch = [](const TranscriptionItem& note) {
+        // A string's share count sits just before its characters.
+        __builtin_prefetch(reinterpret_cast<const char*>(note.date.constData()) - 16);
+        __builtin_prefetch(reinterpret_cast<const char*>(note.duration.constData()) - 16);
+        note.text.prefetch();
+    };
+    Block block;
+    qsizetype at = 0; // position in this list
+    for (const Block& from : m_blocks) {
+        const qsizetype n = from.size();
+        for (qsizetype j = 0; j < n; ++j, ++at) {
+            if (j + ahead < n && keep[size_t(at + ahead)])
+                prefetch(from.at(j + ahead).note);
+            if (!keep[size_t(at)])
+                continue;
+            if (block.isEmpty())
+                block.reserve(std::min(kBlock, kept - out.m_starts.size() * kBlock));
+            block.append(Entry { quint64(kept - (out.m_starts.size() * kBlock + block.size())), from.at(j).note });
+            if (block.size() == kBlock) {
+                out.m_starts.append((out.m_starts.size()) * kBlock);
+                out.m_blocks.append(std::move(block));
+                block = Block();
+            }
+        }
+    }
+    if (!block.isEmpty()) {
+        out.m_starts.append(out.m_starts.size() * kBlock);
+        out.m_blocks.append(std::move(block));
+    }
+    return out;
+}
+
 std::pair<qsizetype, qsizetype> NoteList::locate(qsizetype i) const
 {
     Q_ASSERT(i >= 0 && i < m_size);

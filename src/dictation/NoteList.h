@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // The history's notes, newest first, as an immutable-looking value that is cheap to share and to change.
 // The notes sit in blocks of a few hundred; a copy shares every block, and a change copies only the short
@@ -41,6 +42,10 @@ public:
     const TranscriptionItem& constFirst() const { return first(); }
     const TranscriptionItem& constLast() const { return last(); }
     QList<TranscriptionItem> toList() const;
+    // The notes at the positions whose `keep` is non-zero (`keep` holds size() of them), in order, numbered as a
+    // list of their own. Each note is copied straight into the new blocks (its strings shared), with no list of
+    // the notes in between.
+    NoteList selected(const std::vector<char>& keep) const;
 
     class const_iterator {
     public:

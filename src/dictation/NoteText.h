@@ -51,6 +51,16 @@ public:
     // is searched where it lies, each byte folded as it is read: a search over every note copies none of them.
     bool containsFolded(const FoldedQuery& query) const;
 
+    // Asks the processor for the stored text's header and first bytes ahead of their use. A pass over many notes
+    // calls it a few notes ahead, so that the waits for their memory overlap instead of adding up.
+    void prefetch() const
+    {
+        // The share count sits just before the characters, usually on the same line.
+        const char* d = m_wide.isNull() ? m_compact.constData() : reinterpret_cast<const char*>(m_wide.constData());
+        __builtin_prefetch(d - 16);
+        __builtin_prefetch(d + 48);
+    }
+
     // The UTF-16 unit at `i` (0 <= i < size()).
     QChar at(qsizetype i) const;
     // True when any of `units` occurs in the text.

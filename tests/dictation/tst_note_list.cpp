@@ -80,6 +80,72 @@ private Q_SLOTS:
         }
     }
 
+    // A selection (the search's result) is the plain list filtered, laid out as a list of its own: every position,
+    // its sequence numbers falling, lookup by them, and changes made to it afterwards.
+    void selectionMatchesAFilteredPlainList_data()
+    {
+        const int n = 3 * int(NoteList::kBlock) + 17;
+        QTest::addColumn<int>("size");
+        QTest::addColumn<std::vector<char>>("keep");
+        QTest::newRow("empty list") << 0 << std::vector<char> {};
+        QTest::newRow("none kept") << n << std::vector<char>(size_t(n), 0);
+        QTest::newRow("all kept") << n << std::vector<char>(size_t(n), 1);
+        std::vector<char> alternate(size_t(n), 0);
+        for (size_t i = 0; i < alternate.size(); i += 2)
+            alternate[i] = 1;
+        QTest::newRow("every other") << n << alternate;
+        std::vector<char> aroundBoundary(size_t(n), 0);
+        for (int i = int(NoteList::kBlock) - 3; i < 2 * int(NoteList::kBlock) + 3; ++i)
+            aroundBoundary[size_t(i)] = 1; // one block's worth and a few more, across two boundaries
+        QTest::newRow("a run across blocks") << n << aroundBoundary;
+        std::vector<char> last(size_t(n), 0);
+        last.back() = 1;
+        QTest::newRow("only the last") << n << last;
+        std::vector<char> random(size_t(n), 0);
+        std::mt19937 rng(7);
+        for (char& k : random)
+            k = char(rng() % 10 < 9); // most kept, as a common word keeps most notes
+        QTest::newRow("most, at random") << n << random;
+    }
+    void selectionMatchesAFilteredPlainList()
+    {
+        QFETCH(int, size);
+        QFETCH(std::vector<char>, keep);
+        QList<TranscriptionItem> plain;
+        for (int i = 0; i < size; ++i)
+            plain.append(note(i));
+        const NoteList list(plain);
+        QList<TranscriptionItem> expected;
+        for (int i = 0; i < size; ++i) {
+            if (keep[size_t(i)])
+                expected.append(plain.at(i));
+        }
+
+        NoteList selection = list.selected(keep);
+        QCOMPARE(selection.size(), expected.size());
+        QVERIFY(selection == expected);
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QCOMPARE(selection.at(i), expected.at(i));
+            QCOMPARE(*selection.iteratorAt(i), expected.at(i));
+            QVERIFY(selection.at(i).text.isSharedWith(expected.at(i).text));
+            QCOMPARE(selection.indexOfSequence(selection.sequenceAt(i)), i);
+            if (i > 0)
+                QVERIFY(selection.sequenceAt(i) < selection.sequenceAt(i - 1));
+        }
+        // The source is untouched, and the selection changes as any list does.
+        QVERIFY(list == plain);
+        const TranscriptionItem added = note(-1);
+        selection.prepend(added);
+        expected.prepend(added);
+        if (expected.size() > 2) {
+            selection.removeAt(expected.size() / 2);
+            expected.removeAt(expected.size() / 2);
+        }
+        QVERIFY(selection == expected);
+        QCOMPARE(selection.indexOfSequence(selection.sequenceAt(0)), 0);
+        QVERIFY(selection.sequenceAt(0) > (selection.size() > 1 ? selection.sequenceAt(1) : 0));
+    }
+
     // A copy shares the notes; a change to one leaves the other as it was.
     void copiesAreIndependent()
     {

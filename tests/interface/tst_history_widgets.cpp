@@ -105,6 +105,32 @@ private Q_SLOTS:
         QCOMPARE(paragraphs.at(1), QStringLiteral("два…"));
     }
 
+    // A note's preview lays out only a beginning of a long text: it must show what the whole text shows.
+    void notePreviewMatchesWholeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QString dictated;
+        const QStringList words { "созвон", "с", "командой:", "обсудили", "релиз,", "решили", "перенести", "демо" };
+        for (int i = 0; i < 200; ++i)
+            dictated += words.at(i % words.size()) + QLatin1Char(' ');
+        QTest::newRow("long dictated text") << dictated;
+        QTest::newRow("one long word, cut anywhere") << QStringLiteral("ж").repeated(600);
+        QTest::newRow("narrow letters") << QString(600, QLatin1Char('i'));
+        QTest::newRow("long runs of spaces") << (QStringLiteral("начало") + QString(300, QLatin1Char(' ')) + dictated);
+        QTest::newRow("paragraphs") << (QStringLiteral("один\nдва\n") + dictated);
+        QTest::newRow("ends just past the laid-out beginning") << dictated.left(260);
+        QTest::newRow("characters kept as UTF-16") << (QStringLiteral("Café 😀 ") + dictated);
+        QTest::newRow("combining accents") << QStringLiteral("e\u0301").repeated(400);
+        QTest::newRow("short") << QStringLiteral("Коротко");
+        QTest::newRow("empty") << QString();
+    }
+    void notePreviewMatchesWholeText()
+    {
+        QFETCH(QString, text);
+        for (const qreal width : { 120.0, 220.0, 420.0 })
+            QCOMPARE(HistoryCard::previewLines(NoteText(text), width), HistoryCard::previewLines(text, width));
+    }
+
     void copyButton()
     {
         QSignalSpy played(&LuxurySoundSynth::shared(), &LuxurySoundSynth::played);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+#include <algorithm>
 
 namespace HistoryCard {
 
@@ -42,49 +43,80 @@ int rowHeight()
     return h;
 }
 
+namespace {
+
+    struct Preview {
+        QStringList lines;
+        qsizetype thirdLineStart = -1; // where a third line would begin, or -1 when the text ends within two
+    };
+
+    Preview layoutPreview(const QString& text, qreal width)
+    {
+        QString shown = text;
+        shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(shown, textFont());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(false);
+        layout.beginLayout();
+        QTextLine first = layout.createLine();
+        if (!first.isValid()) {
+            layout.endLayout();
+            return { { QString() } };
+        }
+        first.setLineWidth(width);
+        QTextLine second = layout.createLine();
+        qsizetype thirdLineStart = -1;
+        if (second.isValid()) {
+            second.setLineWidth(width);
+            const QTextLine third = layout.createLine();
+            if (third.isValid())
+                thirdLineStart = third.textStart();
+        }
+        layout.endLayout();
+        auto lineText = [&](const QTextLine& line) {
+            QString s = shown.mid(line.textStart(), line.textLength());
+            while (!s.isEmpty() && (s.back() == QChar::LineSeparator || s.back().isSpace()))
+                s.chop(1);
+            return s;
+        };
+        Preview out { { lineText(first) }, thirdLineStart };
+        if (second.isValid()) {
+            QString s = lineText(second);
+            if (thirdLineStart >= 0) {
+                const QFontMetricsF fm(textFont());
+                const QString ellipsis(QChar(0x2026));
+                while (!s.isEmpty() && fm.horizontalAdvance(s + ellipsis) > width)
+                    s.chop(1);
+                s += ellipsis;
+            }
+            out.lines << s;
+        }
+        return out;
+    }
+
+} // namespace
+
 QStringList previewLines(const QString& text, qreal width)
 {
-    QString shown = text;
-    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(shown, textFont());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(false);
-    QStringList out;
-    layout.beginLayout();
-    QTextLine first = layout.createLine();
-    if (!first.isValid()) {
-        layout.endLayout();
-        return { QString() };
+    return layoutPreview(text, width).lines;
+}
+
+QStringList previewLines(const NoteText& text, qreal width)
+{
+    // Two lines are a few dozen characters of a note, and laying out a long note whole was most of a card's paint.
+    // A beginning of one character a pixel of the width is laid out first. Where a line breaks and how a word is
+    // shaped depend only on the characters a few places on, so when a third line begins well inside that beginning,
+    // its first two lines are the whole text's; otherwise the whole text is laid out.
+    constexpr qsizetype margin = 32;
+    const qsizetype prefix = std::max<qsizetype>(4 * margin, qsizetype(width));
+    if (text.size() > prefix) {
+        Preview preview = layoutPreview(text.left(prefix), width);
+        if (preview.thirdLineStart >= 0 && preview.thirdLineStart + margin <= prefix)
+            return std::move(preview.lines);
     }
-    first.setLineWidth(width);
-    QTextLine second = layout.createLine();
-    bool more = false;
-    if (second.isValid()) {
-        second.setLineWidth(width);
-        more = layout.createLine().isValid();
-    }
-    layout.endLayout();
-    auto lineText = [&](const QTextLine& line) {
-        QString s = shown.mid(line.textStart(), line.textLength());
-        while (!s.isEmpty() && (s.back() == QChar::LineSeparator || s.back().isSpace()))
-            s.chop(1);
-        return s;
-    };
-    out << lineText(first);
-    if (second.isValid()) {
-        QString s = lineText(second);
-        if (more) {
-            const QFontMetricsF fm(textFont());
-            const QString ellipsis(QChar(0x2026));
-            while (!s.isEmpty() && fm.horizontalAdvance(s + ellipsis) > width)
-                s.chop(1);
-            s += ellipsis;
-        }
-        out << s;
-    }
-    return out;
+    return layoutPreview(text.toString(), width).lines;
 }
 
 void paint(QPainter& p, const QRectF& card, const TranscriptionItem& item, bool isSelected)
@@ -134,7 +166,7 @@ void paint(QPainter& p, const QRectF& card, const TranscriptionItem& item, bool 
     p.setPen(isSelected ? Palette::uiInk().resolved() : Palette::uiInkSoft().resolved());
     const QFontMetricsF textMetrics(textFont());
     qreal y = inner.top() + dateMetrics.height() + spacing + textMetrics.ascent();
-    for (const QString& line : previewLines(item.text.toString(), inner.width())) {
+    for (const QString& line : previewLines(item.text, inner.width())) {
         p.drawText(QPointF(inner.left(), y), line);
         y += textMetrics.lineSpacing();
     }

@@ -23,6 +23,8 @@ void paint(QPainter& painter, const QRectF& card, const TranscriptionItem& item,
 
 // The preview as shown at `width`: the first two lines, the second ending in "…" when text remains.
 QStringList previewLines(const QString& text, qreal width);
+// The same for a note's text, laying out only as much of a long text as the two lines need.
+QStringList previewLines(const NoteText& text, qreal width);
 
 } // namespace HistoryCard
 

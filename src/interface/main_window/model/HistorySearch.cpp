@@ -11,9 +11,8 @@
 
 namespace {
 
-// A search over a long history builds lists of tens of thousands of notes on pool threads and frees the last one
-// on the main thread; the allocator would keep their pages in its per-thread pools for good. Given back off the
-// main thread.
+// A search over a long history builds lists of tens of thousands of notes on its thread and frees the last one on
+// the main thread; the allocator would keep their pages for good. Given back off the main thread.
 void releaseFreedLists()
 {
     QThreadPool::globalInstance()->start([] { MemoryRelease::releaseFreeHeap(); });
@@ -25,6 +24,12 @@ HistorySearch::HistorySearch(HistorySource history, QObject* parent)
     : QObject(parent)
     , m_history(std::move(history))
 {
+    // The lists of the notes found are built on one thread of their own. The allocator gives each thread a heap and
+    // cannot give back the free memory at the top of a pool thread's heap: searches run on whichever pool threads
+    // were free would leave a result's worth in each. On one thread every search reuses the same heap. (The slices a
+    // search fans out over the pool allocate nothing.)
+    m_filterThread.setMaxThreadCount(1);
+    m_filterThread.setExpiryTimeout(-1);
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(debounceMs);
     connect(&m_debounce, &QTimer::timeout, this, [this] { performSearch(m_pendingQuery); });
@@ -67,6 +72,13 @@ void HistorySearch::scheduleSearch(const QString& query)
         return;
     }
     setIsSearching(true);
+    // While a typed text waits for its result the list shows its placeholders, not the last result: that is given
+    // up now, so that a long result and the next one are never held together.
+    if (!m_filteredResults.isEmpty()) {
+        m_filteredResults.clear();
+        Q_EMIT filteredResultsChanged();
+        releaseFreedLists();
+    }
     m_pendingQuery = query;
     m_debounce.start();
 }
@@ -85,7 +97,7 @@ void HistorySearch::performSearch(const QString& query)
     const NoteList snapshot = m_history();
     Q_EMIT searchStarted(query);
     QPointer<HistorySearch> self(this);
-    QThreadPool::globalInstance()->start([self, serial, query, snapshot] {
+    m_filterThread.start([self, serial, query, snapshot] {
         NoteList results = filter(snapshot, query);
         // Handed back through the application object, which outlives any search; `self` is only
         // looked at on the main thread.
@@ -119,23 +131,25 @@ NoteList HistorySearch::filter(const NoteList& history, const QString& query)
         slices.append(Slice { from, std::min(count, from + sliceSize) });
     std::vector<char> matched(size_t(count), 0);
     auto run = [&](const Slice& slice) {
+        // A short query is found within a note's first bytes, so the wait for each note's memory would be most of
+        // the work: the text a few notes ahead is asked for while one is scanned.
+        constexpr qsizetype ahead = 4;
         auto it = history.iteratorAt(slice.from);
-        for (qsizetype i = slice.from; i < slice.to; ++i, ++it)
+        auto next = history.iteratorAt(std::min(slice.to, slice.from + ahead));
+        for (qsizetype i = slice.from; i < slice.to; ++i, ++it) {
+            if (i + ahead < slice.to) {
+                next->text.prefetch();
+                ++next;
+            }
             matched[size_t(i)] = it->text.containsFolded(needle);
+        }
     };
     if (slices.size() > 1)
         QtConcurrent::blockingMap(slices, run);
     else if (!slices.isEmpty())
         run(slices.first());
 
-    QList<TranscriptionItem> out;
-    out.reserve(std::count(matched.begin(), matched.end(), 1));
-    auto it = history.begin();
-    for (qsizetype i = 0; i < count; ++i, ++it) {
-        if (matched[size_t(i)])
-            out.append(*it);
-    }
-    return NoteList(std::move(out));
+    return history.selected(matched);
 }
 
 void HistorySearch::apply(quint64 serial, const QString& query, const NoteList& results)

@@ -4,18 +4,19 @@
 #include "dictation/TranscriptionItem.h"
 
 #include <QObject>
+#include <QThreadPool>
 #include <QTimer>
 #include <functional>
 
 // The sidebar's history search. Each change of the text restarts a 0.22 s wait; only the last text of
-// a burst of typing is searched. The filter runs on a pool thread over a snapshot of the history and
-// keeps, in history order, the notes whose text contains the query with case and diacritics folded
-// (TextFolding); the text is used exactly as typed. A result is applied only while its text is still
-// the search text and no later search has started, so a late or stale result is dropped. A note held at
-// a byte a character is searched where it lies, its bytes folded as they are read; only a note in UTF-16
-// is folded, for the moment it is searched: a search keeps nothing once it is done. When the history
-// changes while a text is present, the search runs again at once, so a deleted note is never listed and
-// a new one never hidden.
+// a burst of typing is searched. The filter runs on a thread of its own, its slices on the pool, over a
+// snapshot of the history and keeps, in history order, the notes whose text contains the query with case
+// and diacritics folded (TextFolding); the text is used exactly as typed. A result is applied only while
+// its text is still the search text and no later search has started, so a late or stale result is
+// dropped. A note held at a byte a character is searched where it lies, its bytes folded as they are read;
+// only a note in UTF-16 is folded, for the moment it is searched: a search keeps nothing once it is done.
+// When the history changes while a text is present, the search runs again at once, so a deleted note is
+// never listed and a new one never hidden.
 class HistorySearch : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
@@ -33,7 +34,9 @@ public:
     bool isSearching() const { return m_isSearching; }
     const NoteList& filteredResults() const { return m_filteredResults; }
 
-    // The list to show: the last result while the text is not empty, else the whole history.
+    // The list to show: the last result while the text is not empty, else the whole history. A typed text gives up
+    // the previous result at once (the list shows placeholders until the new one is in); a search again after a
+    // change of the history keeps it listed until the new one replaces it.
     NoteList displayedHistory() const;
 
     // The debounce wait (0.22 s); tests and the benchmark may read it.
@@ -71,4 +74,6 @@ private:
     QTimer m_debounce;
     QString m_pendingQuery;
     quint64 m_serial = 0;
+    // Runs the filters, one at a time; destroyed first, so a search still running is waited for.
+    QThreadPool m_filterThread;
 };
