@@ -1,16 +1,14 @@
 #include "ai/ProductServer.h"
 
+#include "common/BuildSetting.h"
+
 #include <QtGlobal>
 
 namespace ProductServer {
 
 std::optional<QString> baseAddress()
 {
-    QString base = qEnvironmentVariableIsSet("BRIMVEL_SERVER_URL") ? qEnvironmentVariable("BRIMVEL_SERVER_URL")
-                                                                   : QStringLiteral(BRIMVEL_SERVER_URL);
-    base = base.trimmed();
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
+    const QString base = addressSetting("BRIMVEL_SERVER_URL", BRIMVEL_SERVER_URL);
     if (base.isEmpty())
         return std::nullopt;
     return base;

@@ -2,18 +2,10 @@
 
 #include "ai/ProductServer.h"
 #include "app/update/ReleaseFeed.h"
+#include "common/BuildSetting.h"
 #include "common/Paths.h"
 
 namespace {
-
-// A setting's value, its environment variable first; trailing slashes dropped.
-QString setting(const char* env, const char* builtIn)
-{
-    QString value = (qEnvironmentVariableIsSet(env) ? qEnvironmentVariable(env) : QString::fromUtf8(builtIn)).trimmed();
-    while (value.endsWith(QLatin1Char('/')))
-        value.chop(1);
-    return value;
-}
 
 QUrl shippedDocument(const QString& name)
 {
@@ -60,7 +52,7 @@ QUrl releases()
 
 QUrl site()
 {
-    const QString own = setting("BRIMVEL_SITE_URL", BRIMVEL_SITE_URL);
+    const QString own = addressSetting("BRIMVEL_SITE_URL", BRIMVEL_SITE_URL);
     if (!own.isEmpty())
         return QUrl(own);
     if (const auto base = ProductServer::baseAddress())
@@ -70,7 +62,7 @@ QUrl site()
 
 QUrl support()
 {
-    const QString address = setting("BRIMVEL_SUPPORT_URL", BRIMVEL_SUPPORT_URL);
+    const QString address = addressSetting("BRIMVEL_SUPPORT_URL", BRIMVEL_SUPPORT_URL);
     return address.isEmpty() ? QUrl() : QUrl(address);
 }
 

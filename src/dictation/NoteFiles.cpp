@@ -48,6 +48,16 @@ namespace {
         return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
     }
 
+    // A note's own file: "<UUID>.wav" or "<UUID>.segments.json", the UUID captured first.
+    const QString kNoteFile = QStringLiteral("([0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-"
+                                             "[0-9A-Fa-f]{12})\\.(wav|segments\\.json)");
+
+    const QRegularExpression& noteFile()
+    {
+        static const QRegularExpression pattern(QLatin1Char('^') + kNoteFile + QLatin1Char('$'));
+        return pattern;
+    }
+
     int removeMatching(const QString& folder, const QRegularExpression& pattern)
     {
         if (folder.isEmpty())
@@ -145,14 +155,11 @@ int removeLeftovers()
     static const QRegularExpression temporary(
         QStringLiteral("^(temp_chunk_[0-9]+\\.wav(\\.json)?|temp_file_full\\.wav|.+\\.part)$"));
     // Only pending files of a note, also the temporary file of a copy that was cut short.
-    static const QRegularExpression pending(QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-"
-                                                           "[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\.(wav|segments\\.json)"
-                                                           "\\.part(\\.[A-Za-z0-9]{6})?$"));
+    static const QRegularExpression pending(
+        QLatin1Char('^') + kNoteFile + QStringLiteral("\\.part(\\.[A-Za-z0-9]{6})?$"));
     // The atomic writer's temporaries of a note's own files, left by a kill in the middle of a copy.
-    static const QRegularExpression noteFile(QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-"
-                                                            "[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\.(wav|segments\\.json)$"));
     const int removed = removeMatching(Paths::tempDir(), temporary) + removeMatching(Paths::audioDir(), pending)
-        + removeStaleTemporaries(Paths::audioDir(), noteFile, processStartTime());
+        + removeStaleTemporaries(Paths::audioDir(), noteFile(), processStartTime());
     if (removed > 0)
         AppLogger::shared().info(QStringLiteral("Startup"), QStringLiteral("Удалены временные файлы прошлого запуска"),
             QString::number(removed));
@@ -161,9 +168,6 @@ int removeLeftovers()
 
 int removeUnreferenced(const QSet<QUuid>& ids, const QDateTime& before)
 {
-    static const QRegularExpression noteFile(
-        QStringLiteral("^([0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-"
-                       "[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12})\\.(wav|segments\\.json)$"));
     const QString folder = Paths::audioDir();
     if (folder.isEmpty())
         return 0;
@@ -171,7 +175,7 @@ int removeUnreferenced(const QSet<QUuid>& ids, const QDateTime& before)
     qint64 bytes = 0;
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
-        const QRegularExpressionMatch name = noteFile.match(entry.fileName());
+        const QRegularExpressionMatch name = noteFile().match(entry.fileName());
         if (!name.hasMatch())
             continue;
         const auto id = UuidText::parse(name.capturedView(1));

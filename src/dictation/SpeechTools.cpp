@@ -298,63 +298,72 @@ void SpeechTools::stop()
         ::kill(-m_running, SIGKILL);
 }
 
-// A tool file that is there but cannot be run is as good as missing: the log says which it is.
-static bool toolIsUsable(const QString& path)
+SpeechTools::Plan SpeechTools::plan() const
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return false;
-    if (!info.isExecutable()) {
-        AppLogger::shared().warn(kSource, QStringLiteral("Инструмент распознавания не исполняемый"), path);
-        return false;
+    ModelStore& models = store();
+    Plan p;
+    p.model = models.model(models.activeModelID());
+    if (!p.model) {
+        p.missing = Missing { ToolRun::MissingModel, {} };
+        return p;
     }
-    return true;
+    p.resources = Paths::resourcesDir();
+    const QString& resources = p.resources;
+    // A tool file that is there but cannot be run is as good as missing.
+    const auto runnable = [](const QString& path) {
+        const QFileInfo info(path);
+        return info.isFile() && info.isExecutable();
+    };
+    if (p.model->isBundled) {
+        p.tool = resources + QStringLiteral("/transcribe-cli");
+        const QString modelFile = p.model->fileName + QStringLiteral(".gguf");
+        p.modelPath = resources + QLatin1Char('/') + modelFile;
+        if (!runnable(p.tool))
+            p.missing = Missing { ToolRun::MissingTool, QStringLiteral("transcribe-cli") };
+        else if (!QFileInfo(p.modelPath).isFile())
+            p.missing = Missing { ToolRun::MissingModel, modelFile };
+        return p;
+    }
+    p.tool = resources + QStringLiteral("/whisper-cli");
+    const auto downloaded = models.localModelPath(p.model->id);
+    p.modelPath = downloaded.value_or(QString());
+    if (!runnable(p.tool))
+        p.missing = Missing { ToolRun::MissingTool, QStringLiteral("whisper-cli") };
+    else if (!downloaded)
+        p.missing = Missing { ToolRun::ModelNotDownloaded, {} };
+    return p;
 }
 
 std::optional<SpeechTools::Missing> SpeechTools::check() const
 {
-    ModelStore& models = store();
-    const auto model = models.model(models.activeModelID());
-    if (!model)
-        return Missing { ToolRun::MissingModel, {} };
-    const QString resources = Paths::resourcesDir();
-    if (model->isBundled) {
-        if (!QFileInfo(resources + QStringLiteral("/transcribe-cli")).isExecutable())
-            return Missing { ToolRun::MissingTool, QStringLiteral("transcribe-cli") };
-        const QString modelFile = model->fileName + QStringLiteral(".gguf");
-        if (!QFileInfo(resources + QLatin1Char('/') + modelFile).isFile())
-            return Missing { ToolRun::MissingModel, modelFile };
-        return std::nullopt;
-    }
-    if (!QFileInfo(resources + QStringLiteral("/whisper-cli")).isExecutable())
-        return Missing { ToolRun::MissingTool, QStringLiteral("whisper-cli") };
-    if (!models.localModelPath(model->id))
-        return Missing { ToolRun::ModelNotDownloaded, {} };
-    return std::nullopt;
+    return plan().missing;
 }
 
 SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
 {
-    ModelStore& models = store();
-    const auto model = models.model(models.activeModelID());
-    if (!model)
-        return { {}, {}, ToolRun::MissingModel, {} };
-    const QString resources = Paths::resourcesDir();
-
-    if (model->isBundled) {
-        const QString tool = resources + QStringLiteral("/transcribe-cli");
-        const QString modelPath = resources + QLatin1Char('/') + model->fileName + QStringLiteral(".gguf");
-        const bool toolUsable = toolIsUsable(tool);
-        if (!toolUsable || !QFileInfo(modelPath).isFile()) {
+    const Plan p = plan();
+    if (p.missing) {
+        if (!p.model)
+            return { {}, {}, ToolRun::MissingModel, {} };
+        const bool toolMissing = p.missing->status == ToolRun::MissingTool;
+        if (toolMissing && QFileInfo(p.tool).isFile())
+            AppLogger::shared().warn(kSource, QStringLiteral("Инструмент распознавания не исполняемый"), p.tool);
+        if (p.model->isBundled) {
             AppLogger::shared().error(
                 kSource, QStringLiteral("transcribe-cli или встроенная модель не найдены в папке ресурсов"));
-            logSearchedFolders(resources);
-            if (!toolUsable)
-                return { {}, {}, ToolRun::MissingTool, QStringLiteral("transcribe-cli") };
-            return { {}, {}, ToolRun::MissingModel, QFileInfo(modelPath).fileName() };
+            logSearchedFolders(p.resources);
+        } else {
+            AppLogger::shared().error(kSource,
+                QStringLiteral("whisper-cli или модель ") + p.model->id + QStringLiteral(" не найдены"), p.model->id);
+            if (toolMissing)
+                logSearchedFolders(p.resources);
         }
-        const ProcessRun run = runTool(
-            tool, { QStringLiteral("-m"), modelPath, QStringLiteral("--timestamps"), QStringLiteral("word"), wavPath });
+        return { {}, {}, p.missing->status, p.missing->name };
+    }
+
+    if (p.model->isBundled) {
+        const ProcessRun run = runTool(p.tool,
+            { QStringLiteral("-m"), p.modelPath, QStringLiteral("--timestamps"), QStringLiteral("word"), wavPath });
         if (run.output.isEmpty())
             return { {}, {}, run.exitedCleanly() ? ToolRun::NoSpeech : ToolRun::ToolFailed };
         const QString text = gigaAMText(run.output);
@@ -365,18 +374,6 @@ SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
         return { text, std::move(words), ToolRun::Recognised };
     }
 
-    const QString tool = resources + QStringLiteral("/whisper-cli");
-    const auto modelPath = models.localModelPath(model->id);
-    const bool toolUsable = toolIsUsable(tool);
-    if (!toolUsable || !modelPath) {
-        AppLogger::shared().error(
-            kSource, QStringLiteral("whisper-cli или модель ") + model->id + QStringLiteral(" не найдены"), model->id);
-        if (!toolUsable) {
-            logSearchedFolders(resources);
-            return { {}, {}, ToolRun::MissingTool, QStringLiteral("whisper-cli") };
-        }
-        return { {}, {}, ToolRun::ModelNotDownloaded, {} };
-    }
     // A JSON file left by a tool that was killed must not pass for this run's words.
     const QString jsonPath = wavPath + QStringLiteral(".json");
     if (QFileInfo::exists(jsonPath) && !QFile::remove(jsonPath)) {
@@ -384,8 +381,8 @@ SpeechTools::ChunkResult SpeechTools::runCLIOnWav(const QString& wavPath)
             kSource, QStringLiteral("Не удалось удалить старый whisper JSON"), QFileInfo(jsonPath).fileName());
         return { {}, {}, ToolRun::ToolFailed, {} };
     }
-    const ProcessRun run = runTool(tool,
-        { QStringLiteral("-m"), *modelPath, QStringLiteral("-f"), wavPath, QStringLiteral("-l"), model->languageCode,
+    const ProcessRun run = runTool(p.tool,
+        { QStringLiteral("-m"), p.modelPath, QStringLiteral("-f"), wavPath, QStringLiteral("-l"), p.model->languageCode,
             QStringLiteral("-nt"), QStringLiteral("-ojf") });
     QList<TimedWord> words = readWhisperWords(wavPath); // already finalized; the file is removed either way
     const QString text = whisperText(run.output);

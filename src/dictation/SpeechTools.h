@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictation/RecognitionModel.h"
 #include "dictation/TimedWord.h"
 
 #include <QList>
@@ -90,6 +91,15 @@ public:
     static double audioDurationSeconds(const QString& path);
 
 private:
+    // The active model, the tool and model file it runs with, and what of them is missing.
+    struct Plan {
+        std::optional<RecognitionModel> model;
+        QString resources;
+        QString tool;
+        QString modelPath;
+        std::optional<Missing> missing;
+    };
+    Plan plan() const;
     ModelStore& store() const;
 
     ModelStore* m_store;

@@ -149,7 +149,8 @@ void TextDelivery::afterLookup(const ActiveWindow& target, const QString& origin
                     QStringLiteral("paste_success"), { { QStringLiteral("paste_method"), QStringLiteral("cgkey") } });
             } else {
                 // The keys go only to the target while it has the focus; the text stays on the clipboard.
-                self->m_reporter.log(LogLevel::Info, kSource, terminal ? QStringLiteral("Ctrl+Shift+V не отправлен") : QStringLiteral("Ctrl+V не отправлен"),
+                self->m_reporter.log(LogLevel::Info, kSource,
+                    terminal ? QStringLiteral("Ctrl+Shift+V не отправлен") : QStringLiteral("Ctrl+V не отправлен"),
                     details);
             }
             Q_EMIT self->ended();

@@ -89,11 +89,9 @@ private:
     QString m_icon;
 };
 
-} // namespace
-
-namespace {
 constexpr int kWidth = 360;
-}
+
+} // namespace
 
 QString AboutView::currentVersionStr()
 {
@@ -177,8 +175,8 @@ AboutView::AboutView(std::function<void(const QUrl&)> openUrl, QWidget* parent)
             line->setSpacing(8);
             grid->addLayout(line);
         }
-        auto* b = new AboutLinkButton(
-            QCoreApplication::translate("Brimvel", link.title), QString::fromLatin1(link.icon));
+        auto* b
+            = new AboutLinkButton(QCoreApplication::translate("Brimvel", link.title), QString::fromLatin1(link.icon));
         const QUrl url = link.url;
         connect(b, &QAbstractButton::clicked, this, [this, url] {
             if (m_openUrl)

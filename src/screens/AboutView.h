@@ -7,7 +7,8 @@ class QAbstractButton;
 class QUrl;
 
 // The About sheet: the icon, the name and version, what the program does, what it runs on, the links
-// this build has addresses for (repository, site, support, releases) and the licence, and "Закрыть". Links open with the desktop's handler and leave the sheet open.
+// this build has addresses for (repository, site, support, releases) and the licence, and "Закрыть".
+// Links open with the desktop's handler and leave the sheet open.
 class AboutView : public QDialog {
     Q_OBJECT
 public:

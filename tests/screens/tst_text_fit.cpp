@@ -101,7 +101,7 @@ class TstTextFit : public QObject {
     {
         QVERIFY2(trigger->isVisible(), qPrintable(where));
         DropdownPresenter::shared().close();
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
         // A trigger that was just used swallows one click for a moment: wait for the list.
         QTRY_VERIFY2_WITH_TIMEOUT(
             [&] {

@@ -59,26 +59,27 @@ void HistorySearch::setIsSearching(bool on)
     Q_EMIT isSearchingChanged();
 }
 
+void HistorySearch::dropResults()
+{
+    if (m_filteredResults.isEmpty())
+        return;
+    m_filteredResults.clear();
+    Q_EMIT filteredResultsChanged();
+    releaseFreedLists();
+}
+
 void HistorySearch::scheduleSearch(const QString& query)
 {
     m_debounce.stop();
     if (query.isEmpty()) {
         setIsSearching(false);
-        if (!m_filteredResults.isEmpty()) {
-            m_filteredResults.clear();
-            Q_EMIT filteredResultsChanged();
-            releaseFreedLists();
-        }
+        dropResults();
         return;
     }
     setIsSearching(true);
     // While a typed text waits for its result the list shows its placeholders, not the last result: that is given
     // up now, so that a long result and the next one are never held together.
-    if (!m_filteredResults.isEmpty()) {
-        m_filteredResults.clear();
-        Q_EMIT filteredResultsChanged();
-        releaseFreedLists();
-    }
+    dropResults();
     m_pendingQuery = query;
     m_debounce.start();
 }

@@ -65,6 +65,8 @@ Q_SIGNALS:
 
 private:
     void setIsSearching(bool on);
+    // Lets the last result go (the memory it held given back), telling the list when there was one.
+    void dropResults();
     void apply(quint64 serial, const QString& query, const NoteList& results);
 
     HistorySource m_history;
